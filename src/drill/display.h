@@ -1,0 +1,21 @@
+/*
+** Problem display: the three layouts, the number printer and the operators.
+*/
+#pragma once
+
+struct DrillConditions;
+struct Problem;
+
+/* Prints v x 10^e with digit grouping, right-aligned in a field of num_haba
+** digits (0: no alignment), ending the line when newline is 1. Returns the
+** characters printed for the number itself. */
+int printc2(long long v, int num_haba, int newline, int e);
+
+/* "+", "-", "*", "/" for 0..3 (print_op2: a blank for 0). Return 0, or 1
+** after the message for an impossible index. */
+int print_op(int op);
+int print_op2(int op);
+
+/* Shows problem i; `first` is false for a repeat after a wrong answer.
+** Returns 0, or 1 on an impossible operator (the drill then ends with 1). */
+int show_problem(const DrillConditions &c, const Problem &p, int i, bool first);

@@ -1,0 +1,139 @@
+/*
+** Operating-system layer: console input, file operations, child programs,
+** clocks and the user's special folders. Nothing outside this folder calls the OS.
+*/
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+/* The folder separator of this platform, as a character and as a string. */
+#ifdef _WIN32
+#define PLAT_SEP "\\"
+#else
+#define PLAT_SEP "/"
+#endif
+
+/* The yen mark as this platform's console shows it: the byte 0x5C under
+** Shift_JIS, the sign U+00A5 under UTF-8. */
+#ifdef _WIN32
+#define PLAT_YEN "\\"
+#else
+#define PLAT_YEN "\u00a5"
+#endif
+
+/* ---- Console ---- */
+
+/* Flushes standard output (and standard error), so that everything printed so
+** far is visible before input is read or a child program starts. */
+void plat_flush_output();
+
+/* Reads one line from standard input into `line` without its line end,
+** keeping at most `limit` bytes of it; the rest of a longer line is read and
+** dropped. Flushes output first. Returns 0, or -1 at end of input when nothing
+** was read. */
+int plat_read_line(std::string &line, size_t limit);
+
+/* Reads one byte from standard input; returns it, or -1 at end of input. */
+int plat_read_byte();
+
+/* Drops input typed ahead at a terminal (nothing happens on pipes and files,
+** whose following lines are answers the caller has not yet asked for). */
+void plat_discard_typeahead();
+
+bool plat_stdin_is_terminal();
+bool plat_stdout_is_terminal();
+
+/* ---- Files and folders ---- */
+
+bool plat_file_exists(const std::string &path);
+bool plat_dir_exists(const std::string &path);
+
+/* Creates one folder. Returns 0 (also when it already exists) or an errno. */
+int plat_make_dir(const std::string &path);
+
+/* Changes the working directory. Returns 0 or -1. */
+int plat_change_dir(const std::string &path);
+
+/* The working directory's full path, or "" when it cannot be read. */
+std::string plat_current_dir();
+
+/* Removes one file; failures are ignored. */
+void plat_remove_file(const std::string &path);
+
+/* Copies `src` over `dst`. A missing source is not an error (nothing is
+** copied). Returns 0, or -1 with *err set when the copy failed; `dst` is then
+** left as it was. */
+int plat_copy_file(const std::string &src, const std::string &dst, int *err);
+
+/* Puts the finished file `tmp` in place of `target` in one step, so that a
+** reader sees either the old or the new content. Returns 0 or -1 with *err. */
+int plat_replace_file(const std::string &tmp, const std::string &target, int *err);
+
+/* Removes a folder with everything in it, without following links out of it.
+** Returns 0 (also when it did not exist) or -1 with *err. */
+int plat_remove_tree(const std::string &path, int *err);
+
+/* Lists the full paths of all files below `dir` whose names end in `suffix`,
+** sorted as text. Returns 0 or -1 with *err. */
+int plat_list_files(const std::string &dir, const std::string &suffix,
+                    std::vector<std::string> &paths, int *err);
+
+/* Appends `text` to `path` with one write and forces it to disk, so that a
+** crash or a second writer never leaves a partial line. Returns 0 or -1 with
+** *err (the file is then unchanged). */
+int plat_append_durably(const std::string &path, const std::string &text, int *err);
+
+/* Writes `text` to the finished file `path` durably (a temporary file beside
+** it, flushed to disk and renamed over it). Returns 0 or -1 with *err. */
+int plat_write_file_atomically(const std::string &path, const std::string &text, int *err);
+
+/* Whether `name` can be one file or folder name on this platform's file
+** systems (no separator, no reserved character). */
+bool plat_name_is_portable(const std::string &name);
+
+/* ---- Programs ---- */
+
+/* Opens a document or page with the desktop's opener without waiting for it
+** (MIPA_OPENER names another opener). A missing opener is reported on
+** standard error as a command interpreter would and is no failure. Returns 0,
+** or -1 with *err when no child process can be started at all. */
+int plat_open_document(const std::string &path, int *err);
+
+/* Runs a program with its arguments (argv[0] is looked up on PATH) and waits
+** for it to end. With `discard_output` its standard output goes to the null
+** device. Returns the program's exit status (127 when it could not be found,
+** reported on standard error), or -1 with *err when nothing could be started. */
+int plat_run_program(const std::vector<std::string> &argv, bool discard_output, int *err);
+
+/* The value of an environment variable, or "" when it is not set. */
+std::string plat_getenv(const char *name);
+
+/* ---- Clocks ---- */
+
+/* Calendar time in whole seconds since 1970-01-01 00:00 UTC. */
+std::time_t plat_time_now();
+
+/* The millisecond tick counter; it wraps around at 2^32. */
+std::uint32_t plat_ticks_ms();
+
+/* Local broken-down time of a calendar time. */
+std::tm plat_local_time(std::time_t t);
+
+/* Test hooks: replace the two clocks (nullptr restores the real ones). The
+** environment variables MIPA_FAKE_NOW (seconds) and MIPA_FAKE_TICKS
+** ("start,step": each reading adds step) do the same for whole runs. */
+void plat_set_clocks(std::time_t (*now)(), std::uint32_t (*ticks)());
+
+/* ---- Special folders of the user account ("" when unavailable) ---- */
+
+/* The program's own application-data folder (created when missing). */
+std::string plat_app_data_dir();
+
+/* The user's desktop folder (must exist). */
+std::string plat_desktop_dir();
+
+/* The full path of the running program. */
+std::string plat_program_path(const char *argv0);

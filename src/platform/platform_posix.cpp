@@ -1,0 +1,487 @@
+/*
+** POSIX implementation of the operating-system layer (Linux first).
+** Programs are started with argument vectors; no command interpreter is used.
+*/
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+
+/* ---- Console ---- */
+
+void plat_flush_output()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
+
+int plat_read_line(std::string &line, size_t limit)
+{
+    plat_flush_output();
+    line.clear();
+    int c;
+    bool any = false;
+    while ((c = std::getchar()) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < limit) line.push_back(static_cast<char>(c));
+    }
+    if (!any) {
+        std::clearerr(stdin);
+        return -1;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return 0;
+}
+
+int plat_read_byte()
+{
+    plat_flush_output();
+    int c = std::getchar();
+    if (c == EOF) {
+        std::clearerr(stdin);
+        return -1;
+    }
+    return c;
+}
+
+void plat_discard_typeahead()
+{
+    if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+bool plat_stdin_is_terminal()
+{
+    return isatty(STDIN_FILENO) != 0;
+}
+
+bool plat_stdout_is_terminal()
+{
+    return isatty(STDOUT_FILENO) != 0;
+}
+
+/* ---- Files and folders ---- */
+
+bool plat_file_exists(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool plat_dir_exists(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int plat_make_dir(const std::string &path)
+{
+    if (mkdir(path.c_str(), 0755) == 0) return 0;
+    if (errno == EEXIST && plat_dir_exists(path)) return 0;
+    return errno;
+}
+
+int plat_change_dir(const std::string &path)
+{
+    return chdir(path.c_str()) == 0 ? 0 : -1;
+}
+
+std::string plat_current_dir()
+{
+    std::error_code ec;
+    fs::path p = fs::current_path(ec);
+    return ec ? std::string() : p.string();
+}
+
+void plat_remove_file(const std::string &path)
+{
+    unlink(path.c_str());
+}
+
+/* Writes all of `data` to `fd`; returns 0 or an errno. */
+static int write_all(int fd, const char *data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return EIO;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+/* A temporary name beside `path`, unique to this process. */
+static std::string temp_beside(const std::string &path)
+{
+    return path + ".tmp" + std::to_string(static_cast<long>(getpid()));
+}
+
+/* Writes `text` into a new file `tmp`, flushed to disk. Returns 0 or an errno. */
+static int write_new_file(const std::string &tmp, const char *data, size_t size)
+{
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    int e = write_all(fd, data, size);
+    if (e == 0 && fsync(fd) != 0) e = errno;
+    if (close(fd) != 0 && e == 0) e = errno;
+    if (e != 0) unlink(tmp.c_str());
+    return e;
+}
+
+static int read_whole_file(const std::string &path, std::string &out)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    out.clear();
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int e = errno;
+            close(fd);
+            return e;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    return 0;
+}
+
+int plat_write_file_atomically(const std::string &path, const std::string &text, int *err)
+{
+    std::string tmp = temp_beside(path);
+    int e = write_new_file(tmp, text.data(), text.size());
+    if (e == 0 && rename(tmp.c_str(), path.c_str()) != 0) {
+        e = errno;
+        unlink(tmp.c_str());
+    }
+    if (e != 0) {
+        if (err) *err = e;
+        return -1;
+    }
+    return 0;
+}
+
+int plat_copy_file(const std::string &src, const std::string &dst, int *err)
+{
+    std::string data;
+    int e = read_whole_file(src, data);
+    if (e == ENOENT) return 0; /* nothing to copy, as a copy command would */
+    if (e != 0) {
+        if (err) *err = e;
+        return -1;
+    }
+    return plat_write_file_atomically(dst, data, err);
+}
+
+int plat_replace_file(const std::string &tmp, const std::string &target, int *err)
+{
+    /* The new content must be on disk before it takes the old one's place. */
+    int fd = open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (err) *err = errno;
+        return -1;
+    }
+    fsync(fd);
+    close(fd);
+    if (rename(tmp.c_str(), target.c_str()) == 0) return 0;
+    if (errno != EXDEV) {
+        if (err) *err = errno;
+        return -1;
+    }
+    /* Different file systems: copy beside the target, then rename there. */
+    if (plat_copy_file(tmp, target, err) != 0) return -1;
+    unlink(tmp.c_str());
+    return 0;
+}
+
+int plat_remove_tree(const std::string &path, int *err)
+{
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    if (ec) {
+        if (err) *err = ec.value();
+        return -1;
+    }
+    return 0;
+}
+
+int plat_list_files(const std::string &dir, const std::string &suffix,
+                    std::vector<std::string> &paths, int *err)
+{
+    paths.clear();
+    std::error_code ec;
+    fs::path base = fs::absolute(dir, ec);
+    if (ec) {
+        if (err) *err = ec.value();
+        return -1;
+    }
+    fs::recursive_directory_iterator it(base, fs::directory_options::skip_permission_denied, ec);
+    if (ec) {
+        if (err) *err = ec.value();
+        return -1;
+    }
+    for (fs::recursive_directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) break;
+        std::error_code fec;
+        if (!it->is_regular_file(fec)) continue;
+        std::string p = it->path().lexically_normal().string();
+        if (p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0)
+            paths.push_back(p);
+    }
+    if (ec) {
+        if (err) *err = ec.value();
+        return -1;
+    }
+    std::sort(paths.begin(), paths.end());
+    return 0;
+}
+
+int plat_append_durably(const std::string &path, const std::string &text, int *err)
+{
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (err) *err = errno;
+        return -1;
+    }
+    struct stat st;
+    off_t before = fstat(fd, &st) == 0 ? st.st_size : -1;
+    int e = 0;
+    ssize_t n;
+    do {
+        n = write(fd, text.data(), text.size());
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        e = errno;
+    else if (static_cast<size_t>(n) != text.size())
+        e = ENOSPC;
+    if (e == 0 && fsync(fd) != 0) e = errno;
+    if (e != 0 && n > 0 && before >= 0) {
+        /* Take back a partial line so that the file holds whole lines only. */
+        if (ftruncate(fd, before) != 0) { /* nothing more can be done */
+        }
+    }
+    if (close(fd) != 0 && e == 0) e = errno;
+    if (e != 0) {
+        if (err) *err = e;
+        return -1;
+    }
+    return 0;
+}
+
+bool plat_name_is_portable(const std::string &name)
+{
+    return name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+/* ---- Programs ---- */
+
+std::string plat_getenv(const char *name)
+{
+    const char *v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+/* Starts argv; on success *pid is set. Returns 0, 127 when the program does
+** not exist (reported on standard error), or -1 with *err. */
+static int spawn(const std::vector<std::string> &argv, bool discard_output, bool detach,
+                 pid_t *pid, int *err)
+{
+    std::vector<char *> args;
+    for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+
+    posix_spawn_file_actions_t fa;
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawnattr_init(&attr);
+    if (discard_output) posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (detach) {
+        posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    }
+    plat_flush_output();
+    int rc = posix_spawnp(pid, args[0], &fa, &attr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    posix_spawnattr_destroy(&attr);
+    if (rc == 0) return 0;
+    if (rc == ENOENT || rc == EACCES || rc == ENOEXEC || rc == ENOTDIR) {
+        std::fprintf(stderr, "%s: command not found\n", args[0]);
+        return 127;
+    }
+    if (err) *err = rc;
+    return -1;
+}
+
+int plat_open_document(const std::string &path, int *err)
+{
+    std::string opener = plat_getenv("MIPA_OPENER");
+    if (opener.empty()) opener = "xdg-open";
+    pid_t pid;
+    int rc = spawn({opener, path}, false, true, &pid, err);
+    return rc == 127 ? 1 : rc;
+}
+
+int plat_run_program(const std::vector<std::string> &argv, bool discard_output, int *err)
+{
+    if (argv.empty() || argv[0].empty()) {
+        if (err) *err = EINVAL;
+        return -1;
+    }
+    pid_t pid;
+    int rc = spawn(argv, discard_output, false, &pid, err);
+    if (rc != 0) return rc;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            if (err) *err = errno;
+            return -1;
+        }
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+/* ---- Clocks ---- */
+
+static std::time_t (*g_now_hook)() = nullptr;
+static std::uint32_t (*g_ticks_hook)() = nullptr;
+
+void plat_set_clocks(std::time_t (*now)(), std::uint32_t (*ticks)())
+{
+    g_now_hook = now;
+    g_ticks_hook = ticks;
+}
+
+std::time_t plat_time_now()
+{
+    if (g_now_hook) return g_now_hook();
+    static const std::string fake = plat_getenv("MIPA_FAKE_NOW");
+    if (!fake.empty()) return static_cast<std::time_t>(std::strtoll(fake.c_str(), nullptr, 10));
+    return std::time(nullptr);
+}
+
+std::uint32_t plat_ticks_ms()
+{
+    if (g_ticks_hook) return g_ticks_hook();
+    static const std::string fake = plat_getenv("MIPA_FAKE_TICKS");
+    if (!fake.empty()) {
+        static std::uint32_t next = 0, step = 0;
+        static bool parsed = false;
+        if (!parsed) {
+            char *end = nullptr;
+            next = static_cast<std::uint32_t>(std::strtoul(fake.c_str(), &end, 10));
+            if (end && *end == ',') step = static_cast<std::uint32_t>(std::strtoul(end + 1, nullptr, 10));
+            parsed = true;
+        }
+        std::uint32_t v = next;
+        next += step;
+        return v;
+    }
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+                       static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+    return static_cast<std::uint32_t>(ms);
+}
+
+std::tm plat_local_time(std::time_t t)
+{
+    std::tm out{};
+    localtime_r(&t, &out);
+    return out;
+}
+
+/* ---- Special folders ---- */
+
+static std::string home_dir()
+{
+    return plat_getenv("HOME");
+}
+
+static std::string config_home()
+{
+    std::string x = plat_getenv("XDG_CONFIG_HOME");
+    if (!x.empty() && x[0] == '/') return x;
+    std::string h = home_dir();
+    return h.empty() ? std::string() : h + "/.config";
+}
+
+std::string plat_app_data_dir()
+{
+    std::string base = config_home();
+    if (base.empty()) return std::string();
+    std::error_code ec;
+    fs::create_directories(base + "/mipa", ec);
+    if (!plat_dir_exists(base + "/mipa")) return std::string();
+    return base + "/mipa";
+}
+
+/* XDG_DESKTOP_DIR from user-dirs.dirs ("$HOME/Desktop" or an absolute path). */
+static std::string desktop_from_user_dirs(const std::string &home)
+{
+    std::string cfg = config_home();
+    if (cfg.empty()) return std::string();
+    FILE *fp = std::fopen((cfg + "/user-dirs.dirs").c_str(), "r");
+    if (!fp) return std::string();
+    std::string result;
+    char buf[1024];
+    while (std::fgets(buf, sizeof buf, fp)) {
+        const char *key = "XDG_DESKTOP_DIR=\"";
+        const char *p = std::strstr(buf, key);
+        if (p != buf) continue;
+        std::string v(p + std::strlen(key));
+        size_t q = v.find('"');
+        if (q == std::string::npos) continue;
+        v.resize(q);
+        if (v.compare(0, 5, "$HOME") == 0)
+            result = home + v.substr(5);
+        else if (!v.empty() && v[0] == '/')
+            result = v;
+    }
+    std::fclose(fp);
+    return result;
+}
+
+std::string plat_desktop_dir()
+{
+    std::string home = home_dir();
+    if (home.empty()) return std::string();
+    std::string d = desktop_from_user_dirs(home);
+    if (d.empty()) d = home + "/Desktop";
+    while (d.size() > 1 && d.back() == '/') d.pop_back();
+    if (d == home || !plat_dir_exists(d)) return std::string();
+    return d;
+}
+
+std::string plat_program_path(const char *argv0)
+{
+    std::error_code ec;
+    fs::path p = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) return p.string();
+    if (argv0 && *argv0) {
+        fs::path a = fs::absolute(argv0, ec);
+        if (!ec) return a.lexically_normal().string();
+    }
+    return std::string();
+}

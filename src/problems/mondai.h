@@ -1,0 +1,52 @@
+/*
+** Problem sets: the per-drill marks and kind tables, and the build of each
+** problem forwards from its first term or backwards from its answer.
+*/
+#pragma once
+
+#include "problems/term_rule.h"
+
+struct DrillConditions;
+struct MtState;
+
+constexpr int KOU_MAX = 20;
+
+/* One problem. acc[k] is the running value after term k, evaluated strictly
+** left to right; the answer is acc[kou_num - 1]. For grade-3 multiplication
+** and division `rule` is the kind the problem was built from (has_rule). */
+struct Problem {
+    int kou[KOU_MAX] = {};
+    int enzan[KOU_MAX - 1] = {};
+    int acc[KOU_MAX] = {};
+    int kou_num = 0;
+    bool has_rule = false;
+    TermRule rule = {};
+};
+
+/* Marks drawn once per drill: which problems hold a subtraction, which
+** operand sizes each multiplication or division gets, and the shuffled
+** grade-3 kind tables (problems 1-10 use the first of each pair). */
+struct DrillMarks {
+    int minus_slot[20] = {};
+    int keta_slot[20] = {};
+    int swap_slot[20] = {};
+    TermRule kake_mumei[10] = {};
+    TermRule kake_mei[10] = {};
+    TermRule wari_mumei[10] = {};
+    TermRule wari_mei[10] = {};
+};
+
+/* Draws the marks and shuffles the tables, right after seeding. */
+void make_slots(MtState *st, const DrillConditions &c, DrillMarks *marks);
+
+/* Builds problem i (0-based). An impossible operator ends the run (status 1). */
+Problem make_mondai(MtState *st, const DrillConditions &c, const DrillMarks &marks, int i);
+
+/* a op b on 32-bit integers; an inexact division sets *flag to 0. An op
+** outside 0..3 prints its message, waits for one character, sets *flag to 1
+** and returns -1. */
+int calc_op(int a, int b, int op, int *flag);
+
+/* Whether a configuration can be drilled without a build that never ends;
+** prints the reason and returns false when it cannot. */
+bool conditions_are_drillable(const DrillConditions &c);

@@ -1,0 +1,15 @@
+/*
+** Operand draws: by digit count for the grade-3 kinds, and the default draw
+** by a configured maximum.
+*/
+#pragma once
+
+struct MtState;
+struct TermRule;
+
+/* A positive operand drawn by `rule`: mode 1 first operand, 2 second
+** operand, 3 quotient drawn first. */
+int get_operand(MtState *st, const TermRule &rule, int mode);
+
+/* The default draw of maximum m: m/10 + 2 .. m, never a multiple of 10. */
+int default_operand(MtState *st, int m);

@@ -1,0 +1,208 @@
+/*
+** The name-line commands, dispatched by the first character of tok1 in the
+** order m/k/w, d, c, e, r, anything else.
+*/
+#include "run/commands.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "run/console.h"
+#include "run/textfile.h"
+#include "settings/editing.h"
+#include "settings/user_settings.h"
+#include "settings/values.h"
+
+/* Everything a command needs to see or change. */
+struct CommandContext {
+    NameLine *line;
+    const UserSettings *us;
+    TextFile *settings;
+    const std::string *path;
+    CommandResult *out;
+};
+
+static bool starts_with_one_of(const std::string &s, const char *letters)
+{
+    return !s.empty() && std::strchr(letters, s[0]) != nullptr;
+}
+
+char input_category(int kyuu)
+{
+    const bool nine = kyuu == 9;
+    std::string answer = ask_token(nine ? "種類を入力してください。(見取り算(m)/掛算(k)): "
+                                        : "種類を入力してください。(見取り算(m)/掛算(k)/割算(w)): ");
+    if (starts_with_one_of(answer, nine ? "mk" : "mkw")) return answer[0];
+    std::printf(nine ? "(m/k)を入力してください。\n終了するにはEnterキーを押してください。"
+                     : "(m/k/w)を入力してください。\n終了するにはEnterキーを押してください。");
+    con_wait();
+    end_run(1);
+}
+
+std::string input_kyuu()
+{
+    std::string answer = ask_token("設定する級の値を入力してください。(3-9): ");
+    int v;
+    if (read_int_value(answer, &v) && v >= 0 && v <= 9) return answer.substr(0, 1);
+    std::printf("(0-9)を入力してください。\n終了するにはEnterキーを押してください。");
+    con_wait();
+    end_run(1);
+}
+
+static float target_of(const UserSettings &us, char letter)
+{
+    return letter == 'm' ? us.target_sec_m : letter == 'k' ? us.target_sec_k : us.target_sec_w;
+}
+
+/* m, k, w: practise a category, or with a time set its target. */
+static void cmd_practise(CommandContext &cx)
+{
+    const char letter = cx.line->tok[1][0];
+    if (cx.us->kyuu == 0) {
+        std::printf("0級では'm','k','w'の引数は指定できません。\n\n");
+        end_with_closing(1);
+    }
+    if (cx.line->count == 4) return; /* no defined purpose: the category stays unset */
+    cx.out->category = letter;
+    if (cx.line->count == 3) {
+        double minutes = target_of(*cx.us, letter) * (1.0 / 60.0);
+        int whole;
+        double seconds;
+        split_minutes(minutes, &whole, &seconds);
+        std::printf("現在の目標時間は%.2f分(%d'%02.0f\")です。\n\n", minutes, whole, seconds);
+        change_target_time(cx.us->kyuu, letter, cx.line->tok[2], *cx.settings, *cx.path,
+                           cx.line->tok[0]);
+    }
+}
+
+static int days_of(const std::string &text)
+{
+    int days = atoi_value(text);
+    return days < 0 ? 0 : days;
+}
+
+/* d: statistics only, with optional category and display days. */
+static void cmd_display(CommandContext &cx)
+{
+    NameLine &nl = *cx.line;
+    cx.out->disp_only = 1;
+    if (cx.us->kyuu == 0) {
+        if (nl.count >= 3 && starts_with_one_of(nl.tok[2], "mkwa")) {
+            std::printf("0級では'd m','d k','d w','d a'の引数は指定できません。\n\n");
+            end_with_closing(1);
+        }
+        if (nl.count == 3) cx.out->disp_days = days_of(nl.tok[2]);
+        return;
+    }
+    if (nl.count == 2) {
+        nl.tok[2] = std::string(1, input_category(cx.us->kyuu));
+        nl.count = 3;
+    }
+    if (atoi_value(nl.tok[2]) != 0) {
+        std::printf("9-1級では表示日数を伸ばすときは日数の前に'm'か'k'か'w'かを指定してください。\n\n");
+        end_with_closing(1);
+    }
+    if (!starts_with_one_of(nl.tok[2], "mkw")) return; /* no defined purpose: category unset */
+    cx.out->category = nl.tok[2][0];
+    if (nl.count == 4) cx.out->disp_days = days_of(nl.tok[3]);
+}
+
+/* c: change the grade. */
+static void cmd_change_grade(CommandContext &cx)
+{
+    const std::string &name = cx.line->tok[0];
+    if (cx.us->kyuu == 0) {
+        std::printf("0級(条件詳細設定時)の級変更はできません。\n");
+        std::printf("いったん、\"%s r\"でユーザファイルを削除してください。\n\n", name.c_str());
+        end_with_closing(1);
+    }
+    std::printf("現在の級は%d級です。\n\n", cx.us->kyuu);
+    std::string new_kyuu = cx.line->count == 2 ? input_kyuu() : cx.line->tok[2];
+    change_target_time(cx.us->kyuu, 'c', new_kyuu, *cx.settings, *cx.path, name);
+}
+
+/* e: open the settings file in the desktop's editor; the run ends at once. */
+static void cmd_edit(CommandContext &cx)
+{
+    int err = 0;
+    if (plat_open_document(plat_current_dir() + PLAT_SEP + *cx.path, &err) == -1) {
+        report_start_failure("start " + *cx.path, err);
+        end_with_closing(1);
+    }
+    end_run(0);
+}
+
+/* r: remove the learner's whole folder after a question. */
+static void cmd_remove(CommandContext &cx)
+{
+    const std::string &name = cx.line->tok[0];
+    char question[512];
+    std::snprintf(question, sizeof question, "\"%s\"さん用のユーザファイルを削除しますか?(y/n): ",
+                  name.c_str());
+    std::string answer = ask_token(question);
+    if (!answer.empty() && answer[0] == 'y') {
+        cx.settings->close();
+        const std::string folder = "dat" PLAT_SEP + name;
+        int err = 0;
+        if (plat_remove_tree(folder, &err) != 0) {
+            report_start_failure("rmdir /s/q " + folder, err);
+            pause_and_exit();
+        }
+        std::printf("\"%s\"さん用のユーザファイルを削除しました。\n\n", name.c_str());
+        end_with_closing(0);
+    }
+    if (!answer.empty() && answer[0] == 'n')
+        std::printf("ユーザファイル\"%s\"はそのままです。\n\n", cx.path->c_str());
+    end_with_closing(0);
+}
+
+/* Anything else: a new maximum value for a grade-0 drill. */
+static void cmd_new_max(CommandContext &cx)
+{
+    if (cx.us->kyuu != 0) {
+        std::printf("最大値の変更ができるのは0級(条件詳細設定時)だけです。\n\n");
+        end_with_closing(1);
+    }
+    int v = atoi_value(cx.line->tok[1]);
+    if (v < 5) {
+        std::printf("「演算する数の最大値」は5以上に設定してください。\n\n");
+        end_with_closing(1);
+    }
+    char question[256];
+    std::snprintf(question, sizeof question, "「演算する数の最大値」を%dに変更しますか?(y/n): ", v);
+    std::string answer = ask_token(question);
+    if (!answer.empty() && answer[0] == 'y') {
+        cx.out->pending_max = v;
+        return;
+    }
+    if (!answer.empty() && answer[0] == 'n') end_run(0);
+    std::printf("(y/n)を入力してください。\n終了するにはEnterキーを押してください。");
+    con_wait();
+    end_run(0);
+}
+
+static const struct {
+    const char *letters; /* first characters of tok1 that select it; nullptr: any */
+    void (*exec)(CommandContext &);
+} COMMAND_TABLE[] = {
+    {"mkw", cmd_practise}, {"d", cmd_display}, {"c", cmd_change_grade},
+    {"e", cmd_edit},       {"r", cmd_remove},  {nullptr, cmd_new_max},
+};
+
+void dispatch_commands(NameLine &line, const UserSettings &us, TextFile &settings,
+                       const std::string &path, CommandResult *out)
+{
+    *out = CommandResult();
+    CommandContext cx{&line, &us, &settings, &path, out};
+    if (line.count <= 1) {
+        if (us.kyuu != 0) out->category = input_category(us.kyuu);
+        return;
+    }
+    for (const auto &cmd : COMMAND_TABLE) {
+        if (!cmd.letters || starts_with_one_of(line.tok[1], cmd.letters)) {
+            cmd.exec(cx);
+            return;
+        }
+    }
+}

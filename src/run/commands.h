@@ -1,0 +1,32 @@
+/*
+** The name-line commands: category, display only, grade change, target time,
+** edit, remove and the grade-0 maximum value.
+*/
+#pragma once
+
+#include <string>
+
+#include "run/name_line.h"
+
+class TextFile;
+struct UserSettings;
+
+/* What the commands hand on to the reading of the conditions. */
+struct CommandResult {
+    char category = 0; /* 'm', 'k', 'w' or 0 when unset */
+    int disp_only = 0;
+    int disp_days = 1; /* 1 means not given */
+    int pending_max = 0; /* a confirmed new grade-0 maximum, 0 for none */
+};
+
+/* Carries out the name line's command (or, for a name alone at grades 1..9,
+** asks for the category). Commands that end the run do so here; the others
+** fill `out`. `settings` is the learner's open settings file at `path`. */
+void dispatch_commands(NameLine &line, const UserSettings &us, TextFile &settings,
+                       const std::string &path, CommandResult *out);
+
+/* Asks for the category; returns 'm', 'k' or 'w', or ends the run (status 1). */
+char input_category(int kyuu);
+
+/* Asks for a new grade; returns its first character as text, or ends the run. */
+std::string input_kyuu();

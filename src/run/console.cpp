@@ -1,0 +1,71 @@
+/*
+** Console conventions: the question idiom, waits and the ends of a run.
+*/
+#include "run/console.h"
+
+#include <cstdio>
+
+#include "platform/platform.h"
+
+void end_run(int status)
+{
+    plat_flush_output();
+    throw RunEnd{status};
+}
+
+void con_wait()
+{
+    std::string ignored;
+    plat_read_line(ignored, LINE_LIMIT);
+}
+
+void pause_and_exit()
+{
+    std::printf("終了するにはEnterキーを押してください。");
+    con_wait();
+    end_run(1);
+}
+
+void end_with_closing(int status)
+{
+    std::printf("プログラムを終了します。\n");
+    std::printf("終了するにはEnterキーを押してください。");
+    con_wait();
+    end_run(status);
+}
+
+int con_read_line(std::string &line)
+{
+    int rc = plat_read_line(line, LINE_LIMIT);
+    plat_discard_typeahead();
+    return rc;
+}
+
+static bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string first_word(const std::string &text)
+{
+    size_t i = 0;
+    while (i < text.size() && is_blank(text[i])) i++;
+    size_t j = i;
+    while (j < text.size() && !is_blank(text[j])) j++;
+    return text.substr(i, j - i);
+}
+
+std::string ask_token(const char *question, bool newline, bool *at_eof)
+{
+    std::printf("%s", question);
+    std::string line;
+    bool eof = con_read_line(line) != 0;
+    if (at_eof) *at_eof = eof;
+    if (newline) std::printf("\n");
+    return first_word(line);
+}
+
+void report_start_failure(const std::string &command, int err)
+{
+    std::printf("\"%s\"で実行エラー%dが起きました。\n", command.c_str(), err);
+}

@@ -1,0 +1,46 @@
+/*
+** Console conventions of every run: questions, waits, closing texts, the end
+** of a run and the report of an operation that could not be started.
+*/
+#pragma once
+
+#include <string>
+
+/* Longest line read from the console or from any text file. */
+constexpr size_t LINE_LIMIT = 255;
+
+/* How a run ended: thrown by end_run and caught only by run_main, so that
+** every end of a run passes one place and tests can see its status. */
+struct RunEnd {
+    int status;
+};
+
+/* Ends the run with `status` (output flushed). Never returns. */
+[[noreturn]] void end_run(int status);
+
+/* Prints "終了するにはEnterキーを押してください。", waits and ends with status 1. */
+[[noreturn]] void pause_and_exit();
+
+/* Waits until Enter is pressed (returns at once at end of input). */
+void con_wait();
+
+/* Prints "プログラムを終了します。\n" and "終了するにはEnterキーを押してください。",
+** waits and ends the run with `status`. */
+[[noreturn]] void end_with_closing(int status);
+
+/* The question idiom: prints `question`, reads one line, returns its first
+** whitespace-delimited word ("" for an empty line or at end of input), drops
+** the rest of the line and typed-ahead input, and prints "\n" unless
+** `newline` is false. *at_eof tells whether input had ended. */
+std::string ask_token(const char *question, bool newline = true, bool *at_eof = nullptr);
+
+/* Reads one line of the console (at most LINE_LIMIT bytes) and drops any
+** typed-ahead input. Returns 0, or -1 at end of input. */
+int con_read_line(std::string &line);
+
+/* Prints the report of an operation that could not be started:
+** "\"%s\"で実行エラー%dが起きました。\n" with its command text and error number. */
+void report_start_failure(const std::string &command, int err);
+
+/* The first whitespace-delimited word of `text`. */
+std::string first_word(const std::string &text);

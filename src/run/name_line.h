@@ -1,0 +1,24 @@
+/*
+** The name line: the learner's name and up to three command tokens, and the
+** check that a name can serve as one folder name inside dat.
+*/
+#pragma once
+
+#include <string>
+
+/* Tokens of one name line; tok[0] is the name. count is 0..4. */
+struct NameLine {
+    std::string tok[4];
+    int count = 0;
+};
+
+/* Longest name accepted, in bytes. */
+constexpr size_t NAME_LIMIT = 64;
+
+/* Splits `line` at white space into at most four tokens (later ones ignored). */
+NameLine split_name_line(const std::string &line);
+
+/* Whether `name` can be one folder name directly inside dat: not "." or "..",
+** no separator or control character, at most NAME_LIMIT bytes, and a name the
+** file system can hold. */
+bool name_is_usable(const std::string &name);

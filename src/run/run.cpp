@@ -1,0 +1,151 @@
+/*
+** The order of one run: name line, special names, the learner's folders and
+** settings, the name-line command, the conditions, then drill and statistics.
+*/
+#include "run/run.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/platform.h"
+#include "run/commands.h"
+#include "run/console.h"
+#include "run/name_line.h"
+#include "run/textfile.h"
+#include "settings/conditions.h"
+#include "settings/user_settings.h"
+
+/* What one run holds from phase to phase. */
+struct RunState {
+    std::string program_path;
+    std::string app_data_dir;
+    std::string desktop_dir;
+    NameLine line;
+    std::string name;
+    int wait_at_end = 0;
+};
+
+/* Step 4: the name line from the arguments or typed at the prompt. */
+static void read_name_line(RunState &rs, int argc, char **argv)
+{
+    std::string text;
+    if (argc > 1) {
+        for (int i = 1; i < argc; i++) {
+            if (i > 1) text += ' ';
+            text += argv[i];
+        }
+        if (text.size() > LINE_LIMIT) {
+            std::printf("お名前と引数は合わせて%zuバイト以内で指定してください。\n\n", LINE_LIMIT);
+            end_with_closing(1);
+        }
+    } else {
+        std::printf("お名前は？: ");
+        con_read_line(text);
+        std::printf("\n");
+    }
+    rs.line = split_name_line(text);
+    if (rs.line.count == 0) {
+        std::printf("お名前を入力してください。\n");
+        std::printf("お名前が入力されなかったのでプログラムを終了します。\n\n");
+        pause_and_exit();
+    }
+}
+
+/* Step 5: "?" opens the help page; "@" and "#" are handled by their own phases. */
+static void handle_special_names(RunState &rs)
+{
+    const std::string &first = rs.line.tok[0];
+    if (first == "?") {
+        int err = 0;
+        std::string page = plat_current_dir() + PLAT_SEP "help.htm";
+        if (plat_open_document(page, &err) == -1) {
+            report_start_failure("start help.htm", err);
+            end_with_closing(1);
+        }
+        end_run(0);
+    }
+    if (first == "@" || first == "#") end_with_closing(0);
+}
+
+/* Step 6: the learner's folders below dat (created when missing). */
+static void make_user_folders(const RunState &rs)
+{
+    if (!name_is_usable(rs.name)) {
+        std::printf("\"%s\"はお名前として使えません。\n", rs.name.c_str());
+        std::printf("お名前は%zuバイト以内で、\".\"や\"..\"ではなく、\"/\"や\"\\\"、"
+                    "制御文字を含まないものにしてください。\n\n",
+                    NAME_LIMIT);
+        end_with_closing(1);
+    }
+    plat_make_dir("dat");
+    const std::string user = "dat" PLAT_SEP + rs.name;
+    plat_make_dir(user);
+    plat_make_dir(user + PLAT_SEP "gxdat");
+    plat_make_dir(user + PLAT_SEP "recdat");
+}
+
+/* Step 18: the end of a completed run. */
+[[noreturn]] static void finish_run(const RunState &rs)
+{
+    if (rs.wait_at_end) {
+        std::printf("プログラムを終了します。\n");
+        std::printf("終了するにはEnterキーを押してください。");
+        con_wait();
+    }
+    plat_remove_file("dum");
+    plat_remove_file("dum2");
+    plat_remove_file("fit.log");
+    end_run(0);
+}
+
+static int run_steps(RunState &rs, int argc, char **argv)
+{
+    rs.program_path = plat_program_path(argc > 0 ? argv[0] : nullptr);
+    rs.app_data_dir = plat_app_data_dir();
+    rs.desktop_dir = plat_desktop_dir();
+
+    read_name_line(rs, argc, argv);
+    handle_special_names(rs);
+    rs.name = rs.line.tok[0];
+    make_user_folders(rs);
+
+    const std::string settings_path =
+        "dat" PLAT_SEP + rs.name + PLAT_SEP + rs.name + ".txt";
+    TextFile settings(settings_path, "r");
+    if (!settings.is_open()) create_user_settings(rs.name, settings_path);
+    UserSettings us;
+    if (read_user_settings(settings, settings_path, &us) != 0) end_run(1);
+
+    CommandResult cmd;
+    dispatch_commands(rs.line, us, settings, settings_path, &cmd);
+
+    DrillConditions cond;
+    cond.kyuu = us.kyuu;
+    cond.category = cmd.category;
+    cond.target_sec_m = us.target_sec_m;
+    cond.target_sec_k = us.target_sec_k;
+    cond.target_sec_w = us.target_sec_w;
+    cond.disp_only = cmd.disp_only;
+    cond.disp_days = cmd.disp_days;
+    if (read_conditions(&cond, settings, settings_path, cmd.pending_max) != 0) end_run(1);
+
+    if (plat_change_dir("dat" PLAT_SEP + rs.name) != 0) {
+        std::printf("Error in chdir()\n");
+        std::printf("Push any key to quit.\n");
+        con_wait();
+        end_run(1);
+    }
+    cond.rec_file = form_rec_file(cond, rs.name);
+    finish_run(rs);
+}
+
+int run_main(int argc, char **argv)
+{
+    RunState rs;
+    try {
+        return run_steps(rs, argc, argv);
+    } catch (const RunEnd &end) {
+        plat_flush_output();
+        return end.status;
+    }
+}

@@ -1,0 +1,300 @@
+/*
+** Reading the sixteen drill conditions, with one check and message per setting,
+** and the grade-0 maximum-value rewrite woven into that reading.
+*/
+#include "settings/conditions.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "run/console.h"
+#include "run/textfile.h"
+#include "settings/values.h"
+
+const char *const SETTING_LABELS[SETTING_COUNT] = {
+    "演算する数の最大値1",
+    "演算する数の最大値2",
+    "演算の種類",
+    "問題数",
+    "問題中の項数",
+    "表示フォーマット",
+    "gpを使うか",
+    "gpファイル名",
+    "解答所要時間が1問あたりか全問か",
+    "フィッティング直線の表示",
+    "histogramの表示",
+    "柱の数",
+    "時系列分割表示とするか",
+    "何練習ごと",
+    "グラフ表示待ち時間",
+    "目標時間の値",
+};
+
+enum Setting {
+    S_MAX1,
+    S_MAX2,
+    S_ENZAN,
+    S_MONDAI,
+    S_KOU,
+    S_FORMAT,
+    S_USE_GP,
+    S_GP_FILE,
+    S_ZENMON,
+    S_FIT,
+    S_HIST,
+    S_HASHIRA,
+    S_BUNKATSU,
+    S_KAISUU,
+    S_WAIT,
+    S_TARGET,
+};
+
+/* One pass over the configuration lines; `dum` is open while a new maximum
+** is being written. */
+struct ConfReader {
+    TextFile *file;
+    const std::string *path;
+    TextFile dum;
+    int pending_max;
+};
+
+static int fault_missing_line(const ConfReader &r, int setting)
+{
+    std::printf("\"%s\"から「%s」の行が読み込めません。\n終了するにはEnterキーを押してください。",
+                r.path->c_str(), SETTING_LABELS[setting]);
+    con_wait();
+    return 1;
+}
+
+static int fault_no_value(const ConfReader &r, int setting)
+{
+    std::printf("\"%s\"から「%s」が読み込めません。\n終了するにはEnterキーを押してください。",
+                r.path->c_str(), SETTING_LABELS[setting]);
+    con_wait();
+    return 1;
+}
+
+/* A range message that takes the path and one value. */
+template <typename T> static int fault_range(const ConfReader &r, const char *format, T value)
+{
+    std::printf(format, r.path->c_str(), value);
+    con_wait();
+    return 1;
+}
+
+/* Reads the setting's line and, during a maximum-value rewrite, writes it (or
+** its replacement) to dum. Returns 0 or 1 after the missing-line fault. */
+static int next_line(ConfReader &r, int setting, std::string &line)
+{
+    if (!r.file->read_line(line)) return fault_missing_line(r, setting);
+    if (r.dum.is_open()) {
+        if (setting == S_MAX1 || setting == S_MAX2) {
+            std::string rest;
+            get_int_rest(line, &rest);
+            r.dum.write(std::to_string(r.pending_max) + rest);
+        } else {
+            r.dum.write(line);
+        }
+    }
+    return 0;
+}
+
+static int int_setting(ConfReader &r, int setting, int *out)
+{
+    std::string line;
+    if (next_line(r, setting, line)) return 1;
+    if (!read_int_value(line, out)) return fault_no_value(r, setting);
+    return 0;
+}
+
+static int float_setting(ConfReader &r, int setting, float *out)
+{
+    std::string line;
+    if (next_line(r, setting, line)) return 1;
+    if (!read_float_value(line, out)) return fault_no_value(r, setting);
+    return 0;
+}
+
+static int word_setting(ConfReader &r, int setting, std::string *out)
+{
+    std::string line;
+    if (next_line(r, setting, line)) return 1;
+    *out = first_word(line);
+    if (out->empty()) return fault_no_value(r, setting);
+    return 0;
+}
+
+/* A 0-or-1 switch with its message. */
+static int switch_setting(ConfReader &r, int setting, int *out)
+{
+    if (int_setting(r, setting, out)) return 1;
+    if (*out < 0 || *out > 1) {
+        std::printf("\"%s\"で「%s」は%dではなく1,0のいずれかにしてください。\n"
+                    "終了するにはEnterキーを押してください。",
+                    r.path->c_str(), SETTING_LABELS[setting], *out);
+        con_wait();
+        return 1;
+    }
+    return 0;
+}
+
+static int enzan_bits_of(const std::string &word)
+{
+    int bits = 0;
+    if (word.find('+') != std::string::npos) bits |= OP_ADD;
+    if (word.find('-') != std::string::npos) bits |= OP_SUB;
+    if (word.find('*') != std::string::npos) bits |= OP_MUL;
+    if (word.find('/') != std::string::npos) bits |= OP_DIV;
+    return bits;
+}
+
+static int read_settings(ConfReader &r, DrillConditions *c)
+{
+    if (int_setting(r, S_MAX1, &c->max_num1)) return 1;
+    if (c->max_num1 < 5)
+        return fault_range(r,
+                           "\"%s\"で「演算する数の最大値1」は%dではなく5以上としてください。\n"
+                           "終了するにはEnterキーを押してください。",
+                           c->max_num1);
+    if (int_setting(r, S_MAX2, &c->max_num2)) return 1;
+    if (c->max_num2 < 5)
+        return fault_range(r,
+                           "\"%s\"で「演算する数の最大値2」は%dではなく5以上としてください。\n"
+                           "終了するにはEnterキーを押してください。",
+                           c->max_num2);
+    if (word_setting(r, S_ENZAN, &c->enzan_str)) return 1;
+    c->enzan_bits = enzan_bits_of(c->enzan_str);
+    if (c->enzan_bits == 0)
+        return fault_range(r,
+                           "\"%s\"で「演算の種類」は'%s'ではなく\n'+','-','*','/'の組み合わせにし"
+                           "てください。\n\n終了するにはEnterキーを押してください。",
+                           c->enzan_str.c_str());
+    if (int_setting(r, S_MONDAI, &c->mondai_num)) return 1;
+    if (c->mondai_num < 10)
+        return fault_range(r,
+                           "\"%s\"で「問題数」は%dではなく10以上にしてください。\n"
+                           "終了するにはEnterキーを押してください。",
+                           c->mondai_num);
+    if (int_setting(r, S_KOU, &c->kou_num)) return 1;
+    if (c->kou_num > 20)
+        return fault_range(r,
+                           "\"%s\"で「問題中の項数」は%dではなく20以下にしてください。\n"
+                           "終了するにはEnterキーを押してください。",
+                           c->kou_num);
+    if (int_setting(r, S_FORMAT, &c->hyouji_format)) return 1;
+    if (c->hyouji_format < 0 || c->hyouji_format > 2)
+        return fault_range(r,
+                           "\"%s\"で「表示フォーマット」は%dではなく0,1,2のいずれかにしてください。\n"
+                           "終了するにはEnterキーを押してください。",
+                           c->hyouji_format);
+    if (switch_setting(r, S_USE_GP, &c->use_gp)) return 1;
+    if (word_setting(r, S_GP_FILE, &c->gp_file)) return 1;
+    if (switch_setting(r, S_ZENMON, &c->zenmon_time)) return 1;
+    if (switch_setting(r, S_FIT, &c->fit_disp)) return 1;
+    if (switch_setting(r, S_HIST, &c->hist_disp)) return 1;
+    if (float_setting(r, S_HASHIRA, &c->hashira_num)) return 1;
+    if (c->hashira_num < 3.0f)
+        return fault_range(r,
+                           "\"%s\"で「柱の数」は%fではなく3以上の値にしてください。\n"
+                           "(記録は小数第2位までなので)\n終了するにはEnterキーを押してください。",
+                           static_cast<double>(c->hashira_num));
+    if (switch_setting(r, S_BUNKATSU, &c->bunkatsu_disp)) return 1;
+    if (int_setting(r, S_KAISUU, &c->bunkatsu_kaisuu)) return 1;
+    if (c->bunkatsu_kaisuu < 10)
+        return fault_range(r,
+                           "\"%s\"で「何練習ごと」は%dではなく10以上にしてください。\n"
+                           "終了するにはEnterキーを押してください。",
+                           c->bunkatsu_kaisuu);
+    if (int_setting(r, S_WAIT, &c->graph_wait)) return 1;
+    if (c->graph_wait > 60) {
+        std::printf("\"%s\"で「グラフ表示待ち時間」は%d秒ですよ。\n続けるにはEnterキーを押してください。",
+                    r.path->c_str(), c->graph_wait);
+        con_wait();
+    }
+    if (float_setting(r, S_TARGET, &c->target_time)) return 1;
+    if (c->target_time < 0.0f)
+        return fault_range(r,
+                           "\"%s\"で「目標時間の値」は%fではなく0.0または正数にしてください。\n"
+                           "終了するにはEnterキーを押してください。",
+                           static_cast<double>(c->target_time));
+    return 0;
+}
+
+/* Puts the finished dum in place of the settings file and ends the run. */
+[[noreturn]] static void finish_max_rewrite(ConfReader &r)
+{
+    r.file->close();
+    bool written = r.dum.close();
+    int err = EIO;
+    const std::string command = "copy dum " + *r.path;
+    if (!written || plat_replace_file("dum", *r.path, &err) != 0) {
+        report_start_failure(command, err);
+        con_wait();
+        end_run(1);
+    }
+    std::printf("「演算する数の最大値」を%dに変更しました。\n終了するにはEnterキーを押してください。",
+                r.pending_max);
+    con_wait();
+    plat_remove_file("dum");
+    end_run(0);
+}
+
+int read_conditions(DrillConditions *c, TextFile &user_file, const std::string &user_path,
+                    int pending_max)
+{
+    TextFile conf;
+    ConfReader r;
+    r.pending_max = pending_max;
+    if (c->kyuu == 0) {
+        c->conf_file = user_path;
+        r.file = &user_file;
+        if (pending_max > 0) {
+            if (!r.dum.open("dum", "w")) {
+                std::printf("\"%s\"が開けませんでした。\n\n", "dum");
+                user_file.close();
+                end_with_closing(1);
+            }
+            r.dum.write("0\t\t\t\t# kyuu     「級」(0で表示なし,9-1級)\n");
+        }
+    } else {
+        user_file.close();
+        if (c->kyuu == 9 && c->category == 'w') {
+            std::printf("9級には割算の問題はありません。\n\n");
+            end_with_closing(1);
+        }
+        c->conf_file = "kyuu_conf" PLAT_SEP + std::to_string(c->kyuu);
+        if (c->category) c->conf_file += std::string(1, c->category) + ".txt";
+        if (!conf.open(c->conf_file, "r")) {
+            std::printf("\"%s\"がありません。\n", c->conf_file.c_str());
+            std::printf("9-1級の見取り算/掛算/割算を指定してください。\n\n");
+            end_with_closing(1);
+        }
+        r.file = &conf;
+    }
+    r.path = &c->conf_file;
+
+    int rc = read_settings(r, c);
+    if (rc == 0 && c->kyuu != 0) {
+        float own = c->category == 'm'   ? c->target_sec_m
+                    : c->category == 'k' ? c->target_sec_k
+                                         : c->target_sec_w;
+        if (own != 0.0f) c->target_time = own;
+    }
+    if (rc == 0 && r.dum.is_open()) finish_max_rewrite(r);
+    r.dum.close();
+    r.file->close();
+    return rc;
+}
+
+std::string form_rec_file(const DrillConditions &c, const std::string &name)
+{
+    char buf[128];
+    if (c.kyuu != 0) {
+        std::snprintf(buf, sizeof buf, "_%d%c.txt", c.kyuu, c.category);
+    } else {
+        std::snprintf(buf, sizeof buf, "_%d_%d_%02d_%d_%d.txt", c.max_num1, c.max_num2,
+                      c.enzan_bits, c.mondai_num, c.kou_num);
+    }
+    return name + buf;
+}

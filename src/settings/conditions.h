@@ -1,0 +1,63 @@
+/*
+** Drill conditions: the sixteen configured settings of a drill, read from the
+** grade's configuration file or from a grade-0 settings file, and the values
+** the run sets around them.
+*/
+#pragma once
+
+#include <string>
+
+class TextFile;
+
+/* Operator bits of enzan_bits; operator indices 0..3 follow the bit numbers. */
+enum : int { OP_ADD = 1, OP_SUB = 2, OP_MUL = 4, OP_DIV = 8 };
+
+/* Invariants once read: every range of the configuration holds, enzan_bits is
+** 1..15, category is set exactly for grades 1..9 and is never 'w' at grade 9,
+** and at grades 1..9 target_time is the learner's own target when that is not 0. */
+struct DrillConditions {
+    /* configured, in file order */
+    int max_num1 = 0;
+    int max_num2 = 0;
+    std::string enzan_str;
+    int enzan_bits = 0;
+    int mondai_num = 0;
+    int kou_num = 0;
+    int hyouji_format = 0;
+    int use_gp = 0;
+    std::string gp_file;
+    int zenmon_time = 0;
+    int fit_disp = 0;
+    int hist_disp = 0;
+    float hashira_num = 0.0f;
+    int bunkatsu_disp = 0;
+    int bunkatsu_kaisuu = 0;
+    int graph_wait = 0;
+    float target_time = 0.0f;
+    /* set by the run */
+    int kyuu = 0;
+    char category = 0; /* 'm', 'k', 'w', or 0 for none */
+    float target_sec_m = 0.0f;
+    float target_sec_k = 0.0f;
+    float target_sec_w = 0.0f;
+    int disp_only = 0;
+    int disp_days = 1;
+    std::string conf_file;
+    std::string rec_file;
+};
+
+/* Number of configured settings and their labels, in file order. */
+constexpr int SETTING_COUNT = 16;
+extern const char *const SETTING_LABELS[SETTING_COUNT];
+
+/* Reads the conditions into `c`, whose kyuu, category and targets are set.
+** For grades 1..9 the open settings file is closed and kyuu_conf/<grade><letter>.txt
+** is read; for grade 0 reading goes on in `user_file` from its line 2.
+** `pending_max` > 0 (grade 0 only) rewrites both maxima through the temporary
+** file "dum" and ends the run. Returns 0, or 1 after the fault's message and
+** the wait. Every file it opened or received is closed. */
+int read_conditions(DrillConditions *c, TextFile &user_file, const std::string &user_path,
+                    int pending_max);
+
+/* The record file's name for these conditions and learner. */
+std::string form_rec_file(const DrillConditions &c, const std::string &name);

@@ -1,0 +1,184 @@
+/*
+** Target time and grade changes: the time forms, the confirmation and the
+** rewrite of the settings file through "dum2".
+*/
+#include "settings/editing.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "run/console.h"
+#include "run/textfile.h"
+#include "settings/values.h"
+
+static const char *const TMP_FILE = "dum2";
+
+void split_minutes(double minutes, int *whole, double *seconds)
+{
+    *whole = static_cast<int>(minutes);
+    *seconds = (minutes - *whole) * 60.0;
+}
+
+/* Reads a target time text into minutes. Returns 0, or ends the run after the
+** form or seconds messages. */
+static double parse_target_text(const std::string &text)
+{
+    size_t apos = text.find('\'');
+    size_t quote = text.find('"');
+    bool quote_form = apos != std::string::npos && quote != std::string::npos;
+    bool decimal_form = !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos;
+    if ((!quote_form && !decimal_form) || (quote_form && quote < apos)) {
+        std::printf("目標時間が3分30秒のときは、 3.5 もしくは 3'30\" のように設定します。\n\n");
+        end_with_closing(1);
+    }
+    if (decimal_form) return std::strtod(text.c_str(), nullptr);
+    int minutes = atoi_value(text.substr(0, apos));
+    int seconds = atoi_value(text.substr(apos + 1, quote - apos - 1));
+    if (seconds >= 60) {
+        std::printf("目標時間が3分30秒のときは、\"3.5\"もしくは\"3'30\"で設定します。\n");
+        std::printf("秒を設定するとは60までの整数で設定します。\n\n");
+        end_with_closing(1);
+    }
+    return minutes + seconds * (1.0 / 60.0);
+}
+
+/* The rewrite in progress: the settings file read from its start, dum2 written. */
+struct Rewrite {
+    TextFile *settings;
+    const std::string *path;
+    TextFile tmp;
+};
+
+static void start_rewrite(Rewrite &w)
+{
+    if (w.settings->rewind() != 0)
+        std::printf("fseek 関数の実行に失敗しました: %s\n", std::strerror(errno));
+    if (!w.tmp.open(TMP_FILE, "w")) {
+        std::printf("\"%s\"が開けませんでした。\n\n", TMP_FILE);
+        end_with_closing(1);
+    }
+}
+
+/* Reads the next settings line or ends the run with the line's message. */
+static std::string rewrite_line(Rewrite &w, const char *label)
+{
+    std::string line;
+    if (!w.settings->read_line(line)) {
+        std::printf("\"%s\"から「%s」の行が読み込めません。\n終了するにはEnterキーを押してください。",
+                    w.path->c_str(), label);
+        con_wait();
+        end_run(1);
+    }
+    return line;
+}
+
+/* Puts dum2 in place of the settings file and ends the run. */
+[[noreturn]] static void finish_rewrite(Rewrite &w)
+{
+    w.settings->close();
+    bool written = w.tmp.close();
+    int err = EIO;
+    if (!written || plat_replace_file(TMP_FILE, *w.path, &err) != 0) {
+        plat_remove_file(TMP_FILE);
+        report_start_failure(std::string("copy ") + TMP_FILE + " " + *w.path, err);
+        end_with_closing(1);
+    }
+    plat_remove_file(TMP_FILE);
+    end_with_closing(1);
+}
+
+static const struct {
+    char letter;
+    const char *label;
+    const char *range_format;
+    const char *done_format;
+} TARGET_LINES[3] = {
+    {'m', "見取り算目標時間", "「見取り算目標時間」は%lfではなく0.1-60[分]にしてください。\n\n",
+     "見取り算の目標時間を%.2lf分(%d'%02.0f\")に変更しました。\n\n"},
+    {'k', "掛算目標時間", "「掛算目標時間」は%lfではなく0.1-60[分]にしてください。\n\n",
+     "掛算の目標時間を%.2lf分(%d'%02.0f\")に変更しました。\n\n"},
+    {'w', "割算目標時間", "「割算目標時間」は%.2lfではなく0.1-60[分]にしてください。\n\n",
+     "割算の目標時間を%.2lf分(%d'%02.0f\")に変更しました。\n\n"},
+};
+
+[[noreturn]] static void rewrite_target(Rewrite &w, char letter, double value)
+{
+    start_rewrite(w);
+    w.tmp.write(rewrite_line(w, "級"));
+    for (const auto &t : TARGET_LINES) {
+        std::string line = rewrite_line(w, t.label);
+        if (t.letter != letter) {
+            w.tmp.write(line);
+            continue;
+        }
+        if (value < 0.1 || value > 60.0) {
+            std::printf(t.range_format, value);
+            end_with_closing(1);
+        }
+        std::string rest;
+        get_double_rest(line, &rest);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%lf", value);
+        w.tmp.write(buf + rest);
+        int whole;
+        double seconds;
+        split_minutes(value, &whole, &seconds);
+        std::printf(t.done_format, value, whole, seconds);
+    }
+    finish_rewrite(w);
+}
+
+[[noreturn]] static void rewrite_grade(Rewrite &w, const std::string &text, const std::string &name)
+{
+    int new_kyuu = atoi_value(text);
+    start_rewrite(w);
+    std::string line = rewrite_line(w, "級");
+    if (new_kyuu < 0 || new_kyuu > 9) {
+        std::printf("級は%dではなく0-9にしてください。\n\n", new_kyuu);
+        end_with_closing(1);
+    }
+    std::string rest;
+    int old_kyuu = get_int_rest(line, &rest);
+    if (new_kyuu == 0 && old_kyuu >= 1 && old_kyuu <= 9) {
+        std::printf("9-1級から0級(条件詳細設定時)への級変更はできません。\n");
+        std::printf("いったん、\"%s r\"でユーザファイルを削除してください。\n\n", name.c_str());
+        end_with_closing(1);
+    }
+    w.tmp.write(std::to_string(new_kyuu) + rest);
+    std::printf("級を\"%d級\"から\"%d級\"に変更しました。\n\n", old_kyuu, new_kyuu);
+    for (const auto &t : TARGET_LINES) w.tmp.write(rewrite_line(w, t.label));
+    finish_rewrite(w);
+}
+
+void change_target_time(int kyuu, char letter, const std::string &text, TextFile &settings,
+                        const std::string &path, const std::string &name)
+{
+    (void)kyuu;
+    Rewrite w;
+    w.settings = &settings;
+    w.path = &path;
+    if (letter == 'c') rewrite_grade(w, text, name);
+
+    std::string candidate = text;
+    for (;;) {
+        double value = parse_target_text(candidate);
+        int whole;
+        double seconds;
+        split_minutes(value, &whole, &seconds);
+        std::printf("新しい目標時間を%.2lf分(%d'%02.0f\")に変更しますか?\n\t(y/n(終了)/別の目標時間): ",
+                    value, whole, seconds);
+        bool eof = false;
+        std::string answer = ask_token("", false, &eof);
+        if (answer == "y") rewrite_target(w, letter, value);
+        if (answer == "n" || eof) {
+            std::printf("\nプログラムを終了します。\n");
+            std::printf("終了するにはEnterキーを押してください。");
+            con_wait();
+            end_run(1);
+        }
+        candidate = answer;
+    }
+}

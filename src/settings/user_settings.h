@@ -1,0 +1,27 @@
+/*
+** The learner's settings file dat/<name>/<name>.txt: the grade and the three
+** target times, and the dialogue that creates the file for a new learner.
+*/
+#pragma once
+
+#include <string>
+
+class TextFile;
+
+/* Grade and targets of one learner. Targets are seconds; 0 means none (and
+** targets that were not read: all three at grade 0, the division one at 9). */
+struct UserSettings {
+    int kyuu = 0;
+    float target_sec_m = 0.0f;
+    float target_sec_k = 0.0f;
+    float target_sec_w = 0.0f;
+};
+
+/* Reads lines 1 to 4 (line 1 only for grade 0; lines 1 to 3 for grade 9)
+** from the open file, leaving it after the last line read. Returns 0, or 1
+** after printing the fault's message with `path` and waiting for Enter. */
+int read_user_settings(TextFile &file, const std::string &path, UserSettings *out);
+
+/* The new-learner dialogue for a settings file that does not exist. Always
+** ends the run. */
+[[noreturn]] void create_user_settings(const std::string &name, const std::string &path);

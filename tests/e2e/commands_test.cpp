@@ -1,0 +1,244 @@
+// Whole runs of the name-line commands: refusals, grade and target changes,
+// edit, remove and the grade-0 maximum value.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace {
+
+const std::string SETTINGS = "dat/taro/taro.txt";
+
+std::vector<std::string> words(const std::string &line)
+{
+    std::vector<std::string> v;
+    size_t i = 0;
+    while (i < line.size()) {
+        size_t j = line.find(' ', i);
+        if (j == std::string::npos) j = line.size();
+        v.push_back(line.substr(i, j - i));
+        i = j + 1;
+    }
+    return v;
+}
+
+const std::string GRADE0 =
+    "0\t\t\t\t# kyuu     「級」(9-1級, 0で個別設定)\n"
+    "99\t\t\t\t# 演算する数の最大値1\n99\t\t\t\t# 演算する数の最大値2\n+-\t# 演算の種類\n"
+    "10\t# 問題数\n5\t# 問題中の項数\n2\t# 表示フォーマット\n0\t# gpを使うか\ngnuplot\t# gp\n"
+    "1\t# 全問\n1\t# fit\n1\t# hist\n10.0\t# 柱\n1\t# 分割\n10\t# 何練習\n-1\t# 待ち\n"
+    "0.0\t# 目標\n";
+
+struct CommandCase {
+    int kyuu;  // 0 uses GRADE0
+    const char *line;
+    const char *input;
+    std::string out;
+    int status;
+};
+
+void run_cases(const std::vector<CommandCase> &cases)
+{
+    for (const CommandCase &c : cases) {
+        Install inst;
+        const std::string file = c.kyuu == 0 ? GRADE0 : graded_settings(c.kyuu);
+        inst.write(SETTINGS, file);
+        RunResult r = inst.run(c.input, words(c.line));
+        EXPECT_EQ(r.out, c.out) << c.line;
+        EXPECT_EQ(r.status, c.status) << c.line;
+        EXPECT_EQ(inst.read(SETTINGS), file) << c.line;
+    }
+}
+
+TEST(Commands, RefusalsLeaveTheSettingsAsTheyWere)
+{
+    const std::string C = CLOSING;
+    run_cases({
+        {0, "taro m", "", "0級では'm','k','w'の引数は指定できません。\n\n" + C, 1},
+        {0, "taro d m", "", "0級では'd m','d k','d w','d a'の引数は指定できません。\n\n" + C, 1},
+        {0, "taro d all 5", "", "0級では'd m','d k','d w','d a'の引数は指定できません。\n\n" + C, 1},
+        {5, "taro d 60", "",
+         "9-1級では表示日数を伸ばすときは日数の前に'm'か'k'か'w'かを指定してください。\n\n" + C, 1},
+        {5, "taro d", "x\n",
+         "種類を入力してください。(見取り算(m)/掛算(k)/割算(w)): \n(m/k/w)を入力してください。\n" +
+             std::string(PRESS_ENTER),
+         1},
+        {0, "taro c", "",
+         "0級(条件詳細設定時)の級変更はできません。\nいったん、\"taro r\"でユーザファイルを削除し"
+         "てください。\n\n" +
+             C,
+         1},
+        {5, "taro c 12", "", "現在の級は5級です。\n\n級は12ではなく0-9にしてください。\n\n" + C, 1},
+        {5, "taro c", "05\n",
+         "現在の級は5級です。\n\n設定する級の値を入力してください。(3-9): \n"
+         "9-1級から0級(条件詳細設定時)への級変更はできません。\nいったん、\"taro r\"でユーザファイ"
+         "ルを削除してください。\n\n" +
+             C,
+         1},
+        {5, "taro c", "",
+         "現在の級は5級です。\n\n設定する級の値を入力してください。(3-9): \n"
+         "(0-9)を入力してください。\n" +
+             std::string(PRESS_ENTER),
+         1},
+        {5, "taro 120", "", "最大値の変更ができるのは0級(条件詳細設定時)だけです。\n\n" + C, 1},
+        {0, "taro 4", "", "「演算する数の最大値」は5以上に設定してください。\n\n" + C, 1},
+        {0, "taro 120", "no\n", "「演算する数の最大値」を120に変更しますか?(y/n): \n", 0},
+        {0, "taro 120", "?\n",
+         "「演算する数の最大値」を120に変更しますか?(y/n): \n(y/n)を入力してください。\n" +
+             std::string(PRESS_ENTER),
+         0},
+        {5, "taro r", "n\n",
+         "\"taro\"さん用のユーザファイルを削除しますか?(y/n): \n"
+         "ユーザファイル\"dat/taro/taro.txt\"はそのままです。\n\n" +
+             C,
+         0},
+        {5, "taro r", "",
+         "\"taro\"さん用のユーザファイルを削除しますか?(y/n): \n" + C, 0},
+    });
+}
+
+const std::string CONFIRM_350 = "新しい目標時間を3.50分(3'30\")に変更しますか?\n\t(y/n(終了)/別の目標時間): ";
+
+TEST(TargetTime, BothFormsConfirmAndRewriteLineTwo)
+{
+    for (const char *time : {"3'30\"", "3.5"}) {
+        Install inst;
+        inst.write(SETTINGS, graded_settings(5) + "a fifth line\n");
+        RunResult r = inst.run("y\n", {"taro", "mitori", time});
+        EXPECT_EQ(r.out, "現在の目標時間は10.00分(10'00\")です。\n\n" + CONFIRM_350 +
+                             "見取り算の目標時間を3.50分(3'30\")に変更しました。\n\n" + CLOSING)
+            << time;
+        EXPECT_EQ(r.status, 1);
+        // The value is written with six decimals before the old comment; the
+        // fifth line is not kept.
+        EXPECT_EQ(inst.read(SETTINGS), graded_settings(5, "3.500000"));
+        EXPECT_FALSE(inst.exists("dum2"));
+    }
+}
+
+TEST(TargetTime, AnotherTimeAtTheConfirmationAsksAgain)
+{
+    Install inst;
+    inst.write(SETTINGS, graded_settings(5));
+    RunResult r = inst.run("4.25\ny\n", {"taro", "k", "3.5"});
+    EXPECT_EQ(r.out, "現在の目標時間は10.00分(10'00\")です。\n\n" + CONFIRM_350 +
+                         "新しい目標時間を4.25分(4'15\")に変更しますか?\n\t(y/n(終了)/別の目標時間): " +
+                         "掛算の目標時間を4.25分(4'15\")に変更しました。\n\n" + CLOSING);
+    EXPECT_EQ(inst.read(SETTINGS), graded_settings(5, "10.0", "4.250000"));
+}
+
+TEST(TargetTime, RefusalsLeaveTheFileUnchanged)
+{
+    const std::string now = "現在の目標時間は10.00分(10'00\")です。\n\n";
+    const std::string form =
+        "目標時間が3分30秒のときは、 3.5 もしくは 3'30\" のように設定します。\n\n" + std::string(CLOSING);
+    const std::string c75 = "新しい目標時間を75.00分(75'00\")に変更しますか?\n\t(y/n(終了)/別の目標時間): ";
+    run_cases({
+        {5, "taro m 3m30", "", now + form, 1},
+        {5, "taro m \"3'", "", now + form, 1},
+        {5, "taro m 3.5", "yes\n", now + CONFIRM_350 + form, 1},
+        {5, "taro m 3'75\"", "",
+         now + "目標時間が3分30秒のときは、\"3.5\"もしくは\"3'30\"で設定します。\n"
+               "秒を設定するとは60までの整数で設定します。\n\n" + CLOSING,
+         1},
+        {5, "taro m 3.5", "n\n", now + CONFIRM_350 + "\n" + CLOSING, 1},
+        {5, "taro m 3.5", "", now + CONFIRM_350 + "\n" + CLOSING, 1},
+        {5, "taro m 75", "y\n",
+         now + c75 + "「見取り算目標時間」は75.000000ではなく0.1-60[分]にしてください。\n\n" + CLOSING,
+         1},
+        {5, "taro w 75", "y\n",
+         now + c75 + "「割算目標時間」は75.00ではなく0.1-60[分]にしてください。\n\n" + CLOSING, 1},
+    });
+}
+
+TEST(TargetTime, GradeNineAcceptsTheDivisionTarget)
+{
+    Install inst;
+    inst.write(SETTINGS, graded_settings(9));
+    RunResult r = inst.run("y\n", {"taro", "w", "3.5"});
+    EXPECT_EQ(r.out, "現在の目標時間は0.00分(0'00\")です。\n\n" + CONFIRM_350 +
+                         "割算の目標時間を3.50分(3'30\")に変更しました。\n\n" + CLOSING);
+    EXPECT_EQ(inst.read(SETTINGS), graded_settings(9, "10.0", "10.0", "3.500000"));
+}
+
+TEST(GradeChange, RewritesLineOneAndKeepsTheTargets)
+{
+    struct Case {
+        const char *line;
+        const char *input;
+        std::string out;
+        int to;
+    } cases[] = {
+        {"taro c", "7\n",
+         "現在の級は5級です。\n\n設定する級の値を入力してください。(3-9): \n"
+         "級を\"5級\"から\"7級\"に変更しました。\n\n",
+         7},
+        {"taro c 3 extra", "", "現在の級は5級です。\n\n級を\"5級\"から\"3級\"に変更しました。\n\n", 3},
+        {"taro c 5", "", "現在の級は5級です。\n\n級を\"5級\"から\"5級\"に変更しました。\n\n", 5},
+    };
+    for (const Case &c : cases) {
+        Install inst;
+        inst.write(SETTINGS, graded_settings(5, "3.5", "4.0", "5.0"));
+        RunResult r = inst.run(c.input, words(c.line));
+        EXPECT_EQ(r.out, c.out + CLOSING) << c.line;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(inst.read(SETTINGS), graded_settings(c.to, "3.5", "4.0", "5.0"));
+    }
+}
+
+TEST(MaxValue, ConfirmedValueRewritesBothMaxima)
+{
+    Install inst;
+    inst.write(SETTINGS, GRADE0);
+    RunResult r = inst.run("y\n\n", {"taro", "120"});
+    EXPECT_EQ(r.out, "「演算する数の最大値」を120に変更しますか?(y/n): \n"
+                     "「演算する数の最大値」を120に変更しました。\n" +
+                         std::string(PRESS_ENTER));
+    EXPECT_EQ(r.status, 0);
+    std::string expected = GRADE0;
+    expected.replace(0, expected.find('\n') + 1, "0\t\t\t\t# kyuu     「級」(0で表示なし,9-1級)\n");
+    for (int i = 0; i < 2; i++) expected.replace(expected.find("99\t"), 2, "120");
+    EXPECT_EQ(inst.read(SETTINGS), expected);
+    EXPECT_FALSE(inst.exists("dum"));
+}
+
+TEST(MaxValue, FaultDuringTheRewriteKeepsTheFile)
+{
+    Install inst;
+    std::string file = GRADE0;
+    file.replace(file.find("10\t# 問題数"), 2, "9");
+    inst.write(SETTINGS, file);
+    RunResult r = inst.run("y\n", {"taro", "120"});
+    EXPECT_EQ(r.out, "「演算する数の最大値」を120に変更しますか?(y/n): \n"
+                     "\"dat/taro/taro.txt\"で「問題数」は9ではなく10以上にしてください。\n" +
+                         std::string(PRESS_ENTER));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(inst.read(SETTINGS), file);
+}
+
+TEST(Edit, OpensTheSettingsFileAndEndsAtOnce)
+{
+    Install inst;
+    inst.write(SETTINGS, graded_settings(5));
+    RunResult r = inst.run("", {"taro", "e"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(inst.opened(), inst.root + "/dat/taro/taro.txt\n");
+}
+
+TEST(Remove, TakesExactlyThatLearnersFolder)
+{
+    Install inst;
+    const std::string name = "a&b;c|$`x'\"";
+    inst.write("dat/" + name + "/" + name + ".txt", graded_settings(5));
+    inst.write("dat/" + name + "/gxdat/g.txt", "g");
+    inst.write("dat/a/a.txt", graded_settings(5));
+    inst.write("dat/b/b.txt", graded_settings(5));
+    RunResult r = inst.run("yes please\n", {name, "remove"});
+    EXPECT_EQ(r.out, "\"" + name + "\"さん用のユーザファイルを削除しますか?(y/n): \n\"" + name +
+                         "\"さん用のユーザファイルを削除しました。\n\n" + CLOSING);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(inst.list("dat"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(inst.exists("dat/a/a.txt"));
+}
+
+}  // namespace

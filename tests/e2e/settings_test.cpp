@@ -1,0 +1,172 @@
+// Whole runs that read a learner's settings file and the drill conditions:
+// every fault ends with its message, a wait and status 1, changing nothing.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace {
+
+const std::string SETTINGS = "dat/taro/taro.txt";
+
+TEST(SettingsFile, EveryFaultIsReportedAndChangesNothing)
+{
+    const std::string P = "\"dat/taro/taro.txt\"";
+    struct Case {
+        const char *file;
+        std::string message;
+    } cases[] = {
+        {"", P + "から「級」の行が読み込めません。\n"},
+        {"x\n", P + "から「級」が読み込めません。\n"},
+        {"-1\n", P + "で「級」は-1ではなく0-9にしてください。\n"},
+        {"12 # grade\n", P + "で「級」は12ではなく0-9にしてください。\n"},
+        {"5\n", P + "から「見取り算目標時間」の行が読み込めません。\n"},
+        {"5\nabc\n", P + "から「見取り算目標時間」が読み込めません。\n"},
+        {"5\n0.09\n", P + "で「見取り算目標時間」は0.1ではなく0.1-60.0[分]にしてください。\n"},
+        {"5\n10\n", P + "から「掛算目標時間」の行が読み込めません。\n"},
+        {"5\n10\n#\n", P + "から「掛算目標時間」が読み込めません。\n"},
+        {"5\n10\n60.5\n", P + "で「掛算目標時間」は60.5ではなく0.1-60.0[分]にしてください。\n"},
+        {"5\n10\n10\n", P + "から「割算目標時間」の行が読み込めません。\n"},
+        {"5\n10\n10\nnan\n", P + "から「割算目標時間」が読み込めません。\n"},
+        {"5\n10\n10\n0\n", P + "で「割算目標時間」は0.0ではなく0.1-60.0[分]にしてください。\n"},
+    };
+    for (const Case &c : cases) {
+        Install inst;
+        inst.write(SETTINGS, c.file);
+        RunResult r = inst.run("", {"taro", "m"});
+        EXPECT_EQ(r.out, c.message + PRESS_ENTER) << "file: " << c.file;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(inst.read(SETTINGS), c.file);
+    }
+}
+
+TEST(SettingsFile, BoundsAndShortGradeNineFileAreValid)
+{
+    // Each of these files is read whole; the run reaches the category question.
+    for (const char *file : {"5\n0.1\n60\n10\n", "9\n10\n10\n", "5\n10.0\n10.0\n10.0\nextra\n"}) {
+        Install inst;
+        inst.write(SETTINGS, file);
+        RunResult r = inst.run("q\n", {"taro"});
+        EXPECT_EQ(r.out.rfind("種類を入力してください。", 0), 0u) << file << r.out;
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+// A grade-0 settings file with the sixteen conditions; `lines` replaces some.
+std::string grade0_file(const std::map<int, std::string> &lines = {}, int keep = 17)
+{
+    std::vector<std::string> v = {
+        "0\t\t\t\t# kyuu",   "99\t# 最大値1", "99\t# 最大値2", "+-\t# 演算", "10\t# 問題数",
+        "5\t# 項数",         "2\t# 表示",     "0\t# gp",       "gnuplot\t# gpファイル名",
+        "1\t# 全問",         "1\t# fit",      "1\t# hist",     "10.0\t# 柱",
+        "1\t# 分割",         "10\t# 何練習",  "-1\t# 待ち",    "0.0\t# 目標",
+    };
+    for (const auto &kv : lines) v[kv.first] = kv.second;
+    std::string s;
+    for (int i = 0; i < keep; i++) s += v[i] + "\n";
+    return s;
+}
+
+const char *const LABELS[16] = {
+    "演算する数の最大値1", "演算する数の最大値2", "演算の種類", "問題数", "問題中の項数",
+    "表示フォーマット", "gpを使うか", "gpファイル名", "解答所要時間が1問あたりか全問か",
+    "フィッティング直線の表示", "histogramの表示", "柱の数", "時系列分割表示とするか",
+    "何練習ごと", "グラフ表示待ち時間", "目標時間の値",
+};
+
+TEST(Conditions, MissingAndUnreadableLinesNameTheirSetting)
+{
+    const std::string P = "\"dat/taro/taro.txt\"";
+    for (int i = 0; i < 16; i++) {
+        Install inst;
+        inst.write(SETTINGS, grade0_file({}, i + 1));
+        RunResult r = inst.run("", {"taro"});
+        EXPECT_EQ(r.out, P + "から「" + LABELS[i] + "」の行が読み込めません。\n" + PRESS_ENTER);
+        EXPECT_EQ(r.status, 1);
+
+        inst.write(SETTINGS, grade0_file({{i + 1, "  \t"}}));
+        r = inst.run("", {"taro"});
+        EXPECT_EQ(r.out, P + "から「" + LABELS[i] + "」が読み込めません。\n" + PRESS_ENTER);
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+TEST(Conditions, RangeFaultsShowTheValue)
+{
+    const std::string P = "\"dat/taro/taro.txt\"";
+    struct Case {
+        int line;
+        const char *value;
+        std::string message;
+    } cases[] = {
+        {1, "4", P + "で「演算する数の最大値1」は4ではなく5以上としてください。\n"},
+        {2, "-5", P + "で「演算する数の最大値2」は-5ではなく5以上としてください。\n"},
+        {3, "x", P + "で「演算の種類」は'x'ではなく\n'+','-','*','/'の組み合わせにしてください。\n\n"},
+        {4, "9", P + "で「問題数」は9ではなく10以上にしてください。\n"},
+        {5, "21", P + "で「問題中の項数」は21ではなく20以下にしてください。\n"},
+        {6, "3", P + "で「表示フォーマット」は3ではなく0,1,2のいずれかにしてください。\n"},
+        {7, "2", P + "で「gpを使うか」は2ではなく1,0のいずれかにしてください。\n"},
+        {9, "-1", P + "で「解答所要時間が1問あたりか全問か」は-1ではなく1,0のいずれかにしてください。\n"},
+        {10, "2", P + "で「フィッティング直線の表示」は2ではなく1,0のいずれかにしてください。\n"},
+        {11, "5", P + "で「histogramの表示」は5ではなく1,0のいずれかにしてください。\n"},
+        {12, "2.5", P + "で「柱の数」は2.500000ではなく3以上の値にしてください。\n(記録は小数第2位までなので)\n"},
+        {13, "7", P + "で「時系列分割表示とするか」は7ではなく1,0のいずれかにしてください。\n"},
+        {14, "9", P + "で「何練習ごと」は9ではなく10以上にしてください。\n"},
+        {16, "-0.5", P + "で「目標時間の値」は-0.500000ではなく0.0または正数にしてください。\n"},
+    };
+    for (const Case &c : cases) {
+        Install inst;
+        const std::string file = grade0_file({{c.line, c.value}});
+        inst.write(SETTINGS, file);
+        RunResult r = inst.run("", {"taro"});
+        EXPECT_EQ(r.out, c.message + PRESS_ENTER) << LABELS[c.line - 1];
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(inst.read(SETTINGS), file);
+    }
+}
+
+TEST(Conditions, GraphWaitAboveAMinuteOnlyWarns)
+{
+    Install inst;
+    inst.write(SETTINGS, grade0_file({{15, "61"}, {16, "-1.0x"}}));
+    RunResult r = inst.run("\n", {"taro"});
+    // The warning waits for Enter; the reading then goes on to the last line.
+    EXPECT_EQ(r.out, "\"dat/taro/taro.txt\"で「グラフ表示待ち時間」は61秒ですよ。\n"
+                     "続けるにはEnterキーを押してください。"
+                     "\"dat/taro/taro.txt\"で「目標時間の値」は-1.000000ではなく0.0または正数に"
+                     "してください。\n" +
+                         std::string(PRESS_ENTER));
+}
+
+TEST(Conditions, GradedFileSelection)
+{
+    struct Case {
+        int kyuu;
+        const char *args;
+        const char *removed;  // a configuration file taken out of the installation
+        std::string out;
+    } cases[] = {
+        {9, "w", nullptr, "9級には割算の問題はありません。\n\n" + std::string(CLOSING)},
+        {5, "kake", "kyuu_conf/5k.txt",
+         "\"kyuu_conf/5k.txt\"がありません。\n9-1級の見取り算/掛算/割算を指定してください。\n\n" +
+             std::string(CLOSING)},
+        // m followed by two more tokens has no purpose: no category, no file.
+        {5, "m 1 2", nullptr,
+         "\"kyuu_conf/5\"がありません。\n9-1級の見取り算/掛算/割算を指定してください。\n\n" +
+             std::string(CLOSING)},
+    };
+    for (const Case &c : cases) {
+        Install inst;
+        inst.write(SETTINGS, graded_settings(c.kyuu));
+        if (c.removed) std::remove((inst.root + "/" + c.removed).c_str());
+        std::vector<std::string> args = {"taro"};
+        std::string a = c.args;
+        for (size_t p; (p = a.find(' ')) != std::string::npos; a.erase(0, p + 1))
+            args.push_back(a.substr(0, p));
+        args.push_back(a);
+        RunResult r = inst.run("", args);
+        EXPECT_EQ(r.out, c.out) << c.args;
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+}  // namespace
