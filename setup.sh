@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Sets up mipa on Debian or Ubuntu and either starts the trainer or runs all tests.
+#
+#   ./setup.sh start [DIR]   install what is missing, build, lay out the installation
+#                            folder DIR (default: build/mipa, or $MIPA_DIR) and start mipa in it
+#   ./setup.sh test          install what is missing, build with the address and
+#                            undefined-behaviour sanitizers and run every test
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+mode=${1:-}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# Installs the Debian packages that are missing: with apt-get as root, else
+# through sudo, else prints the list and stops.
+need_packages() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local apt=(apt-get)
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            apt=(sudo apt-get)
+        else
+            echo "mipa needs these packages; please install them and run this again:" >&2
+            echo "  apt-get install ${missing[*]}" >&2
+            exit 1
+        fi
+    fi
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    "${apt[@]}" update -qq
+    "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# A gnuplot is kept when one is installed (the window and the text-only
+# packages exclude each other); otherwise the one asked for is installed.
+gnuplot_package() {
+    for p in gnuplot-qt gnuplot-x11 gnuplot-nox; do
+        if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed'; then
+            echo "$p"
+            return
+        fi
+    done
+    echo "$1"
+}
+
+case "$mode" in
+start)
+    dir=${2:-${MIPA_DIR:-$here/build/mipa}}
+    need_packages g++ cmake make "$(gnuplot_package gnuplot-qt)" fonts-ipafont-gothic xdg-utils
+    cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release -DMIPA_TESTS=OFF >/dev/null
+    cmake --build "$here/build" -j "$jobs"
+    cmake --install "$here/build" --prefix "$dir" >/dev/null
+    cd "$dir"
+    exec ./mipa
+    ;;
+test)
+    need_packages g++ cmake make libgtest-dev "$(gnuplot_package gnuplot-nox)" fonts-ipafont-gothic
+    cmake -S "$here" -B "$here/build-test" -DCMAKE_BUILD_TYPE=Debug -DMIPA_SANITIZE=ON >/dev/null
+    cmake --build "$here/build-test" -j "$jobs"
+    cd "$here/build-test"
+    ctest --output-on-failure -j "$jobs"
+    ;;
+*)
+    echo "usage: $0 start [DIR] | $0 test" >&2
+    exit 2
+    ;;
+esac
