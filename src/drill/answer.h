@@ -12,7 +12,8 @@ struct Problem;
 /* Checks the typed line (without its line end) for the written form: yen 1
 ** requires the yen mark before the number, decimals 1 allows a point. Sets
 ** *typed_ans (0 when rejected) and *typed_exp. Returns 1 accepted, 0 rejected
-** after printing the message that points at the fault. */
+** after printing the message that points at the fault; digits that do not fit
+** an int are rejected without a message (*typed_ans 0, never a correct answer). */
 int check_ans(const std::string &line, int *typed_ans, int yen, int decimals, int *typed_exp);
 
 /* The yen and decimals switches of problem i. */

@@ -24,6 +24,13 @@
 #define PLAT_YEN "\u00a5"
 #endif
 
+/* The encoding of every text the program writes, as HTML names it. */
+#ifdef _WIN32
+#define PLAT_CHARSET "Shift_JIS"
+#else
+#define PLAT_CHARSET "UTF-8"
+#endif
+
 /* ---- Console ---- */
 
 /* Flushes standard output (and standard error), so that everything printed so
@@ -46,6 +53,13 @@ void plat_discard_typeahead();
 bool plat_stdin_is_terminal();
 bool plat_stdout_is_terminal();
 
+/* Columns and rows of the terminal on standard output; false when it is none. */
+bool plat_terminal_size(int *cols, int *rows);
+
+/* Whether a graphical display can be reached, so that programs may open
+** windows on it (an X or Wayland display whose socket accepts a connection). */
+bool plat_display_available();
+
 /* ---- Files and folders ---- */
 
 bool plat_file_exists(const std::string &path);
@@ -62,6 +76,10 @@ std::string plat_current_dir();
 
 /* Removes one file; failures are ignored. */
 void plat_remove_file(const std::string &path);
+
+/* Makes a file executable for everyone who may read it (desktop entries
+** must be, to be started). */
+void plat_make_executable(const std::string &path);
 
 /* Copies `src` over `dst`. A missing source is not an error (nothing is
 ** copied). Returns 0, or -1 with *err set when the copy failed; `dst` is then

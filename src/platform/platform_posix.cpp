@@ -12,7 +12,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
+#include <cstddef>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -74,6 +78,54 @@ bool plat_stdout_is_terminal()
     return isatty(STDOUT_FILENO) != 0;
 }
 
+bool plat_terminal_size(int *cols, int *rows)
+{
+    struct winsize ws;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
+    *cols = ws.ws_col;
+    *rows = ws.ws_row;
+    return true;
+}
+
+/* Connects to a local stream socket; true when something listens there. */
+static bool socket_accepts(const std::string &path, bool abstract)
+{
+    struct sockaddr_un addr;
+    std::memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    size_t off = abstract ? 1 : 0;
+    if (path.size() + off >= sizeof addr.sun_path) return false;
+    std::memcpy(addr.sun_path + off, path.data(), path.size());
+    socklen_t len = static_cast<socklen_t>(offsetof(struct sockaddr_un, sun_path) + off + path.size());
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    bool ok = connect(fd, reinterpret_cast<struct sockaddr *>(&addr), len) == 0;
+    close(fd);
+    return ok;
+}
+
+bool plat_display_available()
+{
+    std::string wl = plat_getenv("WAYLAND_DISPLAY");
+    if (!wl.empty()) {
+        std::string dir = plat_getenv("XDG_RUNTIME_DIR");
+        std::string path = wl[0] == '/' ? wl : dir + "/" + wl;
+        if (socket_accepts(path, false)) return true;
+    }
+    std::string d = plat_getenv("DISPLAY");
+    if (d.empty()) return false;
+    /* Local displays ":N" and "unix:N"; a remote one (host:N, ssh forwarding)
+    ** is taken as reachable, since only the X client can tell. */
+    size_t colon = d.rfind(':');
+    if (colon == std::string::npos) return false;
+    std::string host = d.substr(0, colon);
+    if (!host.empty() && host != "unix") return true;
+    std::string num = d.substr(colon + 1);
+    num = num.substr(0, num.find('.'));
+    return socket_accepts("/tmp/.X11-unix/X" + num, false) ||
+           socket_accepts("/tmp/.X11-unix/X" + num, true);
+}
+
 /* ---- Files and folders ---- */
 
 bool plat_file_exists(const std::string &path)
@@ -110,6 +162,11 @@ std::string plat_current_dir()
 void plat_remove_file(const std::string &path)
 {
     unlink(path.c_str());
+}
+
+void plat_make_executable(const std::string &path)
+{
+    chmod(path.c_str(), 0755);
 }
 
 /* Writes all of `data` to `fd`; returns 0 or an errno. */

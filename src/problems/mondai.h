@@ -39,7 +39,10 @@ struct DrillMarks {
 /* Draws the marks and shuffles the tables, right after seeding. */
 void make_slots(MtState *st, const DrillConditions &c, DrillMarks *marks);
 
-/* Builds problem i (0-based). An impossible operator ends the run (status 1). */
+/* Builds problem i (0-based) of conditions that conditions_are_drillable
+** accepted. kou_num below 1 gives one term (kou_num 1). Problems beyond the
+** marks reuse them: minus_slot of i mod 10, keta_slot, swap_slot and the kind
+** tables of i mod 20. An impossible operator ends the run (status 1). */
 Problem make_mondai(MtState *st, const DrillConditions &c, const DrillMarks &marks, int i);
 
 /* a op b on 32-bit integers; an inexact division sets *flag to 0. An op
@@ -47,6 +50,8 @@ Problem make_mondai(MtState *st, const DrillConditions &c, const DrillMarks &mar
 ** and returns -1. */
 int calc_op(int a, int b, int op, int *flag);
 
-/* Whether a configuration can be drilled without a build that never ends;
-** prints the reason and returns false when it cannot. */
+/* Whether a configuration can be drilled without a build that never ends
+** (graded + - with fewer than two terms, grade-3 division with more than two,
+** grade-5 multiplication with max_num1 below 1002); prints the reason and an
+** empty line and returns false when it cannot. */
 bool conditions_are_drillable(const DrillConditions &c);

@@ -26,7 +26,7 @@ std::uint32_t gen_MT(MtState *st);
 int get_MTran(MtState *st, int min, int max, int no_tens);
 
 /* Fills dst[0..2M-1] so that each half holds exactly N ones among zeros.
-** M above 10 ends the run after its message; N must be 1..M. */
+** M above 10, or N outside 1..M, ends the run (status 1) after its message. */
 void set_atari_num(int *dst, MtState *st, int M, int N);
 
 /* A random permutation of 0..n-1 in perm[0..n-1]. */

@@ -7,7 +7,13 @@
 #include <cstdio>
 #include <string>
 
+#include "desktop/desktop.h"
+#include "drill/drill.h"
+#include "graphs/graph_phase.h"
 #include "platform/platform.h"
+#include "records/record.h"
+#include "reports/rec_list.h"
+#include "reports/report_phase.h"
 #include "run/commands.h"
 #include "run/console.h"
 #include "run/name_line.h"
@@ -64,7 +70,8 @@ static void handle_special_names(RunState &rs)
         }
         end_run(0);
     }
-    if (first == "@" || first == "#") end_with_closing(0);
+    if (first == "#") show_record_list();
+    if (first == "@") ask_plot_settings_reset();
 }
 
 /* Step 6: the learner's folders below dat (created when missing). */
@@ -84,10 +91,10 @@ static void make_user_folders(const RunState &rs)
     plat_make_dir(user + PLAT_SEP "recdat");
 }
 
-/* Step 18: the end of a completed run. */
-[[noreturn]] static void finish_run(const RunState &rs)
+/* Step 18: the end of a completed run (`paused`: step 15 already waited). */
+[[noreturn]] static void finish_run(const RunState &rs, bool paused = false)
 {
-    if (rs.wait_at_end) {
+    if (rs.wait_at_end && !paused) {
         std::printf("プログラムを終了します。\n");
         std::printf("終了するにはEnterキーを押してください。");
         con_wait();
@@ -98,11 +105,33 @@ static void make_user_folders(const RunState &rs)
     end_run(0);
 }
 
+/* Steps 13 and 14: the drill and its record line; returns the drill's end time. */
+static std::time_t drill_and_record(const DrillConditions &c)
+{
+    DrillResult dr;
+    int rc = run_drill(c, &dr);
+    if (rc == 2) end_run(1);
+    if (rc != 0) end_with_closing(1);
+    PracticeRecord rec;
+    rec.end_time = dr.end_time;
+    rec.max_num1 = c.max_num1;
+    rec.max_num2 = c.max_num2;
+    rec.enzan_bits = c.enzan_bits;
+    rec.mondai_num = c.mondai_num;
+    rec.kou_num = c.kou_num;
+    rec.machigai_num = dr.machigai_num;
+    rec.ichimon_sec = dr.ichimon_sec;
+    rec.zenmon_sec = dr.zenmon_sec;
+    if (add_record(c.rec_file, rec) != 0) end_with_closing(1);
+    return dr.end_time;
+}
+
 static int run_steps(RunState &rs, int argc, char **argv)
 {
     rs.program_path = plat_program_path(argc > 0 ? argv[0] : nullptr);
     rs.app_data_dir = plat_app_data_dir();
     rs.desktop_dir = plat_desktop_dir();
+    offer_desktop_link(rs.desktop_dir, rs.program_path);
 
     read_name_line(rs, argc, argv);
     handle_special_names(rs);
@@ -135,17 +164,52 @@ static int run_steps(RunState &rs, int argc, char **argv)
         con_wait();
         end_run(1);
     }
+    if (prepare_plot_settings() != 0) end_run(1);
     cond.rec_file = form_rec_file(cond, rs.name);
+    print_headline(cond);
+    std::time_t now_time = 0;
+    if (!cond.disp_only) now_time = drill_and_record(cond);
+    RecordStats st;
+    if (read_record_stats(cond.rec_file, &st) != 0) {
+        std::printf("\"%s\"さんはこの設定で一度も練習していないので表示できません。\n\n",
+                    rs.name.c_str());
+        std::printf("プログラムを終了します。\n");
+        pause_and_exit();
+    }
+    if (cond.disp_only) now_time = st.t_ed + T_BASE;
+
+    if (!cond.use_gp || st.rec_line < 1) {
+        if (cond.use_gp) {
+            std::printf("現在の練習回数は%d回です。\n", st.rec_line);
+            std::printf("グラフ表示は%d回練習以降に行われます。\n\n", 1);
+            rs.wait_at_end = 1;
+        }
+        std::printf("プログラムを終了します。\n");
+        std::printf(rs.wait_at_end ? "終了するにはEnterキーを押してください。"
+                                   : "終了するにはEnterキーを押してください");
+        con_wait();
+        finish_run(rs, true);
+    }
+    GraphDates dates;
+    graph_phase(cond, rs.name, st, now_time, &rs.wait_at_end, &dates);
+    if (cond.kyuu >= 1 && cond.kyuu <= 9) {
+        if (cond.disp_days == 1) cond.disp_days = 30;
+        report_phase(cond, rs.name, dates, &rs.wait_at_end);
+    }
     finish_run(rs);
 }
 
 int run_main(int argc, char **argv)
 {
     RunState rs;
+    set_title();
+    int status;
     try {
-        return run_steps(rs, argc, argv);
+        status = run_steps(rs, argc, argv);
     } catch (const RunEnd &end) {
-        plat_flush_output();
-        return end.status;
+        status = end.status;
     }
+    restore_title();
+    plat_flush_output();
+    return status;
 }

@@ -35,6 +35,9 @@ Install::Install()
     fs::copy(MIPA_STAGE_DIR, root, fs::copy_options::recursive);
     fs::create_directories(home + "/.config");
     fs::create_directories(home + "/Desktop");
+    // The first-run link offer is declined in every run unless a test takes
+    // the marker away.
+    std::ofstream(root + "/no_shortcut");
     std::string opener = home + "/opener.sh";
     std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$HOME/opened.txt\"\n";
     fs::permissions(opener, fs::perms::owner_all);
@@ -48,6 +51,14 @@ Install::~Install()
 
 RunResult Install::run(const std::string &input, const std::vector<std::string> &args,
                        const std::map<std::string, std::string> &env) const
+{
+    std::vector<std::string> argv = {"/usr/bin/timeout", "60", "./mipa"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_argv(argv, input, env);
+}
+
+RunResult Install::run_argv(const std::vector<std::string> &argv, const std::string &input,
+                            const std::map<std::string, std::string> &env) const
 {
     std::string dir = fs::path(root).parent_path().string();
     std::string in_path = dir + "/stdin.txt", out_path = dir + "/stdout.txt",
@@ -65,9 +76,6 @@ RunResult Install::run(const std::string &input, const std::vector<std::string> 
     for (const auto &kv : env) vars[kv.first] = kv.second;
     std::vector<std::string> envs;
     for (const auto &kv : vars) envs.push_back(kv.first + "=" + kv.second);
-
-    std::vector<std::string> argv = {"/usr/bin/timeout", "60", "./mipa"};
-    argv.insert(argv.end(), args.begin(), args.end());
 
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork");

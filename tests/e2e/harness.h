@@ -12,7 +12,8 @@ struct RunResult {
     std::string err;  // standard error
 };
 
-// A temporary copy of the installation folder; removed when it goes.
+// A temporary copy of the installation folder, with the link offer already
+// declined (no_shortcut) and an empty desktop; removed when it goes.
 class Install {
   public:
     Install();
@@ -23,6 +24,10 @@ class Install {
     // Runs ./mipa in the folder with `input` on standard input.
     RunResult run(const std::string &input, const std::vector<std::string> &args = {},
                   const std::map<std::string, std::string> &env = {}) const;
+
+    // Runs any command line in the folder with the environment of run().
+    RunResult run_argv(const std::vector<std::string> &argv, const std::string &input,
+                       const std::map<std::string, std::string> &env = {}) const;
 
     void write(const std::string &rel, const std::string &content) const;
     std::string read(const std::string &rel) const;

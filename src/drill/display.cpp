@@ -1,0 +1,207 @@
+/*
+** Problem display: one line as read, one line with the evaluation order in
+** parentheses, or a right-aligned column closed by a rule line.
+*/
+#include "drill/display.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/platform.h"
+#include "problems/decimal.h"
+#include "problems/mondai.h"
+#include "settings/conditions.h"
+
+int printc2(long long v, int num_haba, int newline, int e)
+{
+    std::string s = std::to_string(v);
+    std::string sign;
+    if (s[0] == '-') { /* the sign stands before the groups, never in one */
+        sign = "-";
+        s.erase(0, 1);
+    }
+    if (v == 0) {
+        e = 0; /* zero is written "0" whatever its exponent */
+    } else {
+        while (s.back() == '0') {
+            s.pop_back();
+            e++;
+        }
+        if (e > 0) {
+            s.append(static_cast<size_t>(e), '0');
+            e = 0;
+        }
+    }
+
+    int count = 0;
+    std::string frac;
+    bool below_one = false; /* written "0.", zeros, then the digits */
+    if (e < 0) {
+        int w = static_cast<int>(s.size()) + e;
+        if (w >= 1) {
+            frac = s.substr(static_cast<size_t>(w));
+            s.resize(static_cast<size_t>(w));
+        } else {
+            below_one = true;
+            std::printf("%s0.%s", sign.c_str(), std::string(static_cast<size_t>(-w), '0').c_str());
+            count = static_cast<int>(sign.size()) + 2 - w;
+        }
+    }
+
+    int len = static_cast<int>(sign.size() + s.size());
+    if (num_haba != 0) {
+        if (num_haba < len) {
+            std::printf("num_haba_alloc < num_haba in printc2()\n");
+        } else {
+            int blanks = (num_haba + (num_haba - 1) / 3) - (len + (len - 1) / 3);
+            std::printf("%*s", blanks, "");
+        }
+    }
+
+    if (!below_one) {
+        std::printf("%s", sign.c_str());
+        count += static_cast<int>(sign.size());
+        for (size_t k = 0; k < s.size(); k++) {
+            size_t left = s.size() - k; /* this digit and those after it */
+            std::printf("%c", s[k]);
+            count++;
+            if (left % 3 == 1 && left != 1) {
+                std::printf(",");
+                count++;
+            }
+        }
+    }
+    if (e < 0) {
+        if (below_one) {
+            std::printf("%s", s.c_str());
+            count += static_cast<int>(s.size());
+        } else {
+            std::printf(".%s", frac.c_str());
+            count += 1 + static_cast<int>(frac.size());
+        }
+    }
+    if (newline == 1) std::printf("\n");
+    return count;
+}
+
+int print_op(int op)
+{
+    if (op < 0 || op > 3) {
+        std::printf("print_op():存在しない演算子番号です。\n");
+        return 1;
+    }
+    std::printf("%c", "+-*/"[op]);
+    return 0;
+}
+
+int print_op2(int op)
+{
+    if (op < 0 || op > 3) {
+        std::printf("print_op2():存在しない演算子番号です。\n");
+        return 1;
+    }
+    std::printf("%c", " -*/"[op]);
+    return 0;
+}
+
+static void print_sp3()
+{
+    std::printf("   ");
+}
+
+static bool is_mul_or_div(int op)
+{
+    return op == 2 || op == 3;
+}
+
+/* Exponents of the first and the later terms in the one-line layout: the
+** kind's at grade 3 multiplication or division, 0 elsewhere. */
+static int first_term_exp(const DrillConditions &c, const Problem &p)
+{
+    if (c.kyuu != 3) return 0;
+    if (c.enzan_bits == OP_MUL) return p.rule.exp1;
+    if (c.enzan_bits == OP_DIV)
+        return p.rule.dividend_first ? p.rule.exp1 : p.rule.exp_ans + p.rule.exp2;
+    return 0;
+}
+
+static int later_term_exp(const DrillConditions &c, const Problem &p)
+{
+    if (c.kyuu == 3 && (c.enzan_bits == OP_MUL || c.enzan_bits == OP_DIV)) return p.rule.exp2;
+    return 0;
+}
+
+static int show_line(const DrillConditions &c, const Problem &p, int i)
+{
+    if (c.kyuu >= 1 && c.kyuu <= 6 && p.kou_num == 2 && is_mul_or_div(p.enzan[0]) && i >= 10)
+        std::printf(PLAT_YEN " "); /* problems 11-20 are yen amounts */
+    if (c.kyuu == 0) {
+        std::printf("%d ", p.kou[0]);
+    } else {
+        printc2(p.kou[0], 0, 0, first_term_exp(c, p));
+        std::printf(" ");
+    }
+    for (int k = 0; k + 1 < p.kou_num; k++) {
+        if (print_op(p.enzan[k]) != 0) return 1;
+        if (c.kyuu == 0) {
+            std::printf(" %d ", p.kou[k + 1]);
+        } else {
+            std::printf(" ");
+            printc2(p.kou[k + 1], 0, 0, later_term_exp(c, p));
+            std::printf(" ");
+        }
+    }
+    std::printf("= ");
+    return 0;
+}
+
+static int show_parenthesized(const Problem &p)
+{
+    for (int k = 0; k + 1 < p.kou_num; k++) std::printf("(");
+    std::printf("%d ", p.kou[0]);
+    for (int k = 0; k + 1 < p.kou_num; k++) {
+        if (print_op(p.enzan[k]) != 0) return 1;
+        std::printf(" %d) ", p.kou[k + 1]);
+    }
+    std::printf("= ");
+    return 0;
+}
+
+static int show_column(const DrillConditions &c, const Problem &p)
+{
+    int num_haba = num_keta(c.max_num1);
+    std::printf("\n\n");
+    bool yen = c.kyuu >= 1 && c.kyuu <= 6 && p.kou_num == 10 && c.enzan_bits == (OP_ADD | OP_SUB);
+    if (yen) std::printf(PLAT_YEN);
+    print_sp3();
+    if (!yen) std::printf(" ");
+    int n = printc2(p.kou[0], num_haba, 1, 0);
+    for (int k = 0; k + 1 < p.kou_num; k++) {
+        print_sp3();
+        if (print_op2(p.enzan[k]) != 0) return 1;
+        printc2(p.kou[k + 1], num_haba, 1, 0);
+    }
+    if (c.kyuu >= 7) print_sp3();
+    int r = n <= 2 ? 2 : (n + 2) / 2 + 2; /* sized from the first term only */
+    for (int k = 0; k < r; k++) std::printf("─");
+    std::printf("\n");
+    print_sp3();
+    if (c.kyuu >= 7 && c.kyuu <= 9 && c.enzan_bits == (OP_ADD | OP_SUB)) std::printf(" ");
+    return 0;
+}
+
+int show_problem(const DrillConditions &c, const Problem &p, int i, bool first)
+{
+    if (first && c.hyouji_format == 2) std::printf("\n");
+    std::printf("残り%3d問: ", c.mondai_num - i);
+    switch (c.hyouji_format) {
+    case 0:
+        return show_line(c, p, i);
+    case 1:
+        return show_parenthesized(p);
+    case 2:
+        return show_column(c, p);
+    default:
+        return 0;
+    }
+}

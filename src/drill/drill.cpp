@@ -1,0 +1,87 @@
+/*
+** The timed drill: problems built one at a time, shown, answered until
+** correct, timed with the millisecond tick counter.
+*/
+#include "drill/drill.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "drill/answer.h"
+#include "drill/display.h"
+#include "platform/platform.h"
+#include "problems/mondai.h"
+#include "problems/mt.h"
+#include "run/console.h"
+#include "settings/conditions.h"
+
+void print_headline(const DrillConditions &c)
+{
+    if (c.kyuu >= 1 && c.kyuu <= 9) {
+        const char *kind = c.category == 'k' ? "掛算" : c.category == 'w' ? "割算" : "見取り算";
+        std::printf("%d級の%s\n", c.kyuu, kind);
+    }
+    const bool answer_max =
+        (c.enzan_bits & (OP_SUB | OP_DIV)) != 0 && (c.enzan_bits & (OP_ADD | OP_MUL)) == 0;
+    if (c.category == 'w')
+        std::printf("商の数の最大値は     %d です。\n", c.max_num1);
+    else if (answer_max)
+        std::printf("答の最大値は     %d です。\n", c.max_num1);
+    else
+        std::printf("1項目の数の最大値は     %d です。\n", c.max_num1);
+    std::printf("2項目以降の数の最大値は %d です。\n", c.max_num2);
+    std::printf("演算は                「%s」です。", c.enzan_str.c_str());
+    std::printf("\n問題数は                %d 問です。", c.mondai_num);
+    std::printf("\n項数は                  %d 項です。\n\n", c.kou_num);
+}
+
+/* Shows problem i and reads answers until one is correct or input ends.
+** Returns 0, or 1 on an impossible operator. */
+static int drill_problem(const DrillConditions &c, const Problem &p, int i, int *machigai_num)
+{
+    if (show_problem(c, p, i, true) != 0) return 1;
+    for (;;) {
+        std::string line;
+        if (con_read_line(line) != 0) return 0; /* end of input: on to the next problem */
+        if (judge_entry(c, p, i, line)) return 0;
+        (*machigai_num)++;
+        std::printf("もう一度\n%c", 7);
+        if (show_problem(c, p, i, false) != 0) return 1;
+    }
+}
+
+int run_drill(const DrillConditions &c, DrillResult *result)
+{
+    *result = DrillResult();
+    if (!conditions_are_drillable(c)) return 1;
+
+    MtState st;
+    init_MT(static_cast<std::uint32_t>(plat_time_now()), &st);
+    std::printf("所要時間計測を開始します。\n\n");
+    const std::uint32_t start = plat_ticks_ms();
+    DrillMarks marks;
+    make_slots(&st, c, &marks);
+
+    for (int i = 0; i < c.mondai_num; i++) {
+        Problem p = make_mondai(&st, c, marks, i);
+        if (drill_problem(c, p, i, &result->machigai_num) != 0) return 2;
+    }
+
+    result->end_time = plat_time_now();
+    const std::uint32_t elapsed = plat_ticks_ms() - start; /* modulo 2^32: right across a wrap */
+    const float ms = static_cast<float>(elapsed);
+    const float ichimon = ms / static_cast<float>(c.mondai_num) * 0.001f;
+    const float zenmon = ms * 0.001f;
+    result->ichimon_sec = ichimon;
+    result->zenmon_sec = zenmon;
+
+    std::printf("\n1問あたり: %6.2f秒 で解きました。\n", static_cast<double>(ichimon));
+    std::printf("全問:      %6.2f秒, %6.2f分 で解きました。\n", static_cast<double>(zenmon),
+                static_cast<double>(zenmon * 0.0166666675f));
+    if (result->machigai_num != 0)
+        std::printf("%d回まちがえました。\n\n", result->machigai_num);
+    else
+        std::printf("全問正解です。\n\n");
+    return 0;
+}

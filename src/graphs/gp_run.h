@@ -1,0 +1,17 @@
+/*
+** Running gnuplot on a script of the current folder.
+*/
+#pragma once
+
+#include <string>
+
+/* Runs `gp_file` on `script` (a file of the current folder) and waits for it,
+** with the program's plotting settings and a terminal that can be shown where
+** the run takes place; with discard_output gnuplot's standard output goes to
+** the null device. Returns 0 (whatever gnuplot's own exit status), or -1 with
+** *err when gnuplot could not be started at all. */
+int run_gp(const std::string &gp_file, const std::string &script, bool discard_output, int *err);
+
+/* Prints the report of a gnuplot run that could not be started:
+** "\"gp %s\"で実行エラー%dが起きました。\n" with the script name. */
+void report_gp_failure(const std::string &script, int err);

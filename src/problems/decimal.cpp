@@ -1,0 +1,81 @@
+/*
+** Decimal pairs of grade-3 answers: rounding to the asked places, dropping
+** written trailing zeros and telling whole numbers from fractions.
+*/
+#include "problems/decimal.h"
+
+#include <cassert>
+#include <cstdio>
+
+/* 10^k for 0 <= k <= 18. */
+static long long dec_pow10(int k)
+{
+    long long p = 1;
+    while (k-- > 0) p *= 10;
+    return p;
+}
+
+int num_keta(long long v)
+{
+    char buf[32];
+    return std::snprintf(buf, sizeof buf, "%lld", v);
+}
+
+/* Rounds v x 10^e half up to p places (p <= 0). Raw results are positive;
+** the exponents of every grade-3 kind keep v x 10^e within 32 bits. */
+static DecPair round_places(int v, int e, int p)
+{
+    if (e >= 0) {
+        assert(e <= 9);
+        return DecPair{static_cast<int>(v * dec_pow10(e)), 0};
+    }
+    if (p < e) return DecPair{v, e}; /* fewer places than asked: exact */
+    long long k = static_cast<long long>(p) - e;
+    if (k > 18) return DecPair{0, p}; /* far below half a unit of the last place */
+    long long unit = dec_pow10(static_cast<int>(k));
+    return DecPair{static_cast<int>((v + unit / 2) / unit), p};
+}
+
+DecPair round_ans(int v, const TermRule &rule, int p, int quotient)
+{
+    int e = quotient ? rule.exp1 - rule.exp2 : rule.exp1 + rule.exp2;
+    return round_places(v, e, p);
+}
+
+DecPair round_ans_q(int v, const TermRule &rule, int p)
+{
+    return round_places(v, rule.exp_ans, p);
+}
+
+/* A zero has no trailing zero to drop: its one digit is the number. */
+int cut_zero2(DecPair *d)
+{
+    if (d->v == 0 || d->v % 100 != 0) return 0;
+    d->v /= 100;
+    d->e += 2;
+    return 1;
+}
+
+int cut_zero1(DecPair *d)
+{
+    if (d->v % 10 != 0 || d->v % 100 == 0) return 0; /* no "0", or part of "00" */
+    d->v /= 10;
+    d->e += 1;
+    return 1;
+}
+
+int dec_type(int keta, int e)
+{
+    if (e >= 0) return 1;
+    return keta > -e ? 3 : 2;
+}
+
+int dec_type_val(int v, int e)
+{
+    if (e >= 0) return 1;
+    int n = num_keta(v);
+    if (n + e <= 0) return 2;
+    /* here -e < n <= 11, so 10^-e fits */
+    long long frac = static_cast<long long>(v) % dec_pow10(-e);
+    return frac != 0 ? 3 : 1;
+}

@@ -1,0 +1,378 @@
+/*
+** Problem sets: the per-drill marks and grade-3 kind tables, and the build of
+** each problem forwards from its first term or backwards from its answer.
+*/
+#include "problems/mondai.h"
+
+#include <cassert>
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "problems/decimal.h"
+#include "problems/mt.h"
+#include "problems/operand.h"
+#include "run/console.h"
+#include "settings/conditions.h"
+
+/* Grade-3 kinds, fields in TermRule order. Multiplication kinds use only the
+** first five fields. */
+static const TermRule KAKE_MUMEI[10] = {
+    {4, 0, 0, 2, 1, 0, 0, 0, 0, 0, 0},   /* dddd * dd0 */
+    {5, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0},   /* ddddd * dd */
+    {3, -4, 0, 3, -1, 0, 0, 0, 0, 0, 0}, /* 0.0ddd * dd.d */
+    {4, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0},   /* dddd * ddd */
+    {4, -4, 0, 3, -3, 0, 0, 0, 0, 0, 0}, /* 0.dddd * 0.ddd */
+    {3, -1, 0, 4, -1, 0, 0, 0, 0, 0, 0}, /* dd.d * ddd.d */
+    {4, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0},   /* dddd * ddd */
+    {4, 0, 0, 2, -3, 0, 0, 0, 0, 0, 0},  /* dddd * 0.0dd */
+    {4, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0},   /* dddd * ddd */
+    {4, 0, 0, 3, -2, 0, 0, 0, 0, 0, 0},  /* dddd * d.dd */
+};
+
+static const TermRule KAKE_MEI[10] = {
+    {4, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0},  /* dddd * ddd */
+    {3, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0},  /* ddd * dddd */
+    {4, 0, 0, 3, -3, 0, 0, 0, 0, 0, 0}, /* dddd * 0.ddd */
+    {4, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0},  /* dddd * ddd */
+    {4, 0, 0, 3, -1, 0, 0, 0, 0, 0, 0}, /* dddd * dd.d */
+    {4, 0, 0, 3, -1, 0, 0, 0, 0, 0, 0}, /* dddd * dd.d */
+    {4, 0, 0, 2, -3, 0, 0, 0, 0, 0, 0}, /* dddd * 0.0dd */
+    {5, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0},  /* ddddd * dd */
+    {4, 0, 0, 3, -3, 0, 0, 0, 0, 0, 0}, /* dddd * 0.ddd */
+    {4, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0},  /* dddd * ddd */
+};
+
+static const TermRule WARI_MUMEI[10] = {
+    {6, 0, 0, 3, 0, 3, 0, 0, 0, 0, 0},      /* whole / ddd = ddd */
+    {6, 0, 0, 3, 0, 3, 0, 0, 0, 0, 0},      /* whole / ddd = ddd */
+    {4, -4, 0, 3, -2, 3, -3, 0, 500, 0, 0}, /* below one / d.dd = 0.ddd */
+    {6, 0, 0, 4, 0, 2, 0, 0, 0, 0, 0},      /* whole / dddd = dd */
+    {6, -6, 10, 3, -3, 3, -3, 0, 0, 0, 1},  /* 0.ddddd / 0.ddd, quotient rounded */
+    {6, 0, 0, 3, 0, 3, 0, 0, 0, 0, 0},      /* whole / ddd = ddd */
+    {5, -4, 0, 2, -3, 3, -1, 500, 0, 0, 0}, /* mixed / 0.0dd = dd.d */
+    {6, -4, 0, 2, -1, 4, -3, 0, 0, 0, 0},   /* mixed / d.d = d.ddd */
+    {6, 0, 0, 2, 1, 3, 0, 0, 0, 0, 0},      /* whole / dd0 = ddd */
+    {6, -3, 0, 3, 0, 3, -3, 0, 0, 0, 0},    /* mixed / ddd = 0.ddd */
+};
+
+static const TermRule WARI_MEI[10] = {
+    {5, 0, 0, 3, 0, 3, 0, 0, 0, 0, 0},        /* whole / ddd = ddd */
+    {6, 0, 0, 2, 0, 4, 0, 0, 0, 0, 0},        /* whole / dd = dddd */
+    {3, 0, 0, 3, -3, 3, 0, 0, 0, 8, 0},       /* whole / 0.ddd = ddd, a multiple of 8 */
+    {6, 0, 0, 3, 0, 3, 0, 0, 0, 0, 0},        /* whole / ddd = ddd */
+    {6, -4, 10000, 2, -3, 4, -1, 0, 0, 0, 1}, /* dd / 0.0dd, quotient rounded */
+    {5, 0, 0, 4, 0, 2, 0, 0, 0, 0, 0},        /* whole / dddd = dd */
+    {6, 0, 0, 3, 0, 3, 0, 0, 0, 0, 0},        /* whole / ddd = ddd */
+    {5, 0, 0, 3, -1, 2, 1, 0, 0, 0, 0},       /* whole / dd.d = dd0 */
+    {2, 0, 0, 3, -3, 3, 0, 0, 0, 8, 0},       /* whole / 0.ddd = ddd, a multiple of 8 */
+    {5, 0, 0, 3, -1, 3, 0, 0, 0, 5, 0},       /* whole / dd.d = ddd, a multiple of 5 */
+};
+
+enum { OPI_ADD = 0, OPI_SUB = 1, OPI_MUL = 2, OPI_DIV = 3 };
+
+/* 32-bit two's-complement result of a wider computation. */
+static int mondai_wrap32(long long v)
+{
+    std::uint32_t u = static_cast<std::uint32_t>(v);
+    return u <= 0x7fffffffU ? static_cast<int>(u)
+                            : static_cast<int>(static_cast<long long>(u) - 0x100000000LL);
+}
+
+/* keta_slot with one 0 in each half of ten changed to -1. */
+static void mondai_keta_slot(MtState *st, DrillMarks *marks, int n)
+{
+    set_atari_num(marks->keta_slot, st, 10, n);
+    for (int base = 0; base < 20; base += 10) {
+        int pos;
+        do pos = get_MTran(st, base, base + 9, 0);
+        while (marks->keta_slot[pos] != 0);
+        marks->keta_slot[pos] = -1;
+    }
+}
+
+static void mondai_shuffle(MtState *st, TermRule *table, const TermRule *values)
+{
+    int perm[10];
+    for (int j = 0; j < 10; j++) table[j] = values[j];
+    get_perm(st, perm, 10);
+    apply_perm(table, perm, 10);
+}
+
+void make_slots(MtState *st, const DrillConditions &c, DrillMarks *marks)
+{
+    *marks = DrillMarks{};
+    if (c.kyuu != 0 && c.enzan_bits == (OP_ADD | OP_SUB))
+        set_atari_num(marks->minus_slot, st, 5, 2);
+    if (c.kyuu == 5 && c.enzan_bits == OP_MUL) {
+        mondai_keta_slot(st, marks, 8);
+    } else {
+        if (c.kyuu == 4 && c.enzan_bits == OP_MUL) mondai_keta_slot(st, marks, 1);
+        if (c.kyuu == 4 && c.enzan_bits == OP_DIV) mondai_keta_slot(st, marks, 8);
+    }
+    set_atari_num(marks->swap_slot, st, 10, 5);
+    mondai_shuffle(st, marks->kake_mumei, KAKE_MUMEI);
+    mondai_shuffle(st, marks->kake_mei, KAKE_MEI);
+    mondai_shuffle(st, marks->wari_mumei, WARI_MUMEI);
+    mondai_shuffle(st, marks->wari_mei, WARI_MEI);
+}
+
+int calc_op(int a, int b, int op, int *flag)
+{
+    long long x = a, y = b;
+    switch (op) {
+    case OPI_ADD:
+        return mondai_wrap32(x + y);
+    case OPI_SUB:
+        return mondai_wrap32(x - y);
+    case OPI_MUL:
+        return mondai_wrap32(x * y);
+    case OPI_DIV:
+        assert(b != 0 && "divisors are drawn from 2 on");
+        if (b == 0) {
+            *flag = 0;
+            return 0;
+        }
+        if (x % y != 0) *flag = 0;
+        return mondai_wrap32(x / y); /* truncated toward zero */
+    default:
+        std::printf("calc_op():存在しない演算子番号です。\n");
+        plat_read_byte();
+        *flag = 1;
+        return -1;
+    }
+}
+
+/* How one term is drawn. */
+struct TermDraw {
+    enum { DEFAULT, RANGE, OPERAND } how;
+    int a; /* DEFAULT: the maximum; RANGE: the low end; OPERAND: the mode */
+    int b; /* RANGE: the high end */
+};
+
+static TermDraw draw_default(int m)
+{
+    return TermDraw{TermDraw::DEFAULT, m, 0};
+}
+
+static TermDraw draw_range(int lo, int hi)
+{
+    return TermDraw{TermDraw::RANGE, lo, hi};
+}
+
+static TermDraw draw_operand(int mode)
+{
+    return TermDraw{TermDraw::OPERAND, mode, 0};
+}
+
+static int mondai_draw(MtState *st, const TermDraw &d, const TermRule *rule)
+{
+    switch (d.how) {
+    case TermDraw::RANGE:
+        return get_MTran(st, d.a, d.b, 1);
+    case TermDraw::OPERAND:
+        assert(rule);
+        return get_operand(st, *rule, d.a);
+    default:
+        return default_operand(st, d.a);
+    }
+}
+
+/* The kind of a grade-3 multiplication or division problem: problems 1-10 of
+** every twenty take the first table, 11-20 the second. */
+static const TermRule *mondai_rule(const DrillConditions &c, const DrillMarks &marks, int i)
+{
+    if (c.kyuu != 3) return nullptr;
+    int j = i % 20;
+    if (c.enzan_bits == OP_MUL) return j < 10 ? &marks.kake_mumei[j] : &marks.kake_mei[j - 10];
+    if (c.enzan_bits == OP_DIV) return j < 10 ? &marks.wari_mumei[j] : &marks.wari_mei[j - 10];
+    return nullptr;
+}
+
+static bool mondai_is_backward(const DrillConditions &c, const TermRule *rule)
+{
+    int bits = c.enzan_bits;
+    if (bits != OP_SUB && bits != OP_DIV && bits != (OP_SUB | OP_DIV)) return false;
+    return !(c.kyuu == 3 && bits == OP_DIV && rule && rule->dividend_first == 1);
+}
+
+/* Draws of the first term and the later terms of a forward build. */
+static void mondai_plan_forward(const DrillConditions &c, const DrillMarks &marks, int i,
+                                TermDraw *first, TermDraw *later)
+{
+    int swap = marks.swap_slot[i % 20];
+    int keta = marks.keta_slot[i % 20];
+    *first = draw_default(c.max_num1);
+    *later = draw_default(c.max_num2);
+    if (c.kyuu == 6 && c.enzan_bits == OP_MUL) {
+        if (swap != 1) {
+            *first = draw_default(c.max_num2);
+            *later = draw_default(c.max_num1);
+        }
+    } else if (c.kyuu == 5 && c.enzan_bits == OP_MUL) {
+        if (keta == 1) {
+            *first = draw_range(101, 999);
+            *later = draw_range(101, 999);
+        } else if (keta == 0) {
+            *first = draw_range(1001, c.max_num1);
+            *later = draw_range(31, 99);
+        } else {
+            *first = draw_range(31, 99);
+            *later = draw_range(1001, c.max_num1);
+        }
+    } else if (c.kyuu == 4 && c.enzan_bits == OP_MUL) {
+        if (keta == 0) {
+            *first = draw_range(1001, 9999);
+            *later = draw_range(101, 999);
+        } else if (keta == 1) {
+            *first = draw_range(10001, 99999);
+            *later = draw_range(11, 99);
+        } else {
+            *first = draw_range(101, 999);
+            *later = draw_range(1001, 9999);
+        }
+    } else if (c.kyuu == 3 && (c.enzan_bits == OP_MUL || c.enzan_bits == OP_DIV)) {
+        *first = draw_operand(1);
+        *later = draw_operand(2);
+    }
+}
+
+/* Draws of the answer and the later terms of a backward build. */
+static void mondai_plan_backward(const DrillConditions &c, const DrillMarks &marks, int i,
+                                 TermDraw *answer, TermDraw *later)
+{
+    int swap = marks.swap_slot[i % 20];
+    int keta = marks.keta_slot[i % 20];
+    *answer = draw_default(c.max_num1);
+    *later = draw_default(c.max_num2);
+    if (c.kyuu == 5 && c.enzan_bits == OP_DIV) {
+        if (swap == 1) {
+            *answer = draw_range(101, 999);
+            *later = draw_range(11, 99);
+        } else {
+            *answer = draw_range(11, 99);
+            *later = draw_range(101, 999);
+        }
+    } else if (c.kyuu == 4 && c.enzan_bits == OP_DIV) {
+        if (keta == 1) {
+            *answer = draw_range(101, 999);
+            *later = draw_range(101, 999);
+        } else if (keta == 0) {
+            *answer = draw_range(1001, 9999);
+            *later = draw_range(11, 99);
+        } else {
+            *answer = draw_range(11, 99);
+            *later = draw_range(1001, 9999);
+        }
+    } else if (c.kyuu == 3 && c.enzan_bits == OP_DIV) {
+        *answer = draw_operand(3);
+        *later = draw_operand(2);
+    }
+    /* the fixed divisor ranges are made for two-term problems */
+    if ((c.kyuu == 5 || c.kyuu == 4) && c.enzan_bits == OP_DIV && c.kou_num != 2)
+        *later = draw_default(c.max_num2);
+}
+
+static bool mondai_has_minus(const Problem &p)
+{
+    for (int k = 0; k + 1 < p.kou_num; k++)
+        if (p.enzan[k] == OPI_SUB) return true;
+    return false;
+}
+
+static void mondai_forward(MtState *st, const DrillConditions &c, const DrillMarks &marks, int i,
+                           const TermRule *rule, Problem *p)
+{
+    TermDraw first, later;
+    mondai_plan_forward(c, marks, i, &first, &later);
+    bool graded_pm = c.kyuu != 0 && c.enzan_bits == (OP_ADD | OP_SUB);
+    bool needs_minus = graded_pm && marks.minus_slot[i % 10] == 1;
+    int ops = graded_pm && !needs_minus ? OP_ADD : c.enzan_bits;
+    bool needs_rounded = c.kyuu == 3 && c.enzan_bits == OP_DIV; /* dividend-first kinds */
+    int n = p->kou_num;
+    assert(!(needs_minus && n < 2) && "conditions_are_drillable refuses this drill");
+
+    for (;;) {
+        p->kou[0] = mondai_draw(st, first, rule);
+        p->acc[0] = p->kou[0];
+        for (int k = 0; k + 1 < n; k++) {
+            for (;;) {
+                p->enzan[k] = pick_op(gen_MT(st), ops);
+                p->kou[k + 1] = mondai_draw(st, later, rule);
+                int flag = -1;
+                p->acc[k + 1] = calc_op(p->acc[k], p->kou[k + 1], p->enzan[k], &flag);
+                if (flag == 1) end_run(1);
+                bool is_div = p->enzan[k] == OPI_DIV;
+                bool bad_div = needs_rounded ? is_div && flag == -1 : is_div && flag == 0;
+                if (!bad_div && p->acc[k + 1] >= 2) break;
+            }
+        }
+        if (!needs_minus || n < 2 || mondai_has_minus(*p)) return;
+    }
+}
+
+static void mondai_backward(MtState *st, const DrillConditions &c, const DrillMarks &marks, int i,
+                            const TermRule *rule, Problem *p)
+{
+    TermDraw answer, later;
+    mondai_plan_backward(c, marks, i, &answer, &later);
+    int n = p->kou_num;
+    p->acc[n - 1] = mondai_draw(st, answer, rule);
+    for (int w = n - 1; w >= 1; w--) {
+        for (;;) {
+            p->enzan[w - 1] = pick_op(gen_MT(st), c.enzan_bits);
+            p->kou[w] = mondai_draw(st, later, rule);
+            long long a = p->acc[w], b = p->kou[w];
+            p->acc[w - 1] = mondai_wrap32(p->enzan[w - 1] == OPI_DIV ? a * b : a + b);
+            if (w - 1 != 0) break;
+            p->kou[0] = p->acc[0];
+            /* the dividend must be whole, below one or mixed as its kind says */
+            if (!rule || dec_type(rule->keta1, rule->exp1) ==
+                             dec_type_val(p->kou[0], rule->exp_ans + rule->exp2))
+                break;
+        }
+    }
+    if (n == 1) p->kou[0] = p->acc[0];
+}
+
+Problem make_mondai(MtState *st, const DrillConditions &c, const DrillMarks &marks, int i)
+{
+    assert(i >= 0);
+    assert(c.kou_num <= KOU_MAX);
+    Problem p;
+    p.kou_num = c.kou_num < 1 ? 1 : c.kou_num > KOU_MAX ? KOU_MAX : c.kou_num;
+    const TermRule *rule = mondai_rule(c, marks, i);
+    if (rule) {
+        p.has_rule = true;
+        p.rule = *rule;
+    }
+    if (mondai_is_backward(c, rule))
+        mondai_backward(st, c, marks, i, rule, &p);
+    else
+        mondai_forward(st, c, marks, i, rule, &p);
+    return p;
+}
+
+bool conditions_are_drillable(const DrillConditions &c)
+{
+    const char *file = c.conf_file.c_str();
+    if (c.kyuu != 0 && c.enzan_bits == (OP_ADD | OP_SUB) && c.kou_num < 2) {
+        std::printf("\"%s\"で「問題中の項数」は%dではなく2以上にしてください。\n"
+                    "(引算を含む問題には2項以上が必要なので)\n\n",
+                    file, c.kou_num);
+        return false;
+    }
+    if (c.kyuu == 3 && c.enzan_bits == OP_DIV && c.kou_num > 2) {
+        std::printf("\"%s\"で「問題中の項数」は%dではなく2以下にしてください。\n"
+                    "(3級の割算の問題は2項で作られるので)\n\n",
+                    file, c.kou_num);
+        return false;
+    }
+    if (c.kyuu == 5 && c.enzan_bits == OP_MUL && c.kou_num >= 2 && c.max_num1 < 1002) {
+        std::printf("\"%s\"で「演算する数の最大値1」は%dではなく1002以上にしてください。\n"
+                    "(5級の掛算には1001以上の数の問題があるので)\n\n",
+                    file, c.max_num1);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,183 @@
+// Whole runs of the desktop integration: the first-run link offer with its
+// hotkey, the plotting settings question "@" and the window title.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "harness.h"
+
+namespace {
+
+const std::string OFFER =
+    "========== \"mipa\"のショートカットをデスクトップに作成しますか? ==========\n\n"
+    "ショートカットのプロパティを変更することで、\n"
+    "背景色、表示フォントサイズ、表示位置などを設定できます。\n"
+    "これらの設定はショートカットから起動したときに使われます。\n\n"
+    "作成しますか?(y/n): \n";
+const std::string CREATED =
+    "デスクトップに\"mipa\"というショートカットを作成しました。\n続けるにはEnterキーを押してください。";
+const std::string HOTKEY_Q =
+    "\n\n========== ホットキーを設定しますか? ==========\n\n"
+    "「みぱ」の起動がキーボードだけで行えるようになります。\n"
+    "作成されたデスクトップの\"mipa\"のショートカットは削除しないで下さい。\n\n"
+    "ホットキーを設定しますか?(y/n): \n";
+const std::string LETTER_Q =
+    "\nホットキーに使用するキーを設定します。\n"
+    "\"Alt\"キーと\"Ctrl\"キーと\"ここで設定するキー\"を同時に押すと「みぱ」が起動します。\n"
+    "アルファベットキーを指定してください。(a-z): ";
+const std::string END =
+    "\n========== プログラムを終了します。 ==========\n"
+    "次回からの起動には、ショートカットもしくはホットキーをご使用ください。\n\n" +
+    std::string(PRESS_ENTER);
+
+std::string hotkey_set(char letter)
+{
+    return std::string("\nホットキーを\"Alt+Ctrl+") + letter + "\"に設定しました。\n" +
+           "(大文字にするために\"Shift\"キーを押す必要はありません。)\n"
+           "押したキーが他のソフトウェアに先に渡り「みぱ」が起動しないことがあります。\n"
+           "その場合には、デスクトップの\"mipa\"をいったん削除して、\n"
+           "もう一度\"mipa.exe\"を起動して、他のホットキーを設定して下さい。\n";
+}
+
+const std::map<std::string, std::string> KDE = {{"XDG_CURRENT_DESKTOP", "KDE"}};
+
+std::string link_text(const Install &inst)
+{
+    std::ifstream in(inst.home + "/Desktop/mipa.desktop");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(LinkOffer, DecliningLeavesTheMarkerAndGoesOnToTheName)
+{
+    Install inst;
+    std::remove((inst.root + "/no_shortcut").c_str());
+    RunResult r = inst.run("n\n?\n");
+    EXPECT_EQ(r.out, OFFER + "お名前は？: \n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(inst.exists("no_shortcut"));
+    r = inst.run("?\n");
+    EXPECT_EQ(r.out, "お名前は？: \n");
+}
+
+TEST(LinkOffer, AcceptingWritesAnEntryForThisProgramAndEndsTheRun)
+{
+    struct Case {
+        const char *input;
+        std::string out;
+        const char *hotkey;  // nullptr: no hotkey lines
+    } cases[] = {
+        {"y\n\nn\n\n", OFFER + CREATED + HOTKEY_Q + END, nullptr},
+        {"\n\nyes\nq\n\n", OFFER + CREATED + HOTKEY_Q + LETTER_Q + hotkey_set('Q') + END,
+         "X-KDE-Shortcuts=Ctrl+Alt+Q\nX-Mipa-Hotkey=0x0651\n"},
+        {"y\n\ny\n5\nz\n\n",
+         OFFER + CREATED + HOTKEY_Q + LETTER_Q + "(A-Z)のキーを指定してください。(a-z): " +
+             hotkey_set('Z') + END,
+         "X-KDE-Shortcuts=Ctrl+Alt+Z\nX-Mipa-Hotkey=0x065A\n"},
+        // Input ends while asking again: the default letter S.
+        {"y\n\ny\n5\n",
+         OFFER + CREATED + HOTKEY_Q + LETTER_Q + "(A-Z)のキーを指定してください。(a-z): " +
+             hotkey_set('S') + END,
+         "X-KDE-Shortcuts=Ctrl+Alt+S\nX-Mipa-Hotkey=0x0653\n"},
+    };
+    for (const Case &c : cases) {
+        Install inst;
+        std::remove((inst.root + "/no_shortcut").c_str());
+        RunResult r = inst.run(c.input, {}, KDE);
+        EXPECT_EQ(r.out, c.out) << c.input;
+        EXPECT_EQ(r.status, 0);
+        EXPECT_FALSE(inst.exists("no_shortcut"));
+        std::string text = link_text(inst);
+        EXPECT_NE(text.find("Exec=\"" + inst.root + "/mipa\"\nPath=" + inst.root +
+                            "\nTerminal=true\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("Exec=mipa"), std::string::npos);
+        EXPECT_EQ(text.find("X-KDE-Shortcuts") != std::string::npos, c.hotkey != nullptr);
+        if (c.hotkey) {
+            EXPECT_NE(text.find(c.hotkey), std::string::npos) << text;
+        }
+        struct stat st;
+        ASSERT_EQ(stat((inst.home + "/Desktop/mipa.desktop").c_str(), &st), 0);
+        EXPECT_TRUE(st.st_mode & S_IXUSR);
+    }
+}
+
+TEST(LinkOffer, OutsideKdeTheClosingTextsSayHowToBindTheKey)
+{
+    Install inst;
+    std::remove((inst.root + "/no_shortcut").c_str());
+    RunResult r = inst.run("y\n\ny\nq\n\n", {}, {{"XDG_CURRENT_DESKTOP", "GNOME"}});
+    EXPECT_NE(r.out.find(hotkey_set('Q') +
+                         "(このデスクトップではリンクのホットキーが使えないことがあります。"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST(LinkOffer, NotMadeWithALinkOrWithoutADesktop)
+{
+    Install a;
+    std::remove((a.root + "/no_shortcut").c_str());
+    std::ofstream(a.home + "/Desktop/mipa.desktop") << "[Desktop Entry]\n";
+    EXPECT_EQ(a.run("?\n").out, "お名前は？: \n");
+
+    Install b;
+    std::remove((b.root + "/no_shortcut").c_str());
+    std::filesystem::remove_all(b.home + "/Desktop");
+    EXPECT_EQ(b.run("?\n").out, "お名前は？: \n");
+    EXPECT_FALSE(b.exists("no_shortcut"));
+}
+
+TEST(PlotSettings, ResetQuestionRemovesOnlyOnYes)
+{
+    const std::string ask = "gnuplotのグラフの表示フォントを\"MS ゴシック\"にして、\n"
+                            "グラフの表示サイズを1024x768に設定しますか(y/n): \n";
+    struct Case {
+        const char *answer;
+        std::string out;
+        bool kept;
+    } cases[] = {
+        {"y\n\n", ask + "次回のmipaの通常起動時に設定されます。\n\n" + CLOSING, false},
+        {"n\n\n", ask + "gnuplotの設定はそのままです。\n\n" + CLOSING, true},
+    };
+    for (const Case &c : cases) {
+        Install inst;
+        const std::string settings = inst.home + "/.config/mipa/gnuplotrc";
+        std::filesystem::create_directories(inst.home + "/.config/mipa");
+        std::ofstream(settings) << "set term dumb\n";
+        RunResult r = inst.run(c.answer, {"@"});
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(std::filesystem::exists(settings), c.kept);
+        EXPECT_FALSE(inst.exists("dat/@"));
+    }
+}
+
+TEST(PlotSettings, PutBackBeforeTheNextGraphRun)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(5));
+    const std::string settings = inst.home + "/.config/mipa/gnuplotrc";
+    ASSERT_FALSE(std::filesystem::exists(settings));
+    inst.run("", {"taro", "d", "m"});  // no record yet: the statistics refuse
+    std::ifstream in(settings);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), inst.read("gnuplot/gnuplotrc"));
+}
+
+TEST(Title, SetOnlyOnATerminal)
+{
+    Install inst;
+    RunResult pipe = inst.run("?\n");
+    EXPECT_EQ(pipe.out.find('\033'), std::string::npos);
+    RunResult tty = inst.run_argv({"/usr/bin/script", "-qec", "./mipa '?'", "/dev/null"}, "");
+    EXPECT_NE(tty.out.find("\033]0;mipa rev. 2.17\007"), std::string::npos) << tty.out;
+}
+
+}  // namespace

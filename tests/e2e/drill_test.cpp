@@ -1,0 +1,191 @@
+// Whole drills: the answers a learner types, the times printed and the record
+// line left behind. The expected problems come from the generator with the
+// run's fixed clock as seed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "problems/mondai.h"
+#include "problems/mt.h"
+#include "settings/conditions.h"
+
+namespace {
+
+const long NOW = 1797467415;  // 2026-12-17 09:30:15 at UTC+9
+const std::string NOW_FIELDS = " 850815015 26/12/17 09:30:15 ";
+
+std::map<std::string, std::string> clocks(const char *ticks = "1000,83456")
+{
+    return {{"MIPA_FAKE_NOW", std::to_string(NOW)}, {"MIPA_FAKE_TICKS", ticks}};
+}
+
+// The answers of the drill's problems, in order.
+std::vector<int> answers(const DrillConditions &c)
+{
+    MtState st;
+    init_MT(static_cast<std::uint32_t>(NOW), &st);
+    DrillMarks marks;
+    make_slots(&st, c, &marks);
+    std::vector<int> v;
+    for (int i = 0; i < c.mondai_num; i++) {
+        Problem p = make_mondai(&st, c, marks, i);
+        v.push_back(p.acc[c.kou_num - 1]);
+    }
+    return v;
+}
+
+// A whole number written with comma groups, as on paper.
+std::string grouped(int v)
+{
+    std::string digits = std::to_string(v), out;
+    for (size_t i = 0; i < digits.size(); i++) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+const std::string GRADE0 =
+    "0\t# kyuu\n99\t# max1\n99\t# max2\n+-\t# ops\n10\t# mondai\n3\t# kou\n1\t# format\n"
+    "0\t# use_gp\ngnuplot\n1\n1\n1\n10.0\n1\n10\n-1\n0.0\n";
+
+DrillConditions grade0_conditions()
+{
+    DrillConditions c;
+    c.kyuu = 0;
+    c.max_num1 = 99, c.max_num2 = 99, c.enzan_str = "+-", c.enzan_bits = 3;
+    c.mondai_num = 10, c.kou_num = 3, c.hyouji_format = 1;
+    return c;
+}
+
+const std::string HEAD0 =
+    "1項目の数の最大値は     99 です。\n2項目以降の数の最大値は 99 です。\n"
+    "演算は                「+-」です。\n問題数は                10 問です。\n"
+    "項数は                  3 項です。\n\n所要時間計測を開始します。\n\n";
+
+const std::string END_NO_GRAPH = "プログラムを終了します。\n終了するにはEnterキーを押してください";
+
+TEST(Drill, GradedMultiplicationAnsweredInItsWrittenForm)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(5));
+    std::string conf = inst.read("kyuu_conf/5k.txt");
+    conf.replace(conf.find("1\t"), 1, "0");  // gpを使うか (line 7) is the first "1\t" line
+    ASSERT_EQ(conf.find("0\t\t\t\t# gpを使うか") != std::string::npos, true) << conf;
+    inst.write("kyuu_conf/5k.txt", conf);
+
+    DrillConditions c;
+    c.kyuu = 5, c.category = 'k', c.max_num1 = 9999, c.max_num2 = 99, c.enzan_bits = 4;
+    c.mondai_num = 20, c.kou_num = 2;
+    std::string input;
+    std::vector<int> ans = answers(c);
+    for (size_t i = 0; i < ans.size(); i++) input += (i >= 10 ? "¥" : "") + grouped(ans[i]) + "\n";
+    RunResult r = inst.run(input, {"taro", "k"}, clocks());
+    EXPECT_EQ(r.out.rfind("5級の掛算\n1項目の数の最大値は     9999 です。\n", 0), 0u) << r.out;
+    const std::string tail = "\n1問あたり:   4.17秒 で解きました。\n"
+                             "全問:       83.46秒,   1.39分 で解きました。\n全問正解です。\n\n" +
+                             END_NO_GRAPH;
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
+    EXPECT_EQ(r.out.find("もう一度"), std::string::npos);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(inst.read("dat/taro/taro_5k.txt"), NOW_FIELDS + "9999 99 4 20 2 0   4.17  83.46\n");
+    EXPECT_FALSE(inst.exists("dat/taro/fit.log"));
+}
+
+TEST(Drill, WrongAnswersAreCountedAndTheProblemShownAgain)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", GRADE0);
+    std::vector<int> ans = answers(grade0_conditions());
+    std::string input = "\nabc\n" + std::to_string(ans[0] + 1) + "\n";
+    for (int a : ans) input += std::to_string(a) + "\n";
+    RunResult r = inst.run(input, {"taro"}, clocks());
+    EXPECT_EQ(r.out.rfind(HEAD0, 0), 0u) << r.out;
+    size_t bells = 0;
+    for (size_t p = 0; (p = r.out.find("もう一度\n\a", p)) != std::string::npos; p++) bells++;
+    EXPECT_EQ(bells, 3u);
+    EXPECT_NE(r.out.find("3回まちがえました。\n\n" + END_NO_GRAPH), std::string::npos) << r.out;
+    EXPECT_EQ(inst.read("dat/taro/taro_99_99_03_10_3.txt"), NOW_FIELDS + "99 99 3 10 3 3   8.35  83.46\n");
+}
+
+TEST(Drill, EndOfInputShowsTheRestOnceAndStillRecords)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", GRADE0);
+    std::vector<int> ans = answers(grade0_conditions());
+    RunResult r = inst.run(std::to_string(ans[0]) + "\n1\n", {"taro"}, clocks());
+    size_t shown = 0;
+    for (size_t p = 0; (p = r.out.find("残り", p)) != std::string::npos; p++) shown++;
+    EXPECT_EQ(shown, 11u);  // problem 2 twice (one wrong answer), the others once
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(inst.read("dat/taro/taro_99_99_03_10_3.txt"), NOW_FIELDS + "99 99 3 10 3 1   8.35  83.46\n");
+}
+
+TEST(Drill, TickCounterWrapKeepsTheTrueTime)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", GRADE0);
+    RunResult r = inst.run("", {"taro"}, clocks("4294967000,83456"));
+    EXPECT_NE(r.out.find("全問:       83.46秒,   1.39分 で解きました。\n全問正解です。\n\n"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST(Drill, TwoRunsInTheSameSecondDrawTheSameProblems)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", GRADE0);
+    RunResult a = inst.run("", {"taro"}, clocks());
+    RunResult b = inst.run("", {"taro"}, clocks());
+    EXPECT_EQ(a.out, b.out);
+}
+
+TEST(Drill, RecordThatCannotBeWrittenIsShownAndEndsWithOne)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", GRADE0);
+    inst.write("dat/taro/taro_99_99_03_10_3.txt/block", "a folder in the record's place");
+    RunResult r = inst.run("", {"taro"}, clocks());
+    EXPECT_NE(r.out.find("\"taro_99_99_03_10_3.txt\"に練習記録を書き込めませんでした。"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(NOW_FIELDS + "99 99 3 10 3 0   8.35  83.46\n"), std::string::npos);
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(Drill, DisplayOnlyShowsTheHeadlineAndNeedsARecord)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(5));
+    RunResult r = inst.run("", {"taro", "d", "m"});
+    EXPECT_EQ(r.out, "5級の見取り算\n1項目の数の最大値は     9999 です。\n"
+                     "2項目以降の数の最大値は 9999 です。\n演算は                「+-」です。\n"
+                     "問題数は                10 問です。\n項数は                  10 項です。\n\n"
+                     "\"taro\"さんはこの設定で一度も練習していないので表示できません。\n\n" +
+                         std::string(CLOSING));
+    EXPECT_EQ(r.status, 1);
+
+    // An empty record with graphs on: the threshold lines and the wait.
+    inst.write("dat/taro/taro_5m.txt", "");
+    r = inst.run("", {"taro", "d", "m"});
+    const std::string tail = "現在の練習回数は0回です。\nグラフ表示は1回練習以降に行われます。\n\n" +
+                             std::string(CLOSING);
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(Drill, HeadlineNamesTheLargestAnswerOfBackwardSets)
+{
+    Install inst;
+    std::string conf = GRADE0;
+    conf.replace(conf.find("+-"), 2, "-");
+    inst.write("dat/taro/taro.txt", conf);
+    inst.write("dat/taro/taro_99_99_02_10_3.txt", "");
+    RunResult r = inst.run("", {"taro", "d"});
+    EXPECT_EQ(r.out.rfind("答の最大値は     99 です。\n", 0), 0u) << r.out;
+}
+
+}  // namespace
