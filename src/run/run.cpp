@@ -194,7 +194,7 @@ static int run_steps(RunState &rs, int argc, char **argv)
     graph_phase(cond, rs.name, st, now_time, &rs.wait_at_end, &dates);
     if (cond.kyuu >= 1 && cond.kyuu <= 9) {
         if (cond.disp_days == 1) cond.disp_days = 30;
-        report_phase(cond, rs.name, dates, &rs.wait_at_end);
+        report_phase(cond, rs.name, st, dates, &rs.wait_at_end);
     }
     finish_run(rs);
 }

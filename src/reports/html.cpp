@@ -1,0 +1,48 @@
+/*
+** Pieces shared by the HTML reports.
+*/
+#include "reports/html.h"
+
+#include <cstdio>
+
+#include "run/console.h"
+
+const char *const CELL_BLUE = "\t<td bgcolor=#cceeee></td>\n";
+const char *const CELL_GREY = "\t<td bgcolor=#cccccc></td>\n";
+const char *const CELL_PINK = "\t<td bgcolor=#ffeeee></td>\n";
+
+std::string html_escape(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        switch (ch) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += ch;
+        }
+    }
+    return out;
+}
+
+void report_open_failure(const std::string &path)
+{
+    std::printf("\"%s\"が開けませんでした。\n\n", path.c_str());
+    std::printf("プログラムを終了します。\n");
+    std::printf("終了するにはEnterキーを押してください。");
+    con_wait();
+}

@@ -1,0 +1,20 @@
+/*
+** Pieces shared by the HTML reports: the fixed empty cells, escaping of texts
+** placed into a page, and the report of a file that cannot be opened.
+*/
+#pragma once
+
+#include <string>
+
+/* Empty cells: nothing to show yet, does not apply, no speed-up in the fit. */
+extern const char *const CELL_BLUE;
+extern const char *const CELL_GREY;
+extern const char *const CELL_PINK;
+
+/* `text` with & < > " ' written as character references, so that it shows
+** as typed and cannot change the page around it. */
+std::string html_escape(const std::string &text);
+
+/* Prints "\"%s\"が開けませんでした。\n\n" with `path`, the closing text and
+** the press-Enter text, and waits for Enter. The caller decides what follows. */
+void report_open_failure(const std::string &path);

@@ -1,0 +1,202 @@
+/*
+** The record list of all learners: every summary file below dat as one row
+** of rec_list.htm.
+*/
+#include "reports/rec_list.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/platform.h"
+#include "reports/html.h"
+#include "reports/page.h"
+#include "run/console.h"
+#include "run/textfile.h"
+#include "settings/values.h"
+
+/* What the listing stands for in messages. */
+static const char *const LIST_COMMAND = "find . -name *.mip | sort > rec_list.txt";
+
+/* Writes rec_list.txt: the full path of every summary file below the current
+** folder, sorted as text, one a line. Ends the run when that fails. */
+static void write_listing()
+{
+    std::vector<std::string> paths;
+    int err = 0;
+    if (plat_list_files(".", ".mip", paths, &err) != 0) {
+        report_start_failure(LIST_COMMAND, err);
+        end_with_closing(1);
+    }
+    TextFile f("rec_list.txt", "w");
+    if (!f.is_open()) {
+        report_open_failure("rec_list.txt");
+        end_run(1);
+    }
+    for (const std::string &p : paths) f.write(p + "\n");
+}
+
+void show_record_list()
+{
+    if (plat_change_dir("dat") != 0) {
+        std::printf("Error in chdir()\n");
+        std::printf("Push any key to quit.\n");
+        con_wait();
+        end_run(1);
+    }
+    write_listing();
+    if (mk_rec_list() != 0) end_run(0);
+    int err = 0;
+    if (open_in_browser("rec_list.htm", &err) != 0) {
+        report_start_failure("start rec_list.htm", err);
+        end_with_closing(1);
+    }
+    end_run(0);
+}
+
+/* Values carried from one summary file to the next: each is replaced only
+** when a file holds its key. */
+struct RecListValues {
+    std::string name, start, latest;
+    int kyuu = 0;
+    float kikan = 0.0f;
+    int m_time = 0, k_time = 0, w_time = 0, t_time = 0;
+};
+
+static bool begins_with(const std::string &line, const char *key, std::string *rest)
+{
+    std::string k = key;
+    if (line.compare(0, k.size(), k) != 0) return false;
+    *rest = line.substr(k.size());
+    return true;
+}
+
+static void read_word(const std::string &rest, std::string *field)
+{
+    std::string w = first_word(rest);
+    if (!w.empty()) *field = w;
+}
+
+static void read_int(const std::string &rest, int *field)
+{
+    int v;
+    if (read_int_value(rest, &v)) *field = v;
+}
+
+/* Writes the cells of one summary file in the order of its lines. */
+static void write_row_cells(FILE *out, TextFile &mip, RecListValues *v)
+{
+    std::string line, rest;
+    while (mip.read_line(line)) {
+        if (begins_with(line, "name:", &rest)) {
+            read_word(rest, &v->name);
+            std::fprintf(out, "\t<td>%s</td>\n", html_escape(v->name).c_str());
+        }
+        if (begins_with(line, "kyuu:", &rest)) {
+            read_int(rest, &v->kyuu);
+            std::fprintf(out, "\t<td>%d</td>\n", v->kyuu);
+        }
+        if (begins_with(line, "start:", &rest)) {
+            read_word(rest, &v->start);
+            std::fprintf(out, "\t<td>%s</td>\n", html_escape(v->start).c_str());
+        }
+        if (begins_with(line, "latest:", &rest)) {
+            read_word(rest, &v->latest);
+            std::fprintf(out, "\t<td>%s</td>\n", html_escape(v->latest).c_str());
+        }
+        if (begins_with(line, "kikan:", &rest)) {
+            float f;
+            if (read_float_value(rest, &f)) v->kikan = f;
+            std::fprintf(out, "\t<td align=right>%.1f日</td>\n", v->kikan);
+        }
+        if (begins_with(line, "m_time:", &rest)) {
+            read_int(rest, &v->m_time);
+            std::fprintf(out, "\t<td align=right>%d回</td>\n", v->m_time);
+        }
+        if (begins_with(line, "k_time:", &rest)) {
+            read_int(rest, &v->k_time);
+            std::fprintf(out, "\t<td align=right>%d回</td>\n", v->k_time);
+        }
+        if (begins_with(line, "w_time:", &rest)) {
+            read_int(rest, &v->w_time);
+            if (v->kyuu == 9)
+                std::fprintf(out, "%s", CELL_GREY);
+            else
+                std::fprintf(out, "\t<td align=right>%d回</td>\n", v->w_time);
+        }
+        if (begins_with(line, "t_time:", &rest)) {
+            read_int(rest, &v->t_time);
+            std::fprintf(out, "\t<td align=right>%d回</td>\n", v->t_time);
+            if (v->kikan >= 1.0)
+                std::fprintf(out, "\t<td align=right>%.1f回/日</td>\n", v->t_time / v->kikan);
+            else
+                std::fprintf(out, "%s", CELL_BLUE);
+        }
+    }
+}
+
+static void write_list_head(FILE *out)
+{
+    std::fprintf(out, "<html>\n<head>\n");
+    std::fprintf(out, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">\n",
+                 PLAT_CHARSET);
+    std::fprintf(out, "<title>練習記録一覧</title>\n");
+    std::fprintf(out, "<style type=\"text/css\">\n");
+    std::fprintf(out, "<!--\n");
+    std::fprintf(out, "BODY, TH, TD { font-family: \"MS UI Gothic\"; font-size: 10pt;}\n");
+    std::fprintf(out, "-->\n");
+    std::fprintf(out, "</style>\n");
+    std::fprintf(out, "</head>\n\n");
+    std::fprintf(out, "<body>\n");
+    std::fprintf(out, "<h3><center>練習記録一覧</center></h3>\n\n");
+    std::fprintf(out, "<table border=2 align=center cellpadding=3 cellspacing=0>\n");
+    std::fprintf(out, "<tr bgcolor=#00dddd>\n");
+    static const char *const HEADERS[] = {"名前",     "級",     "開始日", "最新日", "期間",
+                                          "見取回数", "掛回数", "割回数", "総回数", "頻度"};
+    for (const char *h : HEADERS) std::fprintf(out, "\t<th>%s</th>\n", h);
+    std::fprintf(out, "</tr>\n");
+}
+
+int mk_rec_list()
+{
+    TextFile list("rec_list.txt", "r");
+    if (!list.is_open()) {
+        std::printf("\"dat" PLAT_SEP "rec_list.txt\"がありません。\n\n");
+        std::printf("プログラムを終了します。\n");
+        std::printf("終了するにはEnterキーを押してください。");
+        con_wait();
+        return 1;
+    }
+    TextFile htm("rec_list.htm", "w");
+    if (!htm.is_open()) {
+        report_open_failure("rec_list.htm");
+        return 1;
+    }
+    FILE *out = htm.fp();
+    write_list_head(out);
+
+    RecListValues v;
+    int count = 0;
+    std::string path;
+    while (list.read_line(path)) {
+        if (!path.empty() && path.back() == '\n') path.pop_back();
+        count++;
+        TextFile mip(path, "r");
+        if (!mip.is_open()) continue; /* gone since the listing: no row */
+        std::fprintf(out, "<tr align=center>\n");
+        write_row_cells(out, mip, &v);
+        std::fprintf(out, "</tr>\n");
+    }
+    if (count == 0) {
+        htm.close();
+        plat_remove_file("rec_list.htm");
+        std::printf("一度も練習していないので、練習一覧を表示できません。\n\n");
+        std::printf("プログラムを終了します。\n");
+        std::printf("終了するにはEnterキーを押してください。");
+        con_wait();
+        return 1;
+    }
+    std::fprintf(out, "</table>\n\n");
+    std::fprintf(out, "</body>\n");
+    std::fprintf(out, "</html>\n");
+    return 0;
+}

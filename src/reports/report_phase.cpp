@@ -1,0 +1,85 @@
+/*
+** The reports of a graded run, in their order: summary, fit history, legend,
+** category sum graph, and the summary page opened in the browser.
+*/
+#include "reports/report_phase.h"
+
+#include <cstdio>
+
+#include "graphs/gp_run.h"
+#include "platform/platform.h"
+#include "records/fit_params.h"
+#include "records/record.h"
+#include "reports/legend.h"
+#include "reports/page.h"
+#include "reports/sum_graph.h"
+#include "reports/summary.h"
+#include "run/console.h"
+#include "settings/conditions.h"
+
+/* Runs one pass of the sum graph; a gnuplot that cannot be started ends the
+** run. gnuplot's output is discarded, except for a final pass drawn as text
+** in the terminal (no display), which is the graph itself. */
+static void run_sum_pass(const DrillConditions &c, const std::string &script, bool final_pass)
+{
+    int err = 0;
+    const bool discard = !final_pass || plat_display_available();
+    if (run_gp(c.gp_file, script, discard, &err) == -1) {
+        std::printf("\"gp %s\"で実行エラー%dが起きました。\n", script.c_str(), err);
+        std::printf("続けるにはEnterキーを押してください");
+        con_wait();
+        end_run(1);
+    }
+}
+
+/* The measuring pass, the range it saved, then the final pass. */
+static void sum_graph(const DrillConditions &c, const std::string &name, const FitParams &fp,
+                      int sum_type)
+{
+    const std::string base = name + "_" + std::to_string(c.kyuu);
+    const std::string script = base + "_sum.dem";
+    const std::string range = "gxdat" PLAT_SEP + base + "_range.dem";
+    float x_lo = 0.0f, x_hi = 0.0f;
+    if (mk_sum_dem(sum_type, name, c.kyuu, fp, c.target_sec_m, c.target_sec_k, c.target_sec_w,
+                   T_BASE, c.disp_days, 1, script, range, x_lo, x_hi) != 0)
+        end_run(1);
+    run_sum_pass(c, script, false);
+    if (read_sum_range(range, &x_lo, &x_hi) != 0) {
+        std::printf("\"%s\"が開けませんでした。\n\n", range.c_str());
+        std::printf("プログラムを終了します。\n");
+        pause_and_exit();
+    }
+    if (mk_sum_dem(sum_type, name, c.kyuu, fp, c.target_sec_m, c.target_sec_k, c.target_sec_w,
+                   T_BASE, c.disp_days, 0, script, range, x_lo, x_hi) != 0)
+        end_run(1);
+    run_sum_pass(c, script, true);
+}
+
+void report_phase(const DrillConditions &c, const std::string &name, const RecordStats &st,
+                  const GraphDates &dates, int *wait_at_end)
+{
+    if (mk_htm_summary(30, name, c.kyuu, T_BASE, c.disp_only, c.target_sec_m, c.target_sec_k,
+                       c.target_sec_w, wait_at_end) != 0)
+        end_run(1);
+    FitParams fp;
+    const int sum_type = read_fit_params(name, c.kyuu, &fp);
+    if (!c.disp_only)
+        add_fit_his(name, c.kyuu, c.category, fp, T_BASE, st.t_ed);
+    mk_leg(name, c.kyuu);
+    if (sum_type == 1 || sum_type == 2) sum_graph(c, name, fp, sum_type);
+
+    if (cat_htm(name, c.kyuu, dates.yymm) != 0) {
+        std::printf("cat_htm()で実行エラーが起きました。\n");
+        std::printf("終了するにはEnterキーを押してください");
+        con_wait();
+        end_run(1);
+    }
+    const std::string page = page_name(name, c.kyuu, dates.yymm);
+    int err = 0;
+    if (open_in_browser(page, &err) != 0) {
+        report_start_failure("start " + page, err);
+        std::printf("続けるにはEnterキーを押してください");
+        con_wait();
+        end_run(1);
+    }
+}

@@ -1,0 +1,398 @@
+/*
+** Practice summary of a grade and the probability of passing its examination.
+*/
+#include "reports/summary.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "platform/platform.h"
+#include "records/record.h"
+#include "reports/html.h"
+#include "run/console.h"
+#include "run/textfile.h"
+#include "settings/values.h"
+
+/* What the renrec file of one category says; all 0 when it is absent, except
+** trg, which then keeps the caller's target. */
+struct CategoryStatus {
+    bool present = false;
+    std::int32_t t1 = 0; /* record seconds of the first and the latest practice */
+    std::int32_t t3 = 0;
+    int rec_line = 0;
+    float dur = 0.0f; /* seconds of the latest and the best drill, target */
+    float dur_min = 0.0f;
+    float trg = 0.0f;
+    int cont_right_max = 0;
+    int cont_right_there = 0;
+};
+
+static const char CATEGORIES[3] = {'m', 'k', 'w'};
+static constexpr int RENREC_LINES = 10;
+
+static void read_renrec_long(const std::string &line, std::int32_t *field)
+{
+    int v;
+    if (read_int_value(line, &v)) *field = v;
+}
+
+static void read_renrec_int(const std::string &line, int *field)
+{
+    int v;
+    if (read_int_value(line, &v)) *field = v;
+}
+
+static void read_renrec_float(const std::string &line, float *field)
+{
+    float v;
+    if (read_float_value(line, &v)) *field = v;
+}
+
+/* Reads the renrec file of one category into *cs; a missing file leaves it
+** absent. A file not of exactly ten lines ends the run. */
+static void read_renrec(const std::string &path, CategoryStatus *cs)
+{
+    TextFile f(path, "r");
+    if (!f.is_open()) return;
+    cs->present = true;
+    std::vector<std::string> lines;
+    std::string line;
+    while (f.read_line(line)) {
+        lines.push_back(line);
+        if (lines.size() > RENREC_LINES) {
+            std::printf("mk_htm_summary()で\"%s\"の行数がおかしいです。\n", path.c_str());
+            std::printf("プログラムを終了します。\n");
+            pause_and_exit();
+        }
+    }
+    if (lines.size() < RENREC_LINES) {
+        std::printf("mk_htm_summary()で\"%s\"の行数がおかしいです2。\n", path.c_str());
+        std::printf("プログラムを終了します。\n\n");
+        pause_and_exit();
+    }
+    read_renrec_long(lines[0], &cs->t1);
+    read_renrec_long(lines[1], &cs->t3);
+    /* lines 3 and 4 (the date strings) are not used here */
+    read_renrec_int(lines[4], &cs->rec_line);
+    read_renrec_float(lines[5], &cs->dur);
+    read_renrec_float(lines[6], &cs->dur_min);
+    read_renrec_float(lines[7], &cs->trg);
+    read_renrec_int(lines[8], &cs->cont_right_max);
+    read_renrec_int(lines[9], &cs->cont_right_there);
+}
+
+/* The leading numbers of the history file's lines; lines without one are no
+** examination and are left out. Returns false when the file cannot be opened. */
+static bool read_history(const std::string &path, std::vector<double> *sums)
+{
+    TextFile f(path, "r");
+    if (!f.is_open()) return false;
+    std::string line;
+    while (f.read_line(line)) {
+        double v;
+        if (read_double_value(line, &v)) sums->push_back(v);
+    }
+    return true;
+}
+
+/* Examination time of the grade in seconds. */
+static int exam_seconds(int kyuu)
+{
+    if (kyuu >= 7) return 1200;
+    if (kyuu >= 1) return 1800;
+    return 0;
+}
+
+/* Pass probability from the latest his_num sums of the history, or -1.0 when
+** the history is missing or too short (the shortfall is then told). */
+static double pass_probability(const std::string &his_path, int his_num, int kyuu, int *notice)
+{
+    std::vector<double> sums;
+    if (!read_history(his_path, &sums)) return -1.0;
+    int n = static_cast<int>(sums.size());
+    if (n < his_num) {
+        std::printf("あと%d回練習すると合格確率が表示されます。\n\n", his_num - n);
+        *notice = 1;
+        return -1.0;
+    }
+    double sum = 0.0, sum2 = 0.0;
+    for (int i = n - his_num; i < n; i++) {
+        sum += sums[i];
+        sum2 += sums[i] * sums[i];
+    }
+    double big_n = his_num;
+    double mean = sum / big_n;
+    double var = ((sum2 / big_n - mean * mean) * big_n) / (big_n - 1.0);
+    double sd = std::sqrt(var);
+    return norm_cdf((exam_seconds(kyuu) - mean) / sd);
+}
+
+double norm_cdf(double z)
+{
+    if (z < -38.0 || std::isnan(z)) return 0.0;
+    if (z > 38.0) return 1.0;
+    const double z2 = z * z;
+    long double phi = std::exp(-static_cast<long double>(z2) / 2.0L) /
+                      std::sqrt(static_cast<long double>(6.283185307179586));
+    long double t = z * phi;
+    long double s = t;
+    for (int n = 3; n <= 199; n += 2) {
+        t = t * z2 / n;
+        if (s + t == s) return static_cast<double>(s + 0.5L);
+        s = s + t;
+    }
+    return z > 0 ? 1.0 : 0.0;
+}
+
+/* ---- The pieces ---- */
+
+/* Minutes and seconds of a time: a category cell with tenths, a sum cell in
+** whole seconds (rounded, without carry into the minutes). */
+static void write_time_cell(FILE *fp, double v, bool sum)
+{
+    double x = v * 0.016666666666666666;
+    int q = static_cast<int>(x);
+    double r = (x - q) * 60;
+    if (sum)
+        std::fprintf(fp, "\t<td>%d'%02.0lf\"</td>\n", q, r);
+    else
+        std::fprintf(fp, "\t<td>%d'%04.1lf\"</td>\n", q, r);
+}
+
+/* The cell of a category with nothing to show: division does not apply at grade 9. */
+static const char *absent_cell(char category, int kyuu)
+{
+    return category == 'w' && kyuu == 9 ? CELL_GREY : CELL_BLUE;
+}
+
+static bool write_head(const std::string &path, const std::string &name, int kyuu, double p)
+{
+    TextFile f(path, "w");
+    if (!f.is_open()) return false;
+    FILE *fp = f.fp();
+    std::string title = html_escape(name);
+    std::fprintf(fp, "<html>\n");
+    std::fprintf(fp, "<head>\n");
+    std::fprintf(fp, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">\n",
+                 PLAT_CHARSET);
+    std::fprintf(fp, "<title>\"%s\"さんの練習記録</title>\n", title.c_str());
+    std::fprintf(fp, "<style type=\"text/css\">\n");
+    std::fprintf(fp, "<!--\n");
+    std::fprintf(fp, "BODY, TH, TD { font-family: \"MS UI Gothic\"; font-size: 11pt;}\n");
+    std::fprintf(fp, "-->\n");
+    std::fprintf(fp, "</style>\n");
+    std::fprintf(fp, "</head>\n\n");
+    std::fprintf(fp, "<body>\n");
+    std::fprintf(fp, "<h3><center>\"%s\"さんの練習記録</center></h3>\n\n", title.c_str());
+    if (p >= 0)
+        std::fprintf(fp, "<center>%d級(試験時間%d分)の合格確率： <b>%.2lf%%</b></center>\n\n", kyuu,
+                     kyuu >= 1 && kyuu <= 6 ? 30 : 20, p * 100);
+    return true;
+}
+
+static bool write_foot(const std::string &path)
+{
+    TextFile f(path, "w");
+    if (!f.is_open()) return false;
+    FILE *fp = f.fp();
+    std::fprintf(fp, "</table>\n");
+    std::fprintf(fp, "<br>\n");
+    std::fprintf(fp, "<center>\n");
+    std::fprintf(fp, "<a href=\"../../help.htm\" Target=\"_blank\">コマンド一覧</a>&nbsp;\n");
+    std::fprintf(fp, "<a href=\"../../tips.htm\" Target=\"_blank\">TIPS</a>&nbsp;\n");
+    std::fprintf(fp, "<a href=\"../../nomen.htm\" Target=\"_blank\">用語</a>\n");
+    std::fprintf(fp, "</center>\n");
+    std::fprintf(fp, "<p>\n\n");
+    std::fprintf(fp, "</body>\n");
+    std::fprintf(fp, "</html>\n");
+    return true;
+}
+
+/* A row of counts: per category "%d回" (absent cell when not practised), and the sum. */
+static void write_count_row(FILE *fp, const char *label, const CategoryStatus cs[3], int kyuu,
+                            int CategoryStatus::*field)
+{
+    std::fprintf(fp, "<tr align=center>\n");
+    std::fprintf(fp, "%s", label);
+    int sum = 0;
+    for (int i = 0; i < 3; i++) {
+        if (cs[i].present)
+            std::fprintf(fp, "\t<td>%d回</td>\n", cs[i].*field);
+        else
+            std::fprintf(fp, "%s", absent_cell(CATEGORIES[i], kyuu));
+        sum += cs[i].*field;
+    }
+    std::fprintf(fp, "\t<td>%d回</td>\n", sum);
+    std::fprintf(fp, "</tr>\n");
+}
+
+/* A row of times of the practised categories, with their sum. */
+static void write_time_row(FILE *fp, const char *label, const CategoryStatus cs[3], int kyuu,
+                           float CategoryStatus::*field)
+{
+    std::fprintf(fp, "<tr align=center>\n");
+    std::fprintf(fp, "%s", label);
+    float sum = 0.0f;
+    for (int i = 0; i < 3; i++) {
+        if (cs[i].present)
+            write_time_cell(fp, cs[i].*field, false);
+        else
+            std::fprintf(fp, "%s", absent_cell(CATEGORIES[i], kyuu));
+        sum += cs[i].*field;
+    }
+    write_time_cell(fp, sum, true);
+    std::fprintf(fp, "</tr>\n");
+}
+
+static void write_frequency_row(FILE *fp, const CategoryStatus cs[3], int kyuu, float days)
+{
+    std::fprintf(fp, "<tr align=center>\n");
+    std::fprintf(fp, "\t<td align=left>練習頻度</td>\n");
+    int sum = 0;
+    for (int i = 0; i < 3; i++) {
+        if (cs[i].present && days > 0.1)
+            std::fprintf(fp, "\t<td>%.1f回/日</td>\n", cs[i].rec_line / days);
+        else
+            std::fprintf(fp, "%s", absent_cell(CATEGORIES[i], kyuu));
+        sum += cs[i].rec_line;
+    }
+    if (days > 0.1)
+        std::fprintf(fp, "\t<td>%.1f回/日</td>\n", sum / days);
+    else
+        std::fprintf(fp, "%s", CELL_GREY);
+    std::fprintf(fp, "</tr>\n");
+}
+
+/* Targets show whether practised or not; division has none at grade 9. */
+static void write_target_row(FILE *fp, const CategoryStatus cs[3], int kyuu)
+{
+    std::fprintf(fp, "<tr align=center>\n");
+    std::fprintf(fp, "\t<td align=left>目標時間</td>\n");
+    float sum = 0.0f;
+    for (int i = 0; i < 3; i++) {
+        if (CATEGORIES[i] == 'w' && kyuu == 9)
+            std::fprintf(fp, "%s", CELL_GREY);
+        else
+            write_time_cell(fp, cs[i].trg, false);
+        sum += cs[i].trg;
+    }
+    write_time_cell(fp, sum, true);
+    std::fprintf(fp, "</tr>\n");
+}
+
+static bool write_body(const std::string &path, int kyuu, const CategoryStatus cs[3],
+                       const std::string &start, const std::string &latest, float days)
+{
+    TextFile f(path, "w");
+    if (!f.is_open()) return false;
+    FILE *fp = f.fp();
+    std::fprintf(fp, "<center>練習期間 %s～%s：&nbsp%.1f日間</center>\n", start.c_str(),
+                 latest.c_str(), days);
+    std::fprintf(fp, "<table border=2 align=center cellpadding=3 cellspacing=0>\n");
+    std::fprintf(fp, "<tr bgcolor=#00dddd>\n");
+    std::fprintf(fp, "\t<th>%d級</th>\n", kyuu);
+    std::fprintf(fp, "\t<th>見取算</th>\n");
+    std::fprintf(fp, "\t<th>&nbsp;掛算&nbsp;</th>\n");
+    std::fprintf(fp, "\t<th>&nbsp;割算&nbsp;</th>\n");
+    std::fprintf(fp, "\t<th>&nbsp;和&nbsp;&nbsp;</th>\n");
+    std::fprintf(fp, "</tr>\n");
+    write_count_row(fp, "\t<td align=left>練習回数</td>\n", cs, kyuu, &CategoryStatus::rec_line);
+    write_frequency_row(fp, cs, kyuu, days);
+    write_time_row(fp, "\t<td align=left>所要時間(最近)</td>\n", cs, kyuu, &CategoryStatus::dur);
+    write_time_row(fp, "\t<td align=left>所要時間(最短)</td>\n", cs, kyuu,
+                   &CategoryStatus::dur_min);
+    write_target_row(fp, cs, kyuu);
+    write_count_row(fp, "\t<td align=left>最大連続正解数</td>\n", cs, kyuu,
+                    &CategoryStatus::cont_right_max);
+    write_count_row(fp, "\t<td align=left>現在連続正解数</td>\n", cs, kyuu,
+                    &CategoryStatus::cont_right_there);
+    return true;
+}
+
+static bool write_mip(const std::string &path, const std::string &name, int kyuu,
+                      const CategoryStatus cs[3], const std::string &start,
+                      const std::string &latest, float days)
+{
+    TextFile f(path, "w");
+    if (!f.is_open()) return false;
+    FILE *fp = f.fp();
+    std::fprintf(fp, "name:%s\n", name.c_str());
+    std::fprintf(fp, "kyuu:%d\n", kyuu);
+    std::fprintf(fp, "start:%s\n", start.c_str());
+    std::fprintf(fp, "latest:%s\n", latest.c_str());
+    std::fprintf(fp, "kikan:%.1f\n", days);
+    std::fprintf(fp, "m_time:%d\n", cs[0].rec_line);
+    std::fprintf(fp, "k_time:%d\n", cs[1].rec_line);
+    std::fprintf(fp, "w_time:%d\n", cs[2].rec_line);
+    std::fprintf(fp, "t_time:%d\n", cs[0].rec_line + cs[1].rec_line + cs[2].rec_line);
+    return true;
+}
+
+int mk_htm_summary(int his_num, const std::string &name, int kyuu, long t_base, int disp_only,
+                   float m_trg, float k_trg, float w_trg, int *notice)
+{
+    double p = -1.0;
+    CategoryStatus cs[3];
+    cs[0].trg = m_trg;
+    cs[1].trg = k_trg;
+    cs[2].trg = w_trg;
+    std::int32_t t_first = 2147483647, t_latest = 0;
+
+    const std::string base = name + "_" + std::to_string(kyuu);
+    bool any = false;
+    for (int i = 0; i < 3; i++) {
+        read_renrec("recdat" PLAT_SEP + base + "_" + CATEGORIES[i] + "_renrec.txt", &cs[i]);
+        any = any || cs[i].present;
+    }
+    if (!any) {
+        std::printf("1回も練習していないので、練習記録を表示できません。");
+        std::printf("プログラムを終了します。\n");
+        pause_and_exit();
+    }
+    for (const CategoryStatus &c : cs) {
+        if (!c.present) continue;
+        if (c.t3 > t_latest) t_latest = c.t3;
+        if (c.t1 < t_first) t_first = c.t1;
+    }
+    const std::int64_t span = static_cast<std::int64_t>(t_latest) - t_first;
+    const float days =
+        static_cast<float>(static_cast<double>(span) * static_cast<double>(1.1574074e-05f));
+    const std::string start = date_string(t_first + t_base);
+    const std::string latest = date_string(t_latest + t_base);
+    const std::string now_str = date_time_string(t_latest + t_base);
+
+    const std::string his_path = base + "_nowd_all_his.txt";
+    const bool complete = cs[0].present && cs[1].present && (kyuu == 9 || cs[2].present);
+    if (!disp_only && complete) {
+        float exam = cs[0].dur + cs[1].dur;
+        if (kyuu != 9) exam += cs[2].dur;
+        TextFile his(his_path, "a");
+        if (!his.is_open()) {
+            report_open_failure(his_path);
+            return 1;
+        }
+        std::fprintf(his.fp(), "%.1lf\t%s\n", static_cast<double>(exam), now_str.c_str());
+    }
+    p = pass_probability(his_path, his_num, kyuu, notice);
+
+    const std::string head = "recdat" PLAT_SEP + name + "_head.txt";
+    const std::string foot = "recdat" PLAT_SEP + name + "_foot.txt";
+    const std::string body = "recdat" PLAT_SEP + base + "_body.txt";
+    const std::string mip = "recdat" PLAT_SEP + base + ".mip";
+    const char *failed = nullptr;
+    if (!write_head(head, name, kyuu, p))
+        failed = head.c_str();
+    else if (!write_foot(foot))
+        failed = foot.c_str();
+    else if (!write_body(body, kyuu, cs, start, latest, days))
+        failed = body.c_str();
+    else if (!write_mip(mip, name, kyuu, cs, start, latest, days))
+        failed = mip.c_str();
+    if (failed) {
+        report_open_failure(failed);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,151 @@
+// Whole runs of the reports: the record list of all learners ("#") and a
+// display-only graded run that reaches the summary page.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "harness.h"
+
+namespace
+{
+
+const long T_BASE = 946652400;
+
+std::string mip(const char *name, int kyuu, const char *kikan, int m, int k, int w)
+{
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "name:%s\nkyuu:%d\nstart:24/01/05\nlatest:24/01/20\nkikan:%s\nm_time:%d\n"
+                  "k_time:%d\nw_time:%d\nt_time:%d\n",
+                  name, kyuu, kikan, m, k, w, m + k + w);
+    return buf;
+}
+
+// The cells of one record-list row after the name and grade.
+std::string row(const char *name, int kyuu, const char *kikan, const std::string &counts)
+{
+    return std::string("<tr align=center>\n\t<td>") + name + "</td>\n\t<td>" +
+           std::to_string(kyuu) + "</td>\n\t<td>24/01/05</td>\n\t<td>24/01/20</td>\n" +
+           "\t<td align=right>" + kikan + "日</td>\n" + counts + "</tr>\n";
+}
+
+std::string counts(int m, int k, const std::string &w_cell, int t, const std::string &freq)
+{
+    return "\t<td align=right>" + std::to_string(m) + "回</td>\n\t<td align=right>" +
+           std::to_string(k) + "回</td>\n" + w_cell + "\t<td align=right>" + std::to_string(t) +
+           "回</td>\n" + freq;
+}
+
+TEST(RecordList, AllSummaryFilesInPathOrder)
+{
+    Install inst;
+    inst.write("dat/taro/recdat/taro_9.mip", mip("taro", 9, "20.0", 30, 10, 0));
+    inst.write("dat/taro/recdat/taro_7.mip", mip("taro", 7, "0.5", 2, 1, 1));
+    inst.write("dat/hanako/recdat/hanako_8.mip", mip("hanako", 8, "10.0", 10, 10, 5));
+    inst.write("dat/taro/recdat/taro_7_body.txt", "not a summary file");
+    RunResult r = inst.run("", {"#"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 0);
+    const std::string html = inst.read("dat/rec_list.htm");
+    const std::string rows =
+        row("hanako", 8, "10.0",
+            counts(10, 10, "\t<td align=right>5回</td>\n", 25,
+                   "\t<td align=right>2.5回/日</td>\n")) +
+        row("taro", 7, "0.5",
+            counts(2, 1, "\t<td align=right>1回</td>\n", 4, "\t<td bgcolor=#cceeee></td>\n")) +
+        row("taro", 9, "20.0",
+            counts(30, 10, "\t<td bgcolor=#cccccc></td>\n", 40,
+                   "\t<td align=right>2.0回/日</td>\n"));
+    const size_t at = html.find("<tr align=center>");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(html.substr(at), rows + "</table>\n\n</body>\n</html>\n");
+    EXPECT_EQ(inst.read("dat/rec_list.txt"), inst.root + "/dat/hanako/recdat/hanako_8.mip\n" +
+                                                 inst.root + "/dat/taro/recdat/taro_7.mip\n" +
+                                                 inst.root + "/dat/taro/recdat/taro_9.mip\n");
+    EXPECT_EQ(inst.opened(), "file://" + inst.root + "/dat/rec_list.htm\n");
+}
+
+TEST(RecordList, NoSummaryFileShowsNoList)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(5));
+    RunResult r = inst.run("", {"#"});
+    EXPECT_EQ(r.out,
+              "一度も練習していないので、練習一覧を表示できません。\n\n" + std::string(CLOSING));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(inst.exists("dat/rec_list.htm"));
+    EXPECT_EQ(inst.opened(), "");
+}
+
+// 35 practices of one category over 40 days up to 24/01/20 20:00 (Japan),
+// a little faster each time; per-problem seconds from `first`.
+std::string record(int mondai, int kou, int bits, int max1, int max2, double first)
+{
+    const long last = 759096000; // 24/01/20 20:00 at UTC+9, record seconds
+    std::string text;
+    for (int i = 0; i < 35; i++) {
+        long sec = last - (34 - i) * (40L * 86400 / 34);
+        std::time_t jst = sec + T_BASE + 9 * 3600;
+        std::tm tm;
+        gmtime_r(&jst, &tm);
+        double ichimon = first * (1.0 - 0.006 * i) + ((i * 7) % 5) * 0.1;
+        char buf[160];
+        std::snprintf(buf, sizeof buf,
+                      "%10ld %02d/%02d/%02d %02d:%02d:%02d %d %d %d %d %d %d %6.2f %6.2f\n", sec,
+                      tm.tm_year - 100, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                      max1, max2, bits, mondai, kou, i % 4 == 0 ? 1 : 0, ichimon, ichimon * mondai);
+        text += buf;
+    }
+    return text;
+}
+
+TEST(GradedReports, DisplayOnlyRunReachesThePage)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(5));
+    inst.write("dat/taro/taro_5m.txt", record(10, 10, 3, 9999, 9999, 30.0));
+    inst.write("dat/taro/taro_5k.txt", record(20, 2, 4, 9999, 99, 12.0));
+    inst.write("dat/taro/taro_5w.txt", record(20, 2, 8, 999, 99, 14.0));
+    std::string his;
+    for (int i = 0; i < 30; i++)
+        his += std::to_string(1500 + 10 * (i % 7)) + ".0\t24/01/" + std::to_string(10 + i % 10) +
+               ",20:00\n";
+    inst.write("dat/taro/taro_5_nowd_all_his.txt", his);
+
+    // The runs for k and w leave their status and fit files; the run for m
+    // then has every category of the grade and draws the sum graph.
+    for (const char *c : {"k", "w", "m"}) {
+        RunResult r = inst.run("", {"taro", "d", c});
+        ASSERT_EQ(r.status, 0) << c << "\n" << r.out << r.err;
+    }
+    const std::string page = "dat/taro/taro_5_2401.htm";
+    const std::string url = "file://" + inst.root + "/" + page + "\n";
+    EXPECT_EQ(inst.opened(), url + url + url);
+
+    const std::string html = inst.read(page);
+    EXPECT_EQ(html.substr(0, 15), "<html>\n<head>\n<");
+    EXPECT_NE(html.find("<h3><center>\"taro\"さんの練習記録</center></h3>\n\n"
+                        "<center>5級(試験時間30分)の合格確率： <b>"),
+              std::string::npos);
+    EXPECT_NE(html.find("\t<td align=left>練習回数</td>\n\t<td>35回</td>\n\t<td>35回</td>\n"
+                        "\t<td>35回</td>\n\t<td>105回</td>\n"),
+              std::string::npos);
+    EXPECT_NE(html.find("\t<td align=left>短縮速度</td>\n"), std::string::npos);
+    EXPECT_EQ(html.substr(html.size() - 16), "</body>\n</html>\n");
+    EXPECT_EQ(inst.read("dat/taro/taro_5_nowd_all_his.txt"), his); // display only
+
+    // The final pass of the sum graph fixes the range that gnuplot measured.
+    const std::string sum = inst.read("dat/taro/taro_5_sum.dem");
+    float lo = 0, hi = 0;
+    const size_t at = sum.find("\nset xrange [ ");
+    ASSERT_NE(at, std::string::npos) << sum;
+    ASSERT_EQ(std::sscanf(sum.c_str() + at, "\nset xrange [ %f : %f ]", &lo, &hi), 2);
+    EXPECT_LT(lo, hi);
+    EXPECT_TRUE(inst.exists("dat/taro/gxdat/taro_5_range.dem"));
+    EXPECT_EQ(inst.read("dat/taro/recdat/taro_5.mip"),
+              "name:taro\nkyuu:5\nstart:23/12/11\nlatest:24/01/20\nkikan:40.0\nm_time:35\n"
+              "k_time:35\nw_time:35\nt_time:105\n");
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+// The record list page built from the listing of summary files.
+#include "reports/rec_list.h"
+
+#include "report_dir.h"
+
+namespace
+{
+
+const std::string PRESS = "プログラムを終了します。\n終了するにはEnterキーを押してください。";
+
+std::string mip(const char *name, int kyuu, const char *kikan, int m, int k, int w)
+{
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "name:%s\nkyuu:%d\nstart:24/01/05\nlatest:24/01/20\nkikan:%s\nm_time:%d\n"
+                  "k_time:%d\nw_time:%d\nt_time:%d\n",
+                  name, kyuu, kikan, m, k, w, m + k + w);
+    return buf;
+}
+
+std::string cells(const char *name, int kyuu, const char *kikan, int m, int k, const std::string &w,
+                  int t, const std::string &freq)
+{
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "<tr align=center>\n\t<td>%s</td>\n\t<td>%d</td>\n\t<td>24/01/05</td>\n"
+                  "\t<td>24/01/20</td>\n\t<td align=right>%s日</td>\n"
+                  "\t<td align=right>%d回</td>\n\t<td align=right>%d回</td>\n",
+                  name, kyuu, kikan, m, k);
+    return buf + w + "\t<td align=right>" + std::to_string(t) + "回</td>\n" + freq + "</tr>\n";
+}
+
+const char *const HEAD =
+    "<html>\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
+    "<title>練習記録一覧</title>\n<style type=\"text/css\">\n<!--\n"
+    "BODY, TH, TD { font-family: \"MS UI Gothic\"; font-size: 10pt;}\n-->\n</style>\n"
+    "</head>\n\n<body>\n<h3><center>練習記録一覧</center></h3>\n\n"
+    "<table border=2 align=center cellpadding=3 cellspacing=0>\n<tr bgcolor=#00dddd>\n"
+    "\t<th>名前</th>\n\t<th>級</th>\n\t<th>開始日</th>\n\t<th>最新日</th>\n\t<th>期間</th>\n"
+    "\t<th>見取回数</th>\n\t<th>掛回数</th>\n\t<th>割回数</th>\n\t<th>総回数</th>\n"
+    "\t<th>頻度</th>\n</tr>\n";
+const char *const FOOT = "</table>\n\n</body>\n</html>\n";
+
+class RecList : public ReportDir
+{
+};
+
+TEST_F(RecList, OneRowPerListedFileInListingOrder)
+{
+    write("a.mip", mip("hana&<i>", 8, "15.5", 20, 10, 1));
+    write("b.mip", mip("taro", 7, "0.5", 3, 2, 1));  // within one day: no frequency
+    write("c.mip", mip("taro", 9, "1.0", 6, 4, 77)); // grade 9: no division column
+    write("rec_list.txt", dir + "/a.mip\n" + dir + "/b.mip\n" + dir + "/c.mip\n");
+    Outcome o = capture([] { EXPECT_EQ(mk_rec_list(), 0); });
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(read("rec_list.htm"),
+              HEAD +
+                  cells("hana&amp;&lt;i&gt;", 8, "15.5", 20, 10, "\t<td align=right>1回</td>\n", 31,
+                        "\t<td align=right>2.0回/日</td>\n") +
+                  cells("taro", 7, "0.5", 3, 2, "\t<td align=right>1回</td>\n", 6,
+                        "\t<td bgcolor=#cceeee></td>\n") +
+                  cells("taro", 9, "1.0", 6, 4, "\t<td bgcolor=#cccccc></td>\n", 87,
+                        "\t<td align=right>87.0回/日</td>\n") +
+                  FOOT);
+}
+
+TEST_F(RecList, EmptyListingLeavesNoPage)
+{
+    write("rec_list.txt", "");
+    write("rec_list.htm", "last time's list");
+    Outcome o = capture([] { EXPECT_EQ(mk_rec_list(), 1); });
+    EXPECT_EQ(o.out, "一度も練習していないので、練習一覧を表示できません。\n\n" + PRESS);
+    EXPECT_FALSE(exists("rec_list.htm"));
+}
+
+TEST_F(RecList, MissingListingIsReported)
+{
+    Outcome o = capture([] { EXPECT_EQ(mk_rec_list(), 1); });
+    EXPECT_EQ(o.out, "\"dat/rec_list.txt\"がありません。\n\n" + PRESS);
+}
+
+} // namespace
