@@ -4,6 +4,8 @@
 */
 #include "records/record.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -31,17 +33,18 @@ int add_record(const std::string &rec_file, const PracticeRecord &r)
 }
 
 /* The fields of a record line that the statistics use; a field that does
-** not convert keeps the previous line's value. */
-static void convert_line(const std::string &line, long *rec_sec, int *machigai, float *ichimon)
+** not convert keeps the previous line's value, and so does a record time
+** beyond 32 bits or a time that is no finite number. */
+static void convert_line(const std::string &line, int *rec_sec, int *machigai, float *ichimon)
 {
     long sec;
     int mis;
     float ich;
     int n = std::sscanf(line.c_str(), "%ld %*d/%*d/%*d %*d:%*d:%*d %*d %*d %*d %*d %*d %d %f %*f",
                         &sec, &mis, &ich);
-    if (n >= 1) *rec_sec = sec;
+    if (n >= 1 && sec >= INT_MIN && sec <= INT_MAX) *rec_sec = static_cast<int>(sec);
     if (n >= 2) *machigai = mis;
-    if (n >= 3) *ichimon = ich;
+    if (n >= 3 && std::isfinite(ich)) *ichimon = ich;
 }
 
 int read_record_stats(const std::string &rec_file, RecordStats *st)
@@ -49,7 +52,7 @@ int read_record_stats(const std::string &rec_file, RecordStats *st)
     TextFile f(rec_file, "r");
     if (!f.is_open()) return -1;
     *st = RecordStats();
-    long rec_sec = 0; /* a first line that does not convert counts from 0 */
+    int rec_sec = 0; /* a first line that does not convert counts from 0 */
     int machigai = 0;
     float ichimon = 0.0f;
     int run = 0, best_run = 0;
@@ -57,8 +60,8 @@ int read_record_stats(const std::string &rec_file, RecordStats *st)
     while (f.read_line(line)) {
         st->rec_line++;
         convert_line(line, &rec_sec, &machigai, &ichimon);
-        if (st->rec_line == 1) st->t_st = static_cast<int>(rec_sec);
-        st->t_ed = static_cast<int>(rec_sec);
+        if (st->rec_line == 1) st->t_st = rec_sec;
+        st->t_ed = rec_sec;
         st->last_time = ichimon;
         if (machigai == 0) {
             run++;
@@ -77,7 +80,8 @@ int read_record_stats(const std::string &rec_file, RecordStats *st)
     st->cont_right_there = run;
     st->beat_time = (st->best_line == st->rec_line && st->rec_line != 1) ? st->prev_best_time
                                                                           : st->best_time;
-    st->kikan_sec = st->t_ed - st->t_st;
+    const long long kikan = static_cast<long long>(st->t_ed) - st->t_st; /* may pass 32 bits */
+    st->kikan_sec = kikan > INT_MAX ? INT_MAX : kikan < INT_MIN ? INT_MIN : static_cast<int>(kikan);
     st->kikan_flag = st->kikan_sec >= 604800 ? 2 : 1;
     return 0;
 }

@@ -1,0 +1,40 @@
+/*
+** Text of gnuplot scripts: formatted appends, quoting of outside text, and
+** the script file itself.
+*/
+#pragma once
+
+#include <string>
+
+#if defined(__GNUC__)
+#define GP_PRINTF_LIKE(f, a) __attribute__((format(printf, f, a)))
+#else
+#define GP_PRINTF_LIKE(f, a)
+#endif
+
+/* The null device as gnuplot names it, for its fit log. */
+#ifdef _WIN32
+#define GP_NULL_DEVICE "nul"
+#else
+#define GP_NULL_DEVICE "/dev/null"
+#endif
+
+/* Settings before every fit: the fit log goes to the null device, the fit
+** reports nothing on the console, and it stops after a bounded number of
+** iterations (then FIT_CONVERGED is 0). */
+#define GP_FIT_SETTINGS "set fit logfile \"" GP_NULL_DEVICE "\"\nset fit quiet maxiter 200\n"
+
+/* Appends the printf-formatted text to `s`. */
+void gp_appendf(std::string &s, const char *fmt, ...) GP_PRINTF_LIKE(2, 3);
+
+/* `text` for the inside of a single-quoted gnuplot string, where it is taken
+** literally: every single quote is doubled. */
+std::string gp_quote(const std::string &text);
+
+/* The lines every script of the program starts with: UTF-8 text, and labels
+** and titles shown as written (no enhanced-text markup). */
+std::string gp_script_head();
+
+/* Writes the script file; one that cannot be created ends the run (status 1)
+** after its message. */
+void gp_write_script(const std::string &path, const std::string &text);

@@ -1,0 +1,41 @@
+/*
+** The histogram of practice times: bars of all practices and, once there are
+** enough, of the three latest groups of practices, with the reference lines.
+*/
+#pragma once
+
+#include <string>
+
+/* What mk_hist_data found for the script: the horizontal range (half a bar
+** outside the outer bars) and one more than the largest bar of block 0 and
+** of blocks 1..3 (ymax_split only when those blocks were written). */
+struct HistRange {
+    double hist_lo = 0.0;
+    double hist_hi = 0.0;
+    int ymax_all = 0;
+    int ymax_split = 0;
+};
+
+/* Bins the times of rec_file (column 10, or 11 with zenmon_time 1) into
+** `hist_file`: block 0 of all practices, and with rec_line >= 3 * n the
+** blocks 1..3 of the three latest groups of n practices, oldest first. `low`
+** and `high` are the best and worst time in the graph's unit; the bars span
+** them and the target. Bars are 0.01 s wide at the least. Returns 0, or 1
+** after the message and a wait when a file cannot be opened. */
+int mk_hist_data(int rec_line, int n, float hashira_num, int zenmon_time, float low, float high,
+                 float target_time, const std::string &rec_file, HistRange *range,
+                 const std::string &hist_file);
+
+/* Writes the latest marker file (and, with a target, the target marker): a
+** vertical line from 0 to rec_line practices. A file that cannot be written
+** ends the run (status 1) after its message. */
+void mk_hist_markers(float latest, float target_time, int rec_line, const std::string &now_file,
+                     const std::string &trg_file);
+
+/* Writes the histogram script: the split view of four panels with
+** rec_line >= 3 * n and bunkatsu_disp 1, else one panel of all practices. */
+void mk_hist_dem(int rec_line, int n, float target_time, HistRange range, int zenmon_time,
+                 int bunkatsu_disp, int graph_wait, const std::string &label1_cmd,
+                 const std::string &label2_cmd, const std::string &hist_file,
+                 const std::string &now_file, const std::string &trg_file,
+                 const std::string &script);
