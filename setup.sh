@@ -5,6 +5,9 @@
 #                            folder DIR (default: build/mipa, or $MIPA_DIR) and start mipa in it
 #   ./setup.sh test          install what is missing, build with the address and
 #                            undefined-behaviour sanitizers and run every test
+#   ./setup.sh windows       cross-build the Windows program with mingw-w64 and pack
+#                            its installation folder as build-mingw/mipa-windows.zip
+#   ./setup.sh windows-test  the same, then run the Windows program's tests under wine
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -47,6 +50,28 @@ gnuplot_package() {
     echo "$1"
 }
 
+# The Windows build in build-mingw, its installation folder mipa/ packed as
+# build-mingw/mipa-windows.zip (mipa.exe beside its tree, ready to unzip).
+windows_build() {
+    local b="$here/build-mingw"
+    cmake -S "$here" -B "$b" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    cmake --build "$b" -j "$jobs"
+    rm -rf "$b/zip" "$b/mipa-windows.zip"
+    cmake --install "$b" --prefix "$b/zip/mipa" >/dev/null
+    (cd "$b/zip" && cmake -E tar cf ../mipa-windows.zip --format=zip mipa)
+    echo "Windows installation folder: $b/mipa-windows.zip"
+}
+
+# Wine needs a Japanese locale for code page 932.
+need_japanese_locale() {
+    locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$' && return 0
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Generating the locale ja_JP.UTF-8"
+    "${sudo[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+}
+
 case "$mode" in
 start)
     dir=${2:-${MIPA_DIR:-$here/build/mipa}}
@@ -64,8 +89,19 @@ test)
     cd "$here/build-test"
     ctest --output-on-failure -j "$jobs"
     ;;
+windows)
+    need_packages cmake make mingw-w64
+    windows_build
+    ;;
+windows-test)
+    need_packages cmake make mingw-w64 googletest wine wine64 locales
+    need_japanese_locale
+    windows_build -DMIPA_WINE_TESTS=ON
+    cd "$here/build-mingw"
+    ctest --output-on-failure
+    ;;
 *)
-    echo "usage: $0 start [DIR] | $0 test" >&2
+    echo "usage: $0 start [DIR] | $0 test | $0 windows | $0 windows-test" >&2
     exit 2
     ;;
 esac

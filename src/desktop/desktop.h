@@ -10,7 +10,8 @@
 #define MIPA_REVISION_TEXT " rev. " "2.17"
 
 /* Sets the terminal window's title to the program's title and revision
-** (only when standard output is a terminal; its old title is saved). */
+** (only when standard output is a terminal; its old title is saved). On
+** Windows the console's own title is kept and the revision appended to it. */
 void set_title();
 
 /* Gives the terminal its saved title back (only on a terminal). */
@@ -21,8 +22,10 @@ void restore_title();
 ** Declining writes `no_shortcut`; creating the link ends the run. */
 void offer_desktop_link(const std::string &desktop_dir, const std::string &program_path);
 
-/* Points the desktop entry at `link_path` to the program and its folder and
-** offers the Ctrl+Alt hotkey. Returns 0 when the entry was saved, else -1. */
+/* Points the desktop entry (on Windows the shell link) at `link_path` to the
+** program and its folder and offers the Ctrl+Alt hotkey. Returns 0 when the
+** link was saved, else -1 (on Windows nothing is printed or saved when the
+** shell link object cannot be created). */
 int set_hotkey(const std::string &link_path, const std::string &program_path,
                const std::string &work_dir);
 
@@ -34,5 +37,7 @@ int hotkey_value(char letter);
 
 /* Puts the program's plotting settings in the application-data folder when
 ** they are missing there (the working directory is the learner's folder).
-** Returns 0, or 1 after reporting a failed copy. */
-int prepare_plot_settings();
+** On Windows gnuplot (`gp_file`, when given) first runs templete/dumb.dem
+** once, so that what it writes there is then replaced; a gnuplot that cannot
+** be started ends the run. Returns 0, or 1 after reporting a failed copy. */
+int prepare_plot_settings(const std::string &gp_file = std::string());

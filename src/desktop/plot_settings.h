@@ -1,11 +1,18 @@
 /*
 ** The program's own plotting settings (a Japanese font and a 1024x768
-** window), kept in its application-data folder and given to every gnuplot run.
+** window), kept in the application-data folder.
 */
 #pragma once
 
 #include <string>
 
-/* The settings file in the application-data folder, or "" when that folder
-** is unavailable. The file itself may be missing. */
+/* The settings file that every gnuplot run is given before its script, or
+** "" when there is none to give: the application-data folder is unavailable,
+** or (Windows) gnuplot reads its settings file from that folder by itself.
+** The file itself may be missing. */
 std::string plot_settings_path();
+
+/* The program's settings file in the application-data folder, which the
+** name "@" removes and the next run puts back: gnuplotrc, on Windows
+** wgnuplot.ini. "" when that folder is unavailable. */
+std::string plot_settings_file();

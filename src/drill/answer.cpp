@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/charset.h"
 #include "platform/platform.h"
 #include "problems/decimal.h"
 #include "problems/mondai.h"
@@ -25,23 +26,7 @@ static bool is_yen_prefix(const std::string &prefix)
     std::string marks;
     for (char ch : prefix)
         if (ch != ' ' && ch != '\t') marks.push_back(ch);
-    return marks == "\\" || marks == "\xC2\xA5" || marks == "\xEF\xBF\xA5";
-}
-
-/* The UTF-8 character of `s` that the byte at k belongs to, or that byte
-** alone when it is no part of a well-formed character. */
-static std::string char_at(const std::string &s, size_t k)
-{
-    auto byte = [&](size_t j) { return static_cast<unsigned char>(s[j]); };
-    if (byte(k) < 0x80) return s.substr(k, 1);
-    size_t lead = k;
-    while (lead > 0 && k - lead < 3 && (byte(lead) & 0xC0) == 0x80) lead--;
-    unsigned char b = byte(lead);
-    size_t len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (len == 0 || lead + len <= k || lead + len > s.size()) return s.substr(k, 1);
-    for (size_t j = lead + 1; j < lead + len; j++)
-        if ((byte(j) & 0xC0) != 0x80) return s.substr(k, 1);
-    return s.substr(lead, len);
+    return marks == "\\" || marks == "¥" || marks == "￥";
 }
 
 /* Commas at every fourth place from the right, digits elsewhere. Returns 0,
@@ -61,7 +46,7 @@ static int check_grouping(const std::string &whole)
             std::printf("数値右から%d文字目のコンマの位置が違っています。\n", pos);
             return 1;
         } else if (!is_digit(ch)) {
-            std::string shown = char_at(whole, k);
+            std::string shown = plat_char_at(whole, k);
             if (shown.size() == 1)
                 std::printf("数値右から%d文字目に数字以外の文字'%c'が入っています。\n", pos, ch);
             else

@@ -29,6 +29,25 @@ void gp_appendf(std::string &s, const char *fmt, ...)
     va_end(again);
 }
 
+/* Days since 1970-01-01 of a proleptic Gregorian date. */
+static long days_from_civil(long y, long m, long d)
+{
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+long gp_utc_offset(std::time_t t)
+{
+    const std::tm lt = plat_local_time(t);
+    const long wall = days_from_civil(lt.tm_year + 1900L, lt.tm_mon + 1L, lt.tm_mday) * 86400L +
+                      lt.tm_hour * 3600L + lt.tm_min * 60L + lt.tm_sec;
+    return wall - static_cast<long>(t);
+}
+
 std::string gp_quote(const std::string &text)
 {
     std::string q;
@@ -41,7 +60,7 @@ std::string gp_quote(const std::string &text)
 
 std::string gp_script_head()
 {
-    return "set encoding utf8\nset termoption noenhanced\n";
+    return "set encoding " PLAT_GP_ENCODING "\nset termoption noenhanced\n";
 }
 
 void gp_write_script(const std::string &path, const std::string &text)

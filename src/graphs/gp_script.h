@@ -4,7 +4,10 @@
 */
 #pragma once
 
+#include <ctime>
 #include <string>
+
+#include "platform/platform.h"
 
 #if defined(__GNUC__)
 #define GP_PRINTF_LIKE(f, a) __attribute__((format(printf, f, a)))
@@ -12,17 +15,15 @@
 #define GP_PRINTF_LIKE(f, a)
 #endif
 
-/* The null device as gnuplot names it, for its fit log. */
-#ifdef _WIN32
-#define GP_NULL_DEVICE "nul"
-#else
-#define GP_NULL_DEVICE "/dev/null"
-#endif
-
 /* Settings before every fit: the fit log goes to the null device, the fit
 ** reports nothing on the console, and it stops after a bounded number of
 ** iterations (then FIT_CONVERGED is 0). */
-#define GP_FIT_SETTINGS "set fit logfile \"" GP_NULL_DEVICE "\"\nset fit quiet maxiter 200\n"
+#define GP_FIT_SETTINGS "set fit logfile \"" PLAT_NULL_DEVICE "\"\nset fit quiet maxiter 200\n"
+
+/* Seconds that local time is ahead of UTC at calendar time `t`. gnuplot reads
+** date strings as UTC wall-clock time, so a local date string stands for
+** its calendar time plus this offset. */
+long gp_utc_offset(std::time_t t);
 
 /* Appends the printf-formatted text to `s`. */
 void gp_appendf(std::string &s, const char *fmt, ...) GP_PRINTF_LIKE(2, 3);

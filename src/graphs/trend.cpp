@@ -17,23 +17,9 @@
 #include "run/textfile.h"
 #include "settings/conditions.h"
 
-/* Days since 1970-01-01 of a proleptic Gregorian date. */
-static long days_from_civil(long y, long m, long d)
-{
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 long gp_time_of_rec0(std::time_t at)
 {
-    const std::tm lt = plat_local_time(at);
-    const long wall = days_from_civil(lt.tm_year + 1900L, lt.tm_mon + 1L, lt.tm_mday) * 86400L +
-                      lt.tm_hour * 3600L + lt.tm_min * 60L + lt.tm_sec;
-    return T_BASE + (wall - static_cast<long>(at));
+    return T_BASE + gp_utc_offset(at);
 }
 
 int mk_cd_fit(int kyuu, const std::string &name, char category, FitParams *fp, int t_st,

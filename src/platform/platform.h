@@ -24,6 +24,20 @@
 #define PLAT_YEN "\u00a5"
 #endif
 
+/* The same encoding as gnuplot's "set encoding" names it. */
+#ifdef _WIN32
+#define PLAT_GP_ENCODING "sjis"
+#else
+#define PLAT_GP_ENCODING "utf8"
+#endif
+
+/* The null device, as files and programs name it. */
+#ifdef _WIN32
+#define PLAT_NULL_DEVICE "nul"
+#else
+#define PLAT_NULL_DEVICE "/dev/null"
+#endif
+
 /* The encoding of every text the program writes, as HTML names it. */
 #ifdef _WIN32
 #define PLAT_CHARSET "Shift_JIS"
@@ -86,6 +100,10 @@ void plat_make_executable(const std::string &path);
 ** left as it was. */
 int plat_copy_file(const std::string &src, const std::string &dst, int *err);
 
+/* A name beside `path` for a temporary file of this process that is to
+** replace `path` when it is finished. */
+std::string plat_temp_path(const std::string &path);
+
 /* Puts the finished file `tmp` in place of `target` in one step, so that a
 ** reader sees either the old or the new content. Returns 0 or -1 with *err. */
 int plat_replace_file(const std::string &tmp, const std::string &target, int *err);
@@ -107,6 +125,10 @@ int plat_append_durably(const std::string &path, const std::string &text, int *e
 /* Writes `text` to the finished file `path` durably (a temporary file beside
 ** it, flushed to disk and renamed over it). Returns 0 or -1 with *err. */
 int plat_write_file_atomically(const std::string &path, const std::string &text, int *err);
+
+/* Test hook of the four writers above: the environment variable
+** MIPA_FAIL_WRITE=<text> makes each of them fail with ENOSPC, before writing
+** anything, for every path that contains <text> (a full disk for those files). */
 
 /* Whether `name` can be one file or folder name on this platform's file
 ** systems (no separator, no reserved character). */

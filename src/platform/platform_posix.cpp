@@ -27,42 +27,6 @@ namespace fs = std::filesystem;
 
 /* ---- Console ---- */
 
-void plat_flush_output()
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-}
-
-int plat_read_line(std::string &line, size_t limit)
-{
-    plat_flush_output();
-    line.clear();
-    int c;
-    bool any = false;
-    while ((c = std::getchar()) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        if (line.size() < limit) line.push_back(static_cast<char>(c));
-    }
-    if (!any) {
-        std::clearerr(stdin);
-        return -1;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return 0;
-}
-
-int plat_read_byte()
-{
-    plat_flush_output();
-    int c = std::getchar();
-    if (c == EOF) {
-        std::clearerr(stdin);
-        return -1;
-    }
-    return c;
-}
-
 void plat_discard_typeahead()
 {
     if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
@@ -169,6 +133,17 @@ void plat_make_executable(const std::string &path)
     chmod(path.c_str(), 0755);
 }
 
+/* Test hook: with MIPA_FAIL_WRITE set, every write of this layer to a path
+** that contains its text fails as on a full disk (ENOSPC), before anything
+** is written. */
+static bool write_is_refused(const std::string &path, int *err)
+{
+    static const std::string fail = plat_getenv("MIPA_FAIL_WRITE");
+    if (fail.empty() || path.find(fail) == std::string::npos) return false;
+    if (err) *err = ENOSPC;
+    return true;
+}
+
 /* Writes all of `data` to `fd`; returns 0 or an errno. */
 static int write_all(int fd, const char *data, size_t size)
 {
@@ -224,8 +199,14 @@ static int read_whole_file(const std::string &path, std::string &out)
     return 0;
 }
 
+std::string plat_temp_path(const std::string &path)
+{
+    return temp_beside(path);
+}
+
 int plat_write_file_atomically(const std::string &path, const std::string &text, int *err)
 {
+    if (write_is_refused(path, err)) return -1;
     std::string tmp = temp_beside(path);
     int e = write_new_file(tmp, text.data(), text.size());
     if (e == 0 && rename(tmp.c_str(), path.c_str()) != 0) {
@@ -241,6 +222,7 @@ int plat_write_file_atomically(const std::string &path, const std::string &text,
 
 int plat_copy_file(const std::string &src, const std::string &dst, int *err)
 {
+    if (write_is_refused(dst, err)) return -1;
     std::string data;
     int e = read_whole_file(src, data);
     if (e == ENOENT) return 0; /* nothing to copy, as a copy command would */
@@ -253,6 +235,7 @@ int plat_copy_file(const std::string &src, const std::string &dst, int *err)
 
 int plat_replace_file(const std::string &tmp, const std::string &target, int *err)
 {
+    if (write_is_refused(target, err)) return -1;
     /* The new content must be on disk before it takes the old one's place. */
     int fd = open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -316,7 +299,14 @@ int plat_list_files(const std::string &dir, const std::string &suffix,
 
 int plat_append_durably(const std::string &path, const std::string &text, int *err)
 {
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (write_is_refused(path, err)) return -1;
+    bool created = false;
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        created = fd >= 0;
+        if (fd < 0 && errno == EEXIST) fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    }
     if (fd < 0) {
         if (err) *err = errno;
         return -1;
@@ -333,11 +323,14 @@ int plat_append_durably(const std::string &path, const std::string &text, int *e
     else if (static_cast<size_t>(n) != text.size())
         e = ENOSPC;
     if (e == 0 && fsync(fd) != 0) e = errno;
-    if (e != 0 && n > 0 && before >= 0) {
-        /* Take back a partial line so that the file holds whole lines only. */
+    if (e != 0 && n > 0 && before >= 0 && fstat(fd, &st) == 0 && st.st_size == before + n) {
+        /* Take back a partial line (unless another writer has appended
+        ** since) so that the file holds whole lines only. */
         if (ftruncate(fd, before) != 0) { /* nothing more can be done */
         }
     }
+    /* A file made only for a line that could not be written goes again. */
+    if (e != 0 && created && fstat(fd, &st) == 0 && st.st_size == 0) unlink(path.c_str());
     if (close(fd) != 0 && e == 0) e = errno;
     if (e != 0) {
         if (err) *err = e;

@@ -49,6 +49,7 @@ static void convert_line(const std::string &line, int *rec_sec, int *machigai, f
 
 int read_record_stats(const std::string &rec_file, RecordStats *st)
 {
+    if (plat_dir_exists(rec_file)) return -1; /* a folder in its place holds no record */
     TextFile f(rec_file, "r");
     if (!f.is_open()) return -1;
     *st = RecordStats();

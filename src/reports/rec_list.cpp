@@ -4,6 +4,8 @@
 */
 #include "reports/rec_list.h"
 
+#include "reports/opener.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -14,9 +16,6 @@
 #include "run/textfile.h"
 #include "settings/values.h"
 
-/* What the listing stands for in messages. */
-static const char *const LIST_COMMAND = "find . -name *.mip | sort > rec_list.txt";
-
 /* Writes rec_list.txt: the full path of every summary file below the current
 ** folder, sorted as text, one a line. Ends the run when that fails. */
 static void write_listing()
@@ -24,7 +23,7 @@ static void write_listing()
     std::vector<std::string> paths;
     int err = 0;
     if (plat_list_files(".", ".mip", paths, &err) != 0) {
-        report_start_failure(LIST_COMMAND, err);
+        report_start_failure(record_listing_command(), err);
         end_with_closing(1);
     }
     TextFile f("rec_list.txt", "w");
@@ -45,11 +44,7 @@ void show_record_list()
     }
     write_listing();
     if (mk_rec_list() != 0) end_run(0);
-    int err = 0;
-    if (open_in_browser("rec_list.htm", &err) != 0) {
-        report_start_failure("start rec_list.htm", err);
-        end_with_closing(1);
-    }
+    open_record_list();
     end_run(0);
 }
 

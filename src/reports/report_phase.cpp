@@ -11,6 +11,7 @@
 #include "records/fit_params.h"
 #include "records/record.h"
 #include "reports/legend.h"
+#include "reports/opener.h"
 #include "reports/page.h"
 #include "reports/sum_graph.h"
 #include "reports/summary.h"
@@ -74,12 +75,5 @@ void report_phase(const DrillConditions &c, const std::string &name, const Recor
         con_wait();
         end_run(1);
     }
-    const std::string page = page_name(name, c.kyuu, dates.yymm);
-    int err = 0;
-    if (open_in_browser(page, &err) != 0) {
-        report_start_failure("start " + page, err);
-        std::printf("続けるにはEnterキーを押してください");
-        con_wait();
-        end_run(1);
-    }
+    open_summary_page(name, c.kyuu, dates.yymm);
 }

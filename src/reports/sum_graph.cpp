@@ -9,41 +9,11 @@
 #include <ctime>
 #include <vector>
 
+#include "graphs/gp_script.h"
 #include "platform/platform.h"
 #include "records/record.h"
 #include "reports/html.h"
 #include "run/textfile.h"
-
-/* `text` inside a gnuplot single-quoted string: a quote is doubled. */
-static std::string gp_quote(const std::string &text)
-{
-    std::string out;
-    for (char ch : text) {
-        out += ch;
-        if (ch == '\'') out += '\'';
-    }
-    return out;
-}
-
-/* Days from 1970-01-01 of a civil date (proleptic Gregorian). */
-static long days_from_civil(long y, int m, int d)
-{
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-/* Seconds that local time is ahead of UTC at calendar time `t`. */
-static long utc_offset(std::time_t t)
-{
-    std::tm tm = plat_local_time(t);
-    long wall = days_from_civil(tm.tm_year + 1900L, tm.tm_mon + 1, tm.tm_mday) * 86400L +
-                tm.tm_hour * 3600L + tm.tm_min * 60L + tm.tm_sec;
-    return wall - static_cast<long>(t);
-}
 
 /* Calendar time `t` moved back to the local midnight of its day. */
 static std::time_t local_midnight(std::time_t t)
@@ -197,7 +167,7 @@ int mk_sum_dem(int sum_type, const std::string &name, int kyuu, FitParams fp, fl
     const float days = static_cast<float>(static_cast<double>(t_max - t_min) *
                                           static_cast<double>(1.1574074e-05f));
 
-    std::fprintf(out, "set encoding utf8\n");
+    std::fprintf(out, "set encoding " PLAT_GP_ENCODING "\n");
     std::fprintf(out, "set size 1.0,0.96\n");
     std::fprintf(out, "set grid\n");
     std::fprintf(out, "set ydata time\n");
@@ -217,7 +187,7 @@ int mk_sum_dem(int sum_type, const std::string &name, int kyuu, FitParams fp, fl
     /* gnuplot reads a local date string as if it were UTC and counts from
     ** 1970: record second 0 lies at t_base plus the local offset there. */
     std::fprintf(out, "t_shift = %ld # 記録秒0の時刻(gnuplot)\n",
-                 t_base + utc_offset(static_cast<std::time_t>(t_max + t_base)));
+                 t_base + gp_utc_offset(static_cast<std::time_t>(t_max + t_base)));
     std::fprintf(out, "\n");
 
     const std::string d_min = date_string(t_min + t_base);

@@ -19,6 +19,7 @@ constexpr size_t NAME_LIMIT = 64;
 NameLine split_name_line(const std::string &line);
 
 /* Whether `name` can be one folder name directly inside dat: not "." or "..",
+** nor the name of a file the program keeps in dat (rec_list.txt, .htm, .vbs),
 ** no separator or control character, at most NAME_LIMIT bytes, and a name the
 ** file system can hold. */
 bool name_is_usable(const std::string &name);

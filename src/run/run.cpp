@@ -164,7 +164,7 @@ static int run_steps(RunState &rs, int argc, char **argv)
         con_wait();
         end_run(1);
     }
-    if (prepare_plot_settings() != 0) end_run(1);
+    if (prepare_plot_settings(cond.gp_file) != 0) end_run(1);
     cond.rec_file = form_rec_file(cond, rs.name);
     print_headline(cond);
     std::time_t now_time = 0;

@@ -3,13 +3,26 @@
 */
 #include "run/textfile.h"
 
+#include "platform/platform.h"
 #include "run/console.h"
 
 bool TextFile::open(const std::string &path, const char *mode)
 {
     close();
-    fp_ = std::fopen(path.c_str(), mode);
-    return fp_ != nullptr;
+    if (mode[0] != 'w') {
+        fp_ = std::fopen(path.c_str(), mode);
+        return fp_ != nullptr;
+    }
+    if (plat_dir_exists(path)) return false;
+    tmp_ = plat_temp_path(path);
+    fp_ = std::fopen(tmp_.c_str(), mode);
+    if (!fp_) {
+        tmp_.clear();
+        return false;
+    }
+    path_ = path;
+    failed_ = false;
+    return true;
 }
 
 bool TextFile::read_line(std::string &line)
@@ -38,13 +51,30 @@ int TextFile::rewind()
 bool TextFile::write(const std::string &text)
 {
     if (!fp_) return false;
-    return std::fwrite(text.data(), 1, text.size(), fp_) == text.size();
+    bool ok = std::fwrite(text.data(), 1, text.size(), fp_) == text.size();
+    if (!ok) failed_ = true;
+    return ok;
 }
 
 bool TextFile::close()
 {
     if (!fp_) return true;
-    bool ok = std::fclose(fp_) == 0;
+    bool ok = !failed_ && !std::ferror(fp_); /* also what was written through fp() */
+    ok = std::fclose(fp_) == 0 && ok;
     fp_ = nullptr;
+    if (!tmp_.empty()) {
+        int err = 0;
+        if (!ok || plat_replace_file(tmp_, path_, &err) != 0) {
+            plat_remove_file(tmp_);
+            ok = false;
+        }
+        tmp_.clear();
+    }
     return ok;
+}
+
+void TextFile::discard()
+{
+    failed_ = true;
+    close();
 }

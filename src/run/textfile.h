@@ -1,5 +1,6 @@
 /*
-** Text files read line by line with the system's line limit (RAII).
+** Text files read line by line with the system's line limit, and written
+** whole or not at all (RAII).
 */
 #pragma once
 
@@ -8,7 +9,10 @@
 
 /* One open text file. A line is read with its line end, as written, and
 ** holds at most LINE_LIMIT bytes before it; the rest of a longer line is
-** skipped so that the following lines keep their numbers. */
+** skipped so that the following lines keep their numbers.
+** A file opened for writing ("w", "wb") is written to a temporary file beside
+** it, which takes its place at close() only when every write succeeded: a
+** run that is killed, or a full disk, never leaves it half-written. */
 class TextFile {
   public:
     TextFile() = default;
@@ -17,6 +21,8 @@ class TextFile {
     TextFile(const TextFile &) = delete;
     TextFile &operator=(const TextFile &) = delete;
 
+    /* Opens for reading ("r"), appending ("a") or writing ("w", "wb"); a
+    ** folder in the file's place cannot be opened for writing. */
     bool open(const std::string &path, const char *mode);
     bool is_open() const { return fp_ != nullptr; }
     /* Returns false at end of file when nothing was read. */
@@ -25,10 +31,17 @@ class TextFile {
     int rewind();
     /* Writes `text` as it stands; returns false on a write error. */
     bool write(const std::string &text);
-    /* Closes the file; returns false when buffered data could not be written. */
+    /* Closes the file; returns false when its data could not all be written
+    ** (a file opened for writing then keeps its old content, or stays missing). */
     bool close();
+    /* Gives up a file opened for writing: it keeps its old content (or stays
+    ** missing). Other files are closed. */
+    void discard();
     FILE *fp() { return fp_; }
 
   private:
     FILE *fp_ = nullptr;
+    std::string path_;
+    std::string tmp_; /* the temporary file being written, "" when reading or appending */
+    bool failed_ = false;
 };

@@ -50,12 +50,15 @@ enum Setting {
     S_TARGET,
 };
 
-/* One pass over the configuration lines; `dum` is open while a new maximum
-** is being written. */
+/* One pass over the configuration lines; while a new maximum is being
+** written, `rewriting` is set and `dum` gathers the new file's lines, which are
+** written only once they are all there (a fault leaves no file behind, and
+** two runs never share one temporary file). */
 struct ConfReader {
     TextFile *file;
     const std::string *path;
-    TextFile dum;
+    bool rewriting = false;
+    std::string dum;
     int pending_max;
 };
 
@@ -88,13 +91,13 @@ template <typename T> static int fault_range(const ConfReader &r, const char *fo
 static int next_line(ConfReader &r, int setting, std::string &line)
 {
     if (!r.file->read_line(line)) return fault_missing_line(r, setting);
-    if (r.dum.is_open()) {
+    if (r.rewriting) {
         if (setting == S_MAX1 || setting == S_MAX2) {
             std::string rest;
             get_int_rest(line, &rest);
-            r.dum.write(std::to_string(r.pending_max) + rest);
+            r.dum += std::to_string(r.pending_max) + rest;
         } else {
-            r.dum.write(line);
+            r.dum += line;
         }
     }
     return 0;
@@ -221,14 +224,13 @@ static int read_settings(ConfReader &r, DrillConditions *c)
     return 0;
 }
 
-/* Puts the finished dum in place of the settings file and ends the run. */
+/* Puts the finished content in place of the settings file and ends the run. */
 [[noreturn]] static void finish_max_rewrite(ConfReader &r)
 {
     r.file->close();
-    bool written = r.dum.close();
     int err = EIO;
     const std::string command = "copy dum " + *r.path;
-    if (!written || plat_replace_file("dum", *r.path, &err) != 0) {
+    if (plat_write_file_atomically(*r.path, r.dum, &err) != 0) {
         report_start_failure(command, err);
         con_wait();
         end_run(1);
@@ -236,7 +238,6 @@ static int read_settings(ConfReader &r, DrillConditions *c)
     std::printf("「演算する数の最大値」を%dに変更しました。\n終了するにはEnterキーを押してください。",
                 r.pending_max);
     con_wait();
-    plat_remove_file("dum");
     end_run(0);
 }
 
@@ -250,12 +251,8 @@ int read_conditions(DrillConditions *c, TextFile &user_file, const std::string &
         c->conf_file = user_path;
         r.file = &user_file;
         if (pending_max > 0) {
-            if (!r.dum.open("dum", "w")) {
-                std::printf("\"%s\"が開けませんでした。\n\n", "dum");
-                user_file.close();
-                end_with_closing(1);
-            }
-            r.dum.write("0\t\t\t\t# kyuu     「級」(0で表示なし,9-1級)\n");
+            r.rewriting = true;
+            r.dum = "0\t\t\t\t# kyuu     「級」(0で表示なし,9-1級)\n";
         }
     } else {
         user_file.close();
@@ -281,8 +278,7 @@ int read_conditions(DrillConditions *c, TextFile &user_file, const std::string &
                                          : c->target_sec_w;
         if (own != 0.0f) c->target_time = own;
     }
-    if (rc == 0 && r.dum.is_open()) finish_max_rewrite(r);
-    r.dum.close();
+    if (rc == 0 && r.rewriting) finish_max_rewrite(r);
     r.file->close();
     return rc;
 }

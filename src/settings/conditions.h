@@ -53,8 +53,9 @@ extern const char *const SETTING_LABELS[SETTING_COUNT];
 /* Reads the conditions into `c`, whose kyuu, category and targets are set.
 ** For grades 1..9 the open settings file is closed and kyuu_conf/<grade><letter>.txt
 ** is read; for grade 0 reading goes on in `user_file` from its line 2.
-** `pending_max` > 0 (grade 0 only) rewrites both maxima through the temporary
-** file "dum" and ends the run. Returns 0, or 1 after the fault's message and
+** `pending_max` > 0 (grade 0 only) rewrites both maxima (the settings file
+** replaced in one step once every line has passed) and ends the run. Returns 0, or 1 after the
+*fault's message and
 ** the wait. Every file it opened or received is closed. */
 int read_conditions(DrillConditions *c, TextFile &user_file, const std::string &user_path,
                     int pending_max);

@@ -1,10 +1,11 @@
 /*
 ** Target time and grade changes: the time forms, the confirmation and the
-** rewrite of the settings file through "dum2".
+** rewrite of the settings file through a temporary copy.
 */
 #include "settings/editing.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,52 +15,71 @@
 #include "run/textfile.h"
 #include "settings/values.h"
 
+/* The temporary file as the messages name it. */
 static const char *const TMP_FILE = "dum2";
 
 void split_minutes(double minutes, int *whole, double *seconds)
 {
+    if (!(minutes > INT_MIN && minutes < INT_MAX)) { /* more minutes than an int holds */
+        *whole = minutes < 0 ? INT_MIN : INT_MAX;
+        *seconds = 0.0;
+        return;
+    }
     *whole = static_cast<int>(minutes);
     *seconds = (minutes - *whole) * 60.0;
 }
 
-/* Reads a target time text into minutes. Returns 0, or ends the run after the
-** form or seconds messages. */
-static double parse_target_text(const std::string &text)
+int read_target_text(const std::string &text, double *minutes)
 {
     size_t apos = text.find('\'');
     size_t quote = text.find('"');
     bool quote_form = apos != std::string::npos && quote != std::string::npos;
     bool decimal_form = !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos;
-    if ((!quote_form && !decimal_form) || (quote_form && quote < apos)) {
+    if ((!quote_form && !decimal_form) || (quote_form && quote < apos)) return 1;
+    if (decimal_form) {
+        *minutes = std::strtod(text.c_str(), nullptr);
+        return 0;
+    }
+    int whole = atoi_value(text.substr(0, apos));
+    int seconds = atoi_value(text.substr(apos + 1, quote - apos - 1));
+    if (seconds >= 60) return 2;
+    *minutes = whole + seconds * (1.0 / 60.0);
+    return 0;
+}
+
+/* Reads a target time text into minutes, or ends the run after the form or
+** seconds messages. */
+static double parse_target_text(const std::string &text)
+{
+    double minutes = 0.0;
+    int rc = read_target_text(text, &minutes);
+    if (rc == 1) {
         std::printf("目標時間が3分30秒のときは、 3.5 もしくは 3'30\" のように設定します。\n\n");
         end_with_closing(1);
     }
-    if (decimal_form) return std::strtod(text.c_str(), nullptr);
-    int minutes = atoi_value(text.substr(0, apos));
-    int seconds = atoi_value(text.substr(apos + 1, quote - apos - 1));
-    if (seconds >= 60) {
+    if (rc == 2) {
         std::printf("目標時間が3分30秒のときは、\"3.5\"もしくは\"3'30\"で設定します。\n");
         std::printf("秒を設定するとは60までの整数で設定します。\n\n");
         end_with_closing(1);
     }
-    return minutes + seconds * (1.0 / 60.0);
+    return minutes;
 }
 
-/* The rewrite in progress: the settings file read from its start, dum2 written. */
+/* The rewrite in progress: the settings file read from its start, the new
+** content gathered here. It is written to a temporary file of this run only
+** when it is complete, so that a refusal leaves no file behind and two runs
+** never write into one temporary file. */
 struct Rewrite {
     TextFile *settings;
     const std::string *path;
-    TextFile tmp;
+    std::string text;
 };
 
 static void start_rewrite(Rewrite &w)
 {
     if (w.settings->rewind() != 0)
         std::printf("fseek 関数の実行に失敗しました: %s\n", std::strerror(errno));
-    if (!w.tmp.open(TMP_FILE, "w")) {
-        std::printf("\"%s\"が開けませんでした。\n\n", TMP_FILE);
-        end_with_closing(1);
-    }
+    w.text.clear();
 }
 
 /* Reads the next settings line or ends the run with the line's message. */
@@ -75,19 +95,31 @@ static std::string rewrite_line(Rewrite &w, const char *label)
     return line;
 }
 
-/* Puts dum2 in place of the settings file and ends the run. */
+/* Puts the new content in place of the settings file and ends the run. */
 [[noreturn]] static void finish_rewrite(Rewrite &w)
 {
     w.settings->close();
-    bool written = w.tmp.close();
     int err = EIO;
-    if (!written || plat_replace_file(TMP_FILE, *w.path, &err) != 0) {
-        plat_remove_file(TMP_FILE);
+    if (plat_write_file_atomically(*w.path, w.text, &err) != 0) {
         report_start_failure(std::string("copy ") + TMP_FILE + " " + *w.path, err);
         end_with_closing(1);
     }
-    plat_remove_file(TMP_FILE);
     end_with_closing(1);
+}
+
+/* The rest of a target line after its value: the text after the number's
+** characters (get_double_rest), without an exponent that followed them, so
+** that the new value is not read with the old value's exponent. */
+static std::string rest_after_value(const std::string &line)
+{
+    std::string rest;
+    get_double_rest(line, &rest);
+    if (rest.empty() || (rest[0] != 'e' && rest[0] != 'E')) return rest;
+    size_t k = 1;
+    if (k < rest.size() && (rest[k] == '+' || rest[k] == '-')) k++;
+    size_t digits = k;
+    while (k < rest.size() && rest[k] >= '0' && rest[k] <= '9') k++;
+    return k > digits ? rest.substr(k) : rest;
 }
 
 static const struct {
@@ -107,22 +139,20 @@ static const struct {
 [[noreturn]] static void rewrite_target(Rewrite &w, char letter, double value)
 {
     start_rewrite(w);
-    w.tmp.write(rewrite_line(w, "級"));
+    w.text += rewrite_line(w, "級");
     for (const auto &t : TARGET_LINES) {
         std::string line = rewrite_line(w, t.label);
         if (t.letter != letter) {
-            w.tmp.write(line);
+            w.text += line;
             continue;
         }
         if (value < 0.1 || value > 60.0) {
             std::printf(t.range_format, value);
             end_with_closing(1);
         }
-        std::string rest;
-        get_double_rest(line, &rest);
         char buf[64];
         std::snprintf(buf, sizeof buf, "%lf", value);
-        w.tmp.write(buf + rest);
+        w.text += buf + rest_after_value(line);
         int whole;
         double seconds;
         split_minutes(value, &whole, &seconds);
@@ -147,9 +177,9 @@ static const struct {
         std::printf("いったん、\"%s r\"でユーザファイルを削除してください。\n\n", name.c_str());
         end_with_closing(1);
     }
-    w.tmp.write(std::to_string(new_kyuu) + rest);
+    w.text += std::to_string(new_kyuu) + rest;
     std::printf("級を\"%d級\"から\"%d級\"に変更しました。\n\n", old_kyuu, new_kyuu);
-    for (const auto &t : TARGET_LINES) w.tmp.write(rewrite_line(w, t.label));
+    for (const auto &t : TARGET_LINES) w.text += rewrite_line(w, t.label);
     finish_rewrite(w);
 }
 

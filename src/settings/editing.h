@@ -17,5 +17,11 @@ class TextFile;
                                      TextFile &settings, const std::string &path,
                                      const std::string &name);
 
+/* Reads a target time text: minutes as "3.5" (digits and points only; the
+** text is read as far as it is a number) or minutes and seconds as 3'30".
+** Returns 0 with *minutes set, 1 when the text has neither form (or its
+** double quote comes before its apostrophe), 2 when its seconds are 60 or more. */
+int read_target_text(const std::string &text, double *minutes);
+
 /* Splits minutes into whole minutes and the remaining seconds. */
 void split_minutes(double minutes, int *whole, double *seconds);

@@ -118,8 +118,10 @@ void create_user_settings(const std::string &name, const std::string &path)
             end_with_closing(1);
         }
         int err = 0;
-        if (plat_write_file_atomically(path, graded_file_text(kyuu), &err) != 0)
+        if (plat_write_file_atomically(path, graded_file_text(kyuu), &err) != 0) {
+            std::printf("\n"); /* after the grade typed at the question */
             report_not_created(path);
+        }
         report_created(name);
     }
     if (!answer.empty() && answer[0] == 'j') {

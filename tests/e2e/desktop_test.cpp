@@ -8,40 +8,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "expected_texts.h"
 #include "harness.h"
 
 namespace {
 
-const std::string OFFER =
-    "========== \"mipa\"のショートカットをデスクトップに作成しますか? ==========\n\n"
-    "ショートカットのプロパティを変更することで、\n"
-    "背景色、表示フォントサイズ、表示位置などを設定できます。\n"
-    "これらの設定はショートカットから起動したときに使われます。\n\n"
-    "作成しますか?(y/n): \n";
-const std::string CREATED =
-    "デスクトップに\"mipa\"というショートカットを作成しました。\n続けるにはEnterキーを押してください。";
-const std::string HOTKEY_Q =
-    "\n\n========== ホットキーを設定しますか? ==========\n\n"
-    "「みぱ」の起動がキーボードだけで行えるようになります。\n"
-    "作成されたデスクトップの\"mipa\"のショートカットは削除しないで下さい。\n\n"
-    "ホットキーを設定しますか?(y/n): \n";
-const std::string LETTER_Q =
-    "\nホットキーに使用するキーを設定します。\n"
-    "\"Alt\"キーと\"Ctrl\"キーと\"ここで設定するキー\"を同時に押すと「みぱ」が起動します。\n"
-    "アルファベットキーを指定してください。(a-z): ";
-const std::string END =
-    "\n========== プログラムを終了します。 ==========\n"
-    "次回からの起動には、ショートカットもしくはホットキーをご使用ください。\n\n" +
-    std::string(PRESS_ENTER);
-
-std::string hotkey_set(char letter)
-{
-    return std::string("\nホットキーを\"Alt+Ctrl+") + letter + "\"に設定しました。\n" +
-           "(大文字にするために\"Shift\"キーを押す必要はありません。)\n"
-           "押したキーが他のソフトウェアに先に渡り「みぱ」が起動しないことがあります。\n"
-           "その場合には、デスクトップの\"mipa\"をいったん削除して、\n"
-           "もう一度\"mipa.exe\"を起動して、他のホットキーを設定して下さい。\n";
-}
+using texts::CREATED;
+using texts::hotkey_set;
+using texts::HOTKEY_Q;
+using texts::LETTER_Q;
+using texts::OFFER;
+const std::string &END = texts::LINK_END;
 
 const std::map<std::string, std::string> KDE = {{"XDG_CURRENT_DESKTOP", "KDE"}};
 
@@ -135,15 +112,14 @@ TEST(LinkOffer, NotMadeWithALinkOrWithoutADesktop)
 
 TEST(PlotSettings, ResetQuestionRemovesOnlyOnYes)
 {
-    const std::string ask = "gnuplotのグラフの表示フォントを\"MS ゴシック\"にして、\n"
-                            "グラフの表示サイズを1024x768に設定しますか(y/n): \n";
+    const std::string &ask = texts::PLOT_RESET_Q;
     struct Case {
         const char *answer;
         std::string out;
         bool kept;
     } cases[] = {
-        {"y\n\n", ask + "次回のmipaの通常起動時に設定されます。\n\n" + CLOSING, false},
-        {"n\n\n", ask + "gnuplotの設定はそのままです。\n\n" + CLOSING, true},
+        {"y\n\n", ask + texts::PLOT_RESET_YES + CLOSING, false},
+        {"n\n\n", ask + texts::PLOT_RESET_NO + CLOSING, true},
     };
     for (const Case &c : cases) {
         Install inst;

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "expected_texts.h"
+#include "drill_answers.h"
 #include "harness.h"
-#include "problems/mondai.h"
-#include "problems/mt.h"
-#include "settings/conditions.h"
 
 namespace {
 
@@ -19,32 +18,6 @@ const std::string NOW_FIELDS = " 850815015 26/12/17 09:30:15 ";
 std::map<std::string, std::string> clocks(const char *ticks = "1000,83456")
 {
     return {{"MIPA_FAKE_NOW", std::to_string(NOW)}, {"MIPA_FAKE_TICKS", ticks}};
-}
-
-// The answers of the drill's problems, in order.
-std::vector<int> answers(const DrillConditions &c)
-{
-    MtState st;
-    init_MT(static_cast<std::uint32_t>(NOW), &st);
-    DrillMarks marks;
-    make_slots(&st, c, &marks);
-    std::vector<int> v;
-    for (int i = 0; i < c.mondai_num; i++) {
-        Problem p = make_mondai(&st, c, marks, i);
-        v.push_back(p.acc[c.kou_num - 1]);
-    }
-    return v;
-}
-
-// A whole number written with comma groups, as on paper.
-std::string grouped(int v)
-{
-    std::string digits = std::to_string(v), out;
-    for (size_t i = 0; i < digits.size(); i++) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
 }
 
 const std::string GRADE0 =
@@ -80,13 +53,11 @@ TEST(Drill, GradedMultiplicationAnsweredInItsWrittenForm)
     c.kyuu = 5, c.category = 'k', c.max_num1 = 9999, c.max_num2 = 99, c.enzan_bits = 4;
     c.mondai_num = 20, c.kou_num = 2;
     std::string input;
-    std::vector<int> ans = answers(c);
+    std::vector<int> ans = drill_answers(c, NOW);
     for (size_t i = 0; i < ans.size(); i++) input += (i >= 10 ? "¥" : "") + grouped(ans[i]) + "\n";
     RunResult r = inst.run(input, {"taro", "k"}, clocks());
     EXPECT_EQ(r.out.rfind("5級の掛算\n1項目の数の最大値は     9999 です。\n", 0), 0u) << r.out;
-    const std::string tail = "\n1問あたり:   4.17秒 で解きました。\n"
-                             "全問:       83.46秒,   1.39分 で解きました。\n全問正解です。\n\n" +
-                             END_NO_GRAPH;
+    const std::string &tail = texts::DRILL_ALL_RIGHT_TAIL;
     ASSERT_GE(r.out.size(), tail.size());
     EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
     EXPECT_EQ(r.out.find("もう一度"), std::string::npos);
@@ -99,7 +70,7 @@ TEST(Drill, WrongAnswersAreCountedAndTheProblemShownAgain)
 {
     Install inst;
     inst.write("dat/taro/taro.txt", GRADE0);
-    std::vector<int> ans = answers(grade0_conditions());
+    std::vector<int> ans = drill_answers(grade0_conditions(), NOW);
     std::string input = "\nabc\n" + std::to_string(ans[0] + 1) + "\n";
     for (int a : ans) input += std::to_string(a) + "\n";
     RunResult r = inst.run(input, {"taro"}, clocks());
@@ -115,7 +86,7 @@ TEST(Drill, EndOfInputShowsTheRestOnceAndStillRecords)
 {
     Install inst;
     inst.write("dat/taro/taro.txt", GRADE0);
-    std::vector<int> ans = answers(grade0_conditions());
+    std::vector<int> ans = drill_answers(grade0_conditions(), NOW);
     RunResult r = inst.run(std::to_string(ans[0]) + "\n1\n", {"taro"}, clocks());
     size_t shown = 0;
     for (size_t p = 0; (p = r.out.find("残り", p)) != std::string::npos; p++) shown++;
@@ -161,18 +132,13 @@ TEST(Drill, DisplayOnlyShowsTheHeadlineAndNeedsARecord)
     Install inst;
     inst.write("dat/taro/taro.txt", graded_settings(5));
     RunResult r = inst.run("", {"taro", "d", "m"});
-    EXPECT_EQ(r.out, "5級の見取り算\n1項目の数の最大値は     9999 です。\n"
-                     "2項目以降の数の最大値は 9999 です。\n演算は                「+-」です。\n"
-                     "問題数は                10 問です。\n項数は                  10 項です。\n\n"
-                     "\"taro\"さんはこの設定で一度も練習していないので表示できません。\n\n" +
-                         std::string(CLOSING));
+    EXPECT_EQ(r.out, texts::DISPLAY_5M_NO_RECORD);
     EXPECT_EQ(r.status, 1);
 
     // An empty record with graphs on: the threshold lines and the wait.
     inst.write("dat/taro/taro_5m.txt", "");
     r = inst.run("", {"taro", "d", "m"});
-    const std::string tail = "現在の練習回数は0回です。\nグラフ表示は1回練習以降に行われます。\n\n" +
-                             std::string(CLOSING);
+    const std::string &tail = texts::DISPLAY_NO_LINE_YET;
     EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
     EXPECT_EQ(r.status, 0);
 }

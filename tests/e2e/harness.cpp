@@ -2,10 +2,15 @@
 #include "harness.h"
 
 #include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,18 +69,7 @@ RunResult Install::run_argv(const std::vector<std::string> &argv, const std::str
     std::string in_path = dir + "/stdin.txt", out_path = dir + "/stdout.txt",
                 err_path = dir + "/stderr.txt";
     std::ofstream(in_path, std::ios::binary) << input;
-
-    std::map<std::string, std::string> vars = {
-        {"HOME", home},
-        {"XDG_CONFIG_HOME", home + "/.config"},
-        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
-        {"TZ", "Asia/Tokyo"},
-        {"LANG", "C.UTF-8"},
-        {"MIPA_OPENER", home + "/opener.sh"},
-    };
-    for (const auto &kv : env) vars[kv.first] = kv.second;
-    std::vector<std::string> envs;
-    for (const auto &kv : vars) envs.push_back(kv.first + "=" + kv.second);
+    std::vector<std::string> envs = environment(env);
 
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork");
@@ -98,6 +92,252 @@ RunResult Install::run_argv(const std::vector<std::string> &argv, const std::str
     }
     int status = 0;
     waitpid(pid, &status, 0);
+    RunResult r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(out_path);
+    r.err = slurp(err_path);
+    return r;
+}
+
+std::vector<std::string> Install::environment(const std::map<std::string, std::string> &env) const
+{
+    std::map<std::string, std::string> vars = {
+        {"HOME", home},
+        {"XDG_CONFIG_HOME", home + "/.config"},
+        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
+        {"TZ", "Asia/Tokyo"},
+        {"LANG", "C.UTF-8"},
+        {"MIPA_OPENER", home + "/opener.sh"},
+    };
+    for (const auto &kv : env) vars[kv.first] = kv.second;
+    std::vector<std::string> envs;
+    for (const auto &kv : vars) envs.push_back(kv.first + "=" + kv.second);
+    return envs;
+}
+
+// execve with string vectors; returns only on failure.
+static void exec_strings(const std::vector<std::string> &argv, const std::vector<std::string> &envs)
+{
+    std::vector<char *> a, e;
+    for (auto &s : argv) a.push_back(const_cast<char *>(s.c_str()));
+    a.push_back(nullptr);
+    for (auto &s : envs) e.push_back(const_cast<char *>(s.c_str()));
+    e.push_back(nullptr);
+    execve(a[0], a.data(), e.data());
+}
+
+Install::Running Install::start(const std::vector<std::string> &args,
+                                const std::map<std::string, std::string> &env) const
+{
+    static int serial = 0;
+    std::string dir = fs::path(root).parent_path().string();
+    Running r;
+    r.out_path = dir + "/run" + std::to_string(++serial) + ".out";
+    r.err_path = dir + "/run" + std::to_string(serial) + ".err";
+    std::vector<std::string> argv = {"./mipa"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> envs = environment(env);
+    int fds[2];
+    /* not inherited by the other runs, which would keep its input open */
+    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork");
+    if (pid == 0) {
+        setpgid(0, 0);
+        if (chdir(root.c_str()) != 0) _exit(121);
+        int out = open(r.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int er = open(r.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || er < 0) _exit(122);
+        dup2(fds[0], 0);
+        dup2(out, 1);
+        dup2(er, 2);
+        close(fds[1]);
+        exec_strings(argv, envs);
+        _exit(123);
+    }
+    setpgid(pid, pid);
+    close(fds[0]);
+    r.pid = pid;
+    r.input = fds[1];
+    return r;
+}
+
+void Install::feed(Running &r, const std::string &text) const
+{
+    signal(SIGPIPE, SIG_IGN); /* a run that has ended reads nothing more */
+    if (r.input >= 0 && ::write(r.input, text.data(), text.size()) < 0) {
+        close(r.input);
+        r.input = -1;
+    }
+}
+
+RunResult Install::finish(Running &r) const
+{
+    if (r.input >= 0) close(r.input);
+    r.input = -1;
+    int status = 0;
+    waitpid(r.pid, &status, 0);
+    RunResult res;
+    res.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    res.out = slurp(r.out_path);
+    res.err = slurp(r.err_path);
+    return res;
+}
+
+void Install::kill_run(Running &r) const
+{
+    kill(-r.pid, SIGKILL);
+    kill(r.pid, SIGKILL);
+    if (r.input >= 0) close(r.input);
+    r.input = -1;
+    int status = 0;
+    waitpid(r.pid, &status, 0);
+    kill(-r.pid, SIGKILL); /* a gnuplot that was starting as the run died */
+}
+
+std::string Install::output(const Running &r) const
+{
+    return slurp(r.out_path);
+}
+
+static void write_text(const char *path, const std::string &text)
+{
+    int fd = open(path, O_WRONLY);
+    if (fd >= 0) {
+        if (::write(fd, text.data(), text.size()) < 0) { /* checked by the mounts that follow */
+        }
+        close(fd);
+    }
+}
+
+// A mount namespace of this process only: as root directly, else inside a
+// user namespace where this user is root.
+static bool enter_mount_namespace()
+{
+    if (geteuid() == 0) {
+        if (unshare(CLONE_NEWNS) != 0) return false;
+    } else {
+        uid_t uid = getuid();
+        gid_t gid = getgid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        write_text("/proc/self/setgroups", "deny");
+        write_text("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+        write_text("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+    }
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Makes `dir` a full disk holding its present files, with `free_bytes` left.
+static bool mount_full_disk(const std::string &dir, size_t free_bytes)
+{
+    std::error_code ec;
+    const std::string stage = dir + ".stage";
+    fs::remove_all(stage, ec);
+    fs::copy(dir, stage, fs::copy_options::recursive, ec);
+    if (ec) return false;
+    if (mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=1m") != 0) return false;
+    fs::copy(stage, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    fs::remove_all(stage, ec);
+    if (ec) return false;
+    int fd = open((dir + "/.filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    static const char block[4096] = {0};
+    for (size_t chunk = sizeof block; chunk > 0; chunk /= 2)
+        while (::write(fd, block, chunk) == static_cast<ssize_t>(chunk)) {
+        }
+    struct stat st;
+    if (free_bytes > 0 && fstat(fd, &st) == 0) {
+        off_t keep = st.st_size > static_cast<off_t>(free_bytes) ? st.st_size - free_bytes : 0;
+        if (ftruncate(fd, keep) != 0) { /* the disk then stays full */
+        }
+    }
+    close(fd);
+    return true;
+}
+
+bool Install::mounts_available()
+{
+    static int known = -1;
+    if (known >= 0) return known == 1;
+    char tmpl[] = "/tmp/mipa-mount-XXXXXX";
+    if (!mkdtemp(tmpl)) return false;
+    pid_t pid = fork();
+    if (pid == 0) {
+        bool ok = enter_mount_namespace() && mount("tmpfs", tmpl, "tmpfs", 0, "size=64k") == 0 &&
+                  mount(tmpl, tmpl, nullptr, MS_BIND, nullptr) == 0 &&
+                  mount(nullptr, tmpl, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0 &&
+                  mkdir((std::string(tmpl) + "/x").c_str(), 0755) != 0 && errno == EROFS;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    rmdir(tmpl);
+    known = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+    return known == 1;
+}
+
+RunResult Install::run_mounted(const std::vector<Mount> &mounts, const std::string &input,
+                               const std::vector<std::string> &args,
+                               const std::map<std::string, std::string> &env) const
+{
+    std::string dir = fs::path(root).parent_path().string();
+    std::string in_path = dir + "/stdin.txt", out_path = dir + "/stdout.txt",
+                err_path = dir + "/stderr.txt";
+    std::ofstream(in_path, std::ios::binary) << input;
+    std::vector<std::string> argv = {"/usr/bin/timeout", "60", "./mipa"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> envs = environment(env);
+
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork");
+    if (pid == 0) {
+        if (!enter_mount_namespace()) _exit(124);
+        for (const Mount &m : mounts) {
+            const std::string path = root + "/" + m.rel;
+            if (m.read_only) {
+                if (mount(path.c_str(), path.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0 ||
+                    mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                          nullptr) != 0)
+                    _exit(125);
+            } else if (!mount_full_disk(path, m.free_bytes)) {
+                _exit(125);
+            }
+        }
+        pid_t run = fork();
+        if (run == 0) {
+            if (chdir(root.c_str()) != 0) _exit(121);
+            int in = open(in_path.c_str(), O_RDONLY);
+            int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int er = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (in < 0 || out < 0 || er < 0) _exit(122);
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(er, 2);
+            exec_strings(argv, envs);
+            _exit(123);
+        }
+        int status = 0;
+        waitpid(run, &status, 0);
+        /* what the run left on a full disk, for the test to see */
+        for (const Mount &m : mounts) {
+            if (m.read_only) continue;
+            const std::string path = root + "/" + m.rel;
+            std::error_code ec;
+            fs::remove(path + "/.filler", ec);
+            fs::copy(path, path + ".after", fs::copy_options::recursive, ec);
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    for (const Mount &m : mounts) {
+        if (m.read_only) continue;
+        const std::string path = root + "/" + m.rel;
+        std::error_code ec;
+        if (!fs::exists(path + ".after", ec)) continue;
+        fs::remove_all(path, ec);
+        fs::rename(path + ".after", path, ec);
+    }
     RunResult r;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = slurp(out_path);

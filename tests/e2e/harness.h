@@ -29,6 +29,40 @@ class Install {
     RunResult run_argv(const std::vector<std::string> &argv, const std::string &input,
                        const std::map<std::string, std::string> &env = {}) const;
 
+    // A run in progress (start()): its standard input is a pipe the test
+    // writes to; it leads a process group of its own, with gnuplot.
+    struct Running {
+        int pid = -1;
+        int input = -1;
+        std::string out_path, err_path;
+    };
+    // Starts ./mipa (no time limit) in the folder with the environment of run().
+    Running start(const std::vector<std::string> &args,
+                  const std::map<std::string, std::string> &env = {}) const;
+    // Types `text` into a run in progress.
+    void feed(Running &r, const std::string &text) const;
+    // Closes its input and waits for it to end.
+    RunResult finish(Running &r) const;
+    // Kills the whole process group with SIGKILL and waits for it.
+    void kill_run(Running &r) const;
+    // What a run in progress has printed so far.
+    std::string output(const Running &r) const;
+
+    // A folder of the installation changed for one run only: mounted
+    // read-only, or as a full disk (a small tmpfs holding the folder's files
+    // and a filler that takes all but free_bytes of the rest; what the run
+    // leaves there is put back in the folder afterwards).
+    struct Mount {
+        std::string rel;
+        bool read_only = true;
+        size_t free_bytes = 0; // room left on the full disk
+    };
+    // Whether run_mounted() can work here: root, or a user namespace.
+    static bool mounts_available();
+    RunResult run_mounted(const std::vector<Mount> &mounts, const std::string &input,
+                          const std::vector<std::string> &args = {},
+                          const std::map<std::string, std::string> &env = {}) const;
+
     void write(const std::string &rel, const std::string &content) const;
     std::string read(const std::string &rel) const;
     bool exists(const std::string &rel) const;
@@ -39,6 +73,9 @@ class Install {
 
     std::string root;  // the installation folder
     std::string home;  // HOME of the runs
+
+  private:
+    std::vector<std::string> environment(const std::map<std::string, std::string> &env) const;
 };
 
 // A learner's settings file of grades 9..1 as the program writes it.

@@ -2,6 +2,7 @@
 // every fault ends with its message, a wait and status 1, changing nothing.
 #include <gtest/gtest.h>
 
+#include "expected_texts.h"
 #include "harness.h"
 
 namespace {
@@ -10,26 +11,7 @@ const std::string SETTINGS = "dat/taro/taro.txt";
 
 TEST(SettingsFile, EveryFaultIsReportedAndChangesNothing)
 {
-    const std::string P = "\"dat/taro/taro.txt\"";
-    struct Case {
-        const char *file;
-        std::string message;
-    } cases[] = {
-        {"", P + "から「級」の行が読み込めません。\n"},
-        {"x\n", P + "から「級」が読み込めません。\n"},
-        {"-1\n", P + "で「級」は-1ではなく0-9にしてください。\n"},
-        {"12 # grade\n", P + "で「級」は12ではなく0-9にしてください。\n"},
-        {"5\n", P + "から「見取り算目標時間」の行が読み込めません。\n"},
-        {"5\nabc\n", P + "から「見取り算目標時間」が読み込めません。\n"},
-        {"5\n0.09\n", P + "で「見取り算目標時間」は0.1ではなく0.1-60.0[分]にしてください。\n"},
-        {"5\n10\n", P + "から「掛算目標時間」の行が読み込めません。\n"},
-        {"5\n10\n#\n", P + "から「掛算目標時間」が読み込めません。\n"},
-        {"5\n10\n60.5\n", P + "で「掛算目標時間」は60.5ではなく0.1-60.0[分]にしてください。\n"},
-        {"5\n10\n10\n", P + "から「割算目標時間」の行が読み込めません。\n"},
-        {"5\n10\n10\nnan\n", P + "から「割算目標時間」が読み込めません。\n"},
-        {"5\n10\n10\n0\n", P + "で「割算目標時間」は0.0ではなく0.1-60.0[分]にしてください。\n"},
-    };
-    for (const Case &c : cases) {
+    for (const texts::SettingsFault &c : texts::settings_faults()) {
         Install inst;
         inst.write(SETTINGS, c.file);
         RunResult r = inst.run("", {"taro", "m"});

@@ -123,6 +123,28 @@ TEST_F(RecordFile, UnreadableLineRepeatsThePreviousValuesAndStillCounts)
     EXPECT_FLOAT_EQ(st.last_time, 9.0f);
 }
 
+// Lines edited by hand beyond what the program writes: a record second that
+// does not fit 32 bits and a time that is no number keep the previous values;
+// the widest period of 32-bit seconds does not wrap around.
+TEST_F(RecordFile, ValuesBeyondTheRecordsRangeKeepThePreviousOnes)
+{
+    write(line(100, 0, 9.0) + " 99999999999 26/12/17 09:30:15 99 99 3 10 5 0   8.00  80.00\n" +
+          " 200 26/12/17 09:30:15 99 99 3 10 5 0    nan    inf\n");
+    RecordStats st;
+    ASSERT_EQ(read_record_stats(path, &st), 0);
+    EXPECT_EQ(st.rec_line, 3);
+    EXPECT_EQ(st.t_ed, 200);
+    EXPECT_EQ(st.kikan_sec, 100);
+    EXPECT_FLOAT_EQ(st.last_time, 8.0f);
+    EXPECT_FLOAT_EQ(st.best_time, 8.0f);
+
+    write("-2147483648 00/01/01 00:00:00 5 5 1 10 1 0   1.00  10.00\n"
+          " 2147483647 99/12/31 23:59:59 5 5 1 10 1 0   1.00  10.00\n");
+    ASSERT_EQ(read_record_stats(path, &st), 0);
+    EXPECT_EQ(st.kikan_sec, 2147483647); /* 2^32 - 1 seconds, clamped */
+    EXPECT_EQ(st.kikan_flag, 2);
+}
+
 TEST_F(RecordFile, EmptyFileHasTheInitialValues)
 {
     write("");

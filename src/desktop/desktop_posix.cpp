@@ -1,0 +1,142 @@
+/*
+** Desktop integration on Linux: the terminal's title by escape sequences,
+** the freedesktop entry as the desktop link, and the gnuplotrc copy.
+*/
+#include "desktop/desktop.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "desktop/desktop_link.h"
+#include "desktop/plot_settings.h"
+#include "platform/platform.h"
+#include "run/console.h"
+#include "run/textfile.h"
+
+const char *const LINK_NAME = "mipa.desktop";
+
+void set_title()
+{
+    if (!plat_stdout_is_terminal()) return;
+    /* Save the current title on the terminal's stack (terminals that cannot
+    ** report it still keep it), then show ours. */
+    std::printf("\033[22;0t\033]0;%s%s\007", "mipa", MIPA_REVISION_TEXT);
+    plat_flush_output();
+}
+
+void restore_title()
+{
+    if (!plat_stdout_is_terminal()) return;
+    std::printf("\033[23;0t");
+    plat_flush_output();
+}
+
+/* An Exec argument quoted as desktop entries require. */
+static std::string exec_quote(const std::string &arg)
+{
+    std::string q = "\"";
+    /* Quoting escapes " ` $ \ with a backslash; the string escape then
+    ** doubles every backslash. */
+    for (char ch : arg) {
+        if (ch == '\\') {
+            q += "\\\\\\\\";
+            continue;
+        }
+        if (ch == '"' || ch == '`' || ch == '$') q += "\\\\";
+        if (ch == '%') q += '%';
+        q += ch;
+    }
+    return q + "\"";
+}
+
+/* A string value of a desktop entry, with its escapes. */
+static std::string entry_string(const std::string &s)
+{
+    std::string out;
+    for (char ch : s) {
+        if (ch == '\\')
+            out += "\\\\";
+        else if (ch == '\n')
+            out += "\\n";
+        else if (ch == '\t')
+            out += "\\t";
+        else if (ch == '\r')
+            out += "\\r";
+        else
+            out += ch;
+    }
+    return out;
+}
+
+static bool starts_with(const std::string &s, const char *prefix)
+{
+    return s.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+int set_hotkey(const std::string &link_path, const std::string &program_path,
+               const std::string &work_dir)
+{
+    std::vector<std::string> lines;
+    {
+        TextFile in(link_path, "r");
+        std::string line;
+        while (in.is_open() && in.read_line(line)) lines.push_back(line);
+    }
+    bool loaded = !lines.empty();
+    std::string hotkey_lines;
+    if (loaded) {
+        char letter = ask_hotkey_letter();
+        if (letter != 0) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "X-KDE-Shortcuts=Ctrl+Alt+%c\nX-Mipa-Hotkey=0x%04X\n",
+                          letter, hotkey_value(letter));
+            hotkey_lines = buf;
+            print_hotkey_set(letter);
+            if (plat_getenv("XDG_CURRENT_DESKTOP").find("KDE") == std::string::npos)
+                std::printf("(このデスクトップではリンクのホットキーが使えないことがあります。"
+                            "その場合は、デスクトップの設定のキーボードショートカットに"
+                            "Ctrl+Alt+%cで%sを登録してください。)\n",
+                            letter, program_path.c_str());
+        }
+    }
+    /* Saved also when the template could not be read or no hotkey was chosen. */
+    std::string text;
+    bool in_main = false;
+    for (const std::string &l : lines) {
+        if (starts_with(l, "[")) in_main = starts_with(l, "[Desktop Entry]");
+        if (in_main &&
+            (starts_with(l, "Exec=") || starts_with(l, "Path=") || starts_with(l, "Terminal=") ||
+             starts_with(l, "X-KDE-Shortcuts=") || starts_with(l, "X-Mipa-Hotkey=")))
+            continue;
+        text += l;
+        if (!l.empty() && l.back() != '\n') text += '\n';
+        if (starts_with(l, "[Desktop Entry]")) {
+            text += "Exec=" + exec_quote(program_path) + "\n";
+            text += "Path=" + entry_string(work_dir) + "\n";
+            text += "Terminal=true\n";
+            text += hotkey_lines;
+        }
+    }
+    if (!loaded) {
+        text = "[Desktop Entry]\nType=Application\nName=mipa\nExec=" + exec_quote(program_path) +
+               "\nPath=" + entry_string(work_dir) + "\nTerminal=true\n";
+    }
+    int err = 0;
+    if (plat_write_file_atomically(link_path, text, &err) != 0) return -1;
+    plat_make_executable(link_path);
+    return 0;
+}
+
+int prepare_plot_settings(const std::string &)
+{
+    const std::string path = plot_settings_file();
+    if (path.empty() || plat_file_exists(path)) return 0;
+    const std::string src = ".." PLAT_SEP ".." PLAT_SEP "gnuplot" PLAT_SEP "gnuplotrc";
+    int err = 0;
+    if (plat_copy_file(src, path, &err) != 0) {
+        report_start_failure("copy " + src + " \"" + path + "\"", err);
+        return 1;
+    }
+    return 0;
+}

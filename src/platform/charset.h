@@ -1,0 +1,16 @@
+/*
+** The encoding of every text the program handles: UTF-8 on Linux, Shift_JIS
+** (code page 932) on Windows. Pure text functions; one implementation per
+** platform (charset_utf8.cpp, charset_cp932.cpp).
+*/
+#pragma once
+
+#include <string>
+
+/* The character of `s` that the byte at k belongs to, or that byte alone when
+** it is no part of a well-formed character. k must be below s.size(). */
+std::string plat_char_at(const std::string &s, size_t k);
+
+/* Whether `s` holds the ASCII character `ch` as a character of its own (in
+** Shift_JIS the second byte of a two-byte character may equal "\\" or "|"). */
+bool plat_has_ascii(const std::string &s, char ch);

@@ -1,0 +1,42 @@
+/*
+** Text in Shift_JIS, code page 932 (Windows): a lead byte 0x81-0x9F or
+** 0xE0-0xFC and any second byte 0x40-0xFC except 0x7F make one character.
+*/
+#include "platform/charset.h"
+
+static bool is_lead(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+static bool is_trail(unsigned char b)
+{
+    return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+
+/* The length of the character that starts at i: 2 for a well-formed pair. */
+static size_t char_len(const std::string &s, size_t i)
+{
+    if (is_lead(static_cast<unsigned char>(s[i])) && i + 1 < s.size() &&
+        is_trail(static_cast<unsigned char>(s[i + 1])))
+        return 2;
+    return 1;
+}
+
+std::string plat_char_at(const std::string &s, size_t k)
+{
+    /* Character boundaries are only known from the start of the text. */
+    size_t i = 0;
+    for (;;) {
+        size_t len = char_len(s, i);
+        if (k < i + len) return s.substr(i, len);
+        i += len;
+    }
+}
+
+bool plat_has_ascii(const std::string &s, char ch)
+{
+    for (size_t i = 0; i < s.size(); i += char_len(s, i))
+        if (s[i] == ch) return true;
+    return false;
+}

@@ -1,0 +1,819 @@
+/*
+** Windows implementation of the operating-system layer. ANSI (A) functions
+** throughout: every name and text is in code page 932, as the program prints.
+** Programs get quoted argument vectors; no command interpreter is used.
+*/
+#include "platform/platform_win32.h"
+#include "platform/platform.h"
+
+#include <windows.h>
+
+#include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+/* ---- Console ---- */
+
+static bool std_handle_is_console(DWORD which)
+{
+    HANDLE h = GetStdHandle(which);
+    DWORD mode;
+    return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) != 0;
+}
+
+void plat_discard_typeahead()
+{
+    if (std_handle_is_console(STD_INPUT_HANDLE))
+        FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+}
+
+bool plat_stdin_is_terminal()
+{
+    return std_handle_is_console(STD_INPUT_HANDLE);
+}
+
+bool plat_stdout_is_terminal()
+{
+    return std_handle_is_console(STD_OUTPUT_HANDLE);
+}
+
+bool plat_terminal_size(int *cols, int *rows)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) return false;
+    int c = info.srWindow.Right - info.srWindow.Left + 1;
+    int r = info.srWindow.Bottom - info.srWindow.Top + 1;
+    if (c <= 0 || r <= 0) return false;
+    *cols = c;
+    *rows = r;
+    return true;
+}
+
+bool plat_display_available()
+{
+    return true; /* a Windows session always has its desktop */
+}
+
+/* ---- Files and folders ---- */
+
+/* Whether the byte starts a two-byte character of the ANSI code page. */
+static bool is_lead_byte(unsigned char ch)
+{
+    return IsDBCSLeadByte(ch) != 0;
+}
+
+static bool not_found(DWORD e)
+{
+    return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
+}
+
+bool plat_file_exists(const std::string &path)
+{
+    DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool plat_dir_exists(const std::string &path)
+{
+    DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int plat_make_dir(const std::string &path)
+{
+    if (CreateDirectoryA(path.c_str(), nullptr)) return 0;
+    DWORD e = GetLastError();
+    if (e == ERROR_ALREADY_EXISTS && plat_dir_exists(path)) return 0;
+    return static_cast<int>(e);
+}
+
+int plat_change_dir(const std::string &path)
+{
+    return SetCurrentDirectoryA(path.c_str()) ? 0 : -1;
+}
+
+std::string plat_current_dir()
+{
+    DWORD n = GetCurrentDirectoryA(0, nullptr);
+    if (n == 0) return std::string();
+    std::string dir(n, '\0');
+    n = GetCurrentDirectoryA(n, &dir[0]);
+    if (n == 0 || n >= dir.size()) return std::string();
+    dir.resize(n);
+    return dir;
+}
+
+void plat_remove_file(const std::string &path)
+{
+    DeleteFileA(path.c_str());
+}
+
+void plat_make_executable(const std::string &)
+{
+    /* Windows runs programs by their extension. */
+}
+
+/* `text` with every line end written as CR LF, as text-mode files are. */
+static std::string crlf_text(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+static DWORD write_all(HANDLE h, const char *data, size_t size)
+{
+    while (size > 0) {
+        DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+        DWORD done = 0;
+        if (!WriteFile(h, data, chunk, &done, nullptr)) return GetLastError();
+        if (done == 0) return ERROR_WRITE_FAULT;
+        data += done;
+        size -= done;
+    }
+    return 0;
+}
+
+/* Reads a whole file; returns 0 or a system error code. */
+static DWORD read_whole_file(const std::string &path, std::string &out)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError();
+    out.clear();
+    char buf[65536];
+    DWORD e = 0;
+    for (;;) {
+        DWORD n = 0;
+        if (!ReadFile(h, buf, sizeof buf, &n, nullptr)) {
+            e = GetLastError();
+            break;
+        }
+        if (n == 0) break;
+        out.append(buf, n);
+    }
+    CloseHandle(h);
+    return e;
+}
+
+/* Writes `data` into the new file `path`, flushed to disk; on failure the
+** file is removed. Returns 0 or a system error code. */
+static DWORD write_new_file(const std::string &path, const std::string &data)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError();
+    DWORD e = write_all(h, data.data(), data.size());
+    if (e == 0 && !FlushFileBuffers(h)) e = GetLastError();
+    if (!CloseHandle(h) && e == 0) e = GetLastError();
+    if (e != 0) DeleteFileA(path.c_str());
+    return e;
+}
+
+/* Writes `data` over the existing file `path` in place, as a copy command
+** does; used when another program holds the file open. */
+static DWORD overwrite_in_place(const std::string &path, const std::string &data)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError();
+    DWORD e = write_all(h, data.data(), data.size());
+    if (e == 0 && !FlushFileBuffers(h)) e = GetLastError();
+    if (!CloseHandle(h) && e == 0) e = GetLastError();
+    return e;
+}
+
+static std::string temp_beside(const std::string &path)
+{
+    return path + ".tmp" + std::to_string(static_cast<unsigned long>(GetCurrentProcessId()));
+}
+
+std::string plat_temp_path(const std::string &path)
+{
+    return temp_beside(path);
+}
+
+/* Test hook: with MIPA_FAIL_WRITE set, every write of this layer to a path
+** that contains its text fails as on a full disk, before anything is written. */
+static bool write_is_refused(const std::string &path, int *err)
+{
+    static const std::string fail = plat_getenv("MIPA_FAIL_WRITE");
+    if (fail.empty() || path.find(fail) == std::string::npos) return false;
+    if (err) *err = ERROR_DISK_FULL;
+    return true;
+}
+
+/* Renames `tmp` over `target`. A target that another program holds open
+** (a virus scanner, an editor) refuses the rename for a moment: try again,
+** then write the content in place. Returns 0 or a system error code. */
+static DWORD move_over(const std::string &tmp, const std::string &target)
+{
+    for (int attempt = 0; attempt < 5; attempt++) {
+        if (MoveFileExA(tmp.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH | MOVEFILE_COPY_ALLOWED))
+            return 0;
+        DWORD e = GetLastError();
+        if (e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION) return e;
+        Sleep(50);
+    }
+    std::string data;
+    DWORD e = read_whole_file(tmp, data);
+    if (e == 0) e = overwrite_in_place(target, data);
+    if (e == 0) DeleteFileA(tmp.c_str());
+    return e;
+}
+
+/* Puts `data` in place of `path` through a temporary file beside it. */
+static DWORD write_file_atomically(const std::string &path, const std::string &data)
+{
+    const std::string tmp = temp_beside(path);
+    DWORD e = write_new_file(tmp, data);
+    if (e == 0) e = move_over(tmp, path);
+    if (e != 0) DeleteFileA(tmp.c_str());
+    return e;
+}
+
+int plat_write_file_atomically(const std::string &path, const std::string &text, int *err)
+{
+    if (write_is_refused(path, err)) return -1;
+    DWORD e = write_file_atomically(path, crlf_text(text));
+    if (e != 0) {
+        if (err) *err = static_cast<int>(e);
+        return -1;
+    }
+    return 0;
+}
+
+int plat_copy_file(const std::string &src, const std::string &dst, int *err)
+{
+    if (write_is_refused(dst, err)) return -1;
+    std::string data;
+    DWORD e = read_whole_file(src, data);
+    if (not_found(e)) return 0; /* nothing to copy, as a copy command would */
+    if (e == 0) e = write_file_atomically(dst, data);
+    if (e != 0) {
+        if (err) *err = static_cast<int>(e);
+        return -1;
+    }
+    return 0;
+}
+
+int plat_replace_file(const std::string &tmp, const std::string &target, int *err)
+{
+    if (write_is_refused(target, err)) return -1;
+    /* The new content must be on disk before it takes the old one's place. */
+    HANDLE h = CreateFileA(tmp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        if (err) *err = static_cast<int>(GetLastError());
+        return -1;
+    }
+    FlushFileBuffers(h);
+    CloseHandle(h);
+    DWORD e = move_over(tmp, target);
+    if (e != 0) {
+        if (err) *err = static_cast<int>(e);
+        return -1;
+    }
+    return 0;
+}
+
+/* Removes `path` and, for a folder, everything below it; a link to a folder
+** (a junction or symbolic link) is removed itself, not what it points to.
+** Goes on after a failure, as rmdir /s/q does. Returns the first error. */
+static DWORD remove_tree(const std::string &path)
+{
+    DWORD a = GetFileAttributesA(path.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) {
+        DWORD e = GetLastError();
+        return not_found(e) ? 0 : e;
+    }
+    if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path.c_str(), a & ~FILE_ATTRIBUTE_READONLY);
+    if (!(a & FILE_ATTRIBUTE_DIRECTORY)) return DeleteFileA(path.c_str()) ? 0 : GetLastError();
+
+    DWORD first = 0;
+    if (!(a & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        WIN32_FIND_DATAA fd;
+        HANDLE h = FindFirstFileA((path + "\\*").c_str(), &fd);
+        if (h != INVALID_HANDLE_VALUE) {
+            do {
+                if (std::strcmp(fd.cFileName, ".") == 0 || std::strcmp(fd.cFileName, "..") == 0)
+                    continue;
+                DWORD e = remove_tree(path + "\\" + fd.cFileName);
+                if (e != 0 && first == 0) first = e;
+            } while (FindNextFileA(h, &fd));
+            FindClose(h);
+        }
+    }
+    if (!RemoveDirectoryA(path.c_str()) && first == 0) first = GetLastError();
+    return first;
+}
+
+int plat_remove_tree(const std::string &path, int *err)
+{
+    DWORD e = remove_tree(path);
+    if (e != 0) {
+        if (err) *err = static_cast<int>(e);
+        return -1;
+    }
+    return 0;
+}
+
+static bool ends_with_nocase(const std::string &s, const std::string &suffix)
+{
+    if (s.size() < suffix.size()) return false;
+    return _strnicmp(s.c_str() + s.size() - suffix.size(), suffix.c_str(), suffix.size()) == 0;
+}
+
+static void list_below(const std::string &dir, const std::string &suffix,
+                       std::vector<std::string> &paths)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        if (std::strcmp(fd.cFileName, ".") == 0 || std::strcmp(fd.cFileName, "..") == 0) continue;
+        const std::string p = dir + "\\" + fd.cFileName;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) list_below(p, suffix, paths);
+        } else if (ends_with_nocase(fd.cFileName, suffix)) {
+            paths.push_back(p);
+        }
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+}
+
+int plat_list_files(const std::string &dir, const std::string &suffix,
+                    std::vector<std::string> &paths, int *err)
+{
+    paths.clear();
+    char full[MAX_PATH * 2];
+    DWORD n = GetFullPathNameA(dir.c_str(), sizeof full, full, nullptr);
+    if (n == 0 || n >= sizeof full || !plat_dir_exists(full)) {
+        if (err) *err = static_cast<int>(n == 0 ? GetLastError() : ERROR_PATH_NOT_FOUND);
+        return -1;
+    }
+    std::string base = full;
+    if (base.size() > 3 && base.back() == '\\') base.pop_back();
+    list_below(base, suffix, paths);
+    std::sort(paths.begin(), paths.end());
+    return 0;
+}
+
+int plat_append_durably(const std::string &path, const std::string &text, int *err)
+{
+    if (write_is_refused(path, err)) return -1;
+    /* Opened for appending only, every write lands at the end as a whole. */
+    HANDLE h = CreateFileA(path.c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        if (err) *err = static_cast<int>(GetLastError());
+        return -1;
+    }
+    LARGE_INTEGER before;
+    bool sized = GetFileSizeEx(h, &before) != 0;
+    const std::string data = crlf_text(text);
+    DWORD done = 0;
+    DWORD e = 0;
+    if (!WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &done, nullptr))
+        e = GetLastError();
+    else if (done != data.size())
+        e = ERROR_DISK_FULL;
+    if (e == 0 && !FlushFileBuffers(h)) e = GetLastError();
+    if (!CloseHandle(h) && e == 0) e = GetLastError();
+    if (e != 0 && done > 0 && sized) {
+        /* Take back a partial line so that the file holds whole lines only. */
+        HANDLE t = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (t != INVALID_HANDLE_VALUE) {
+            if (SetFilePointerEx(t, before, nullptr, FILE_BEGIN)) SetEndOfFile(t);
+            CloseHandle(t);
+        }
+    }
+    if (e != 0) {
+        if (err) *err = static_cast<int>(e);
+        return -1;
+    }
+    return 0;
+}
+
+/* CON, PRN, AUX, NUL, COM1-9 and LPT1-9 name devices, also with an extension. */
+static bool is_device_name(const std::string &name)
+{
+    std::string stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    for (char &ch : stem) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
+    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
+bool plat_name_is_portable(const std::string &name)
+{
+    if (name.empty() || is_device_name(name)) return false;
+    for (size_t i = 0; i < name.size(); i++) {
+        unsigned char ch = static_cast<unsigned char>(name[i]);
+        if (is_lead_byte(ch)) {
+            if (i + 1 >= name.size()) return false; /* a character cut in half */
+            i++;                                    /* the second byte may be any */
+            continue;
+        }
+        if (ch < 0x20 || std::strchr("<>:\"/\\|?*", ch)) return false;
+    }
+    return name.back() != '.' && name.back() != ' ';
+}
+
+/* ---- Programs ---- */
+
+std::string plat_getenv(const char *name)
+{
+    const char *v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+/* One argument quoted for the C runtime's command-line parser: in quotes
+** when it holds a blank or a quote or is empty; a quote, and backslashes
+** before a quote or the closing quote, escaped with backslashes. The second
+** byte of a two-byte character is never a backslash. */
+static std::string quote_arg(const std::string &arg)
+{
+    if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) return arg;
+    std::string q = "\"";
+    size_t backslashes = 0;
+    for (size_t i = 0; i < arg.size(); i++) {
+        unsigned char ch = static_cast<unsigned char>(arg[i]);
+        if (is_lead_byte(ch) && i + 1 < arg.size()) {
+            q += arg[i];
+            q += arg[++i];
+            backslashes = 0;
+        } else if (ch == '\\') {
+            q += '\\';
+            backslashes++;
+        } else if (ch == '"') {
+            q.append(backslashes + 1, '\\');
+            q += '"';
+            backslashes = 0;
+        } else {
+            q += static_cast<char>(ch);
+            backslashes = 0;
+        }
+    }
+    q.append(backslashes, '\\');
+    return q + "\"";
+}
+
+static std::string command_line(const std::vector<std::string> &argv)
+{
+    std::string cmd;
+    for (const std::string &a : argv) {
+        if (!cmd.empty()) cmd += ' ';
+        cmd += quote_arg(a);
+    }
+    return cmd;
+}
+
+/* An inheritable copy of a standard handle, or nullptr when there is none. */
+static HANDLE inheritable(HANDLE h)
+{
+    if (h == nullptr || h == INVALID_HANDLE_VALUE) return nullptr;
+    HANDLE d = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), h, GetCurrentProcess(), &d, 0, TRUE,
+                         DUPLICATE_SAME_ACCESS))
+        return nullptr;
+    return d;
+}
+
+static bool program_missing(DWORD e)
+{
+    return not_found(e) || e == ERROR_BAD_EXE_FORMAT || e == ERROR_INVALID_NAME ||
+           e == ERROR_DIRECTORY || e == ERROR_ACCESS_DENIED;
+}
+
+/* The report of a program that does not exist, in the command
+** interpreter's words. */
+static void report_missing_program(const std::string &name)
+{
+    std::fprintf(stderr,
+                 "'%s' は、内部コマンドまたは外部コマンド、\n"
+                 "操作可能なプログラムまたはバッチ ファイルとして認識されていません。\n",
+                 name.c_str());
+}
+
+/* Starts argv. With `std_handles` the child gets this process's standard
+** handles (standard output the null device when `discard_output`); without,
+** it inherits nothing. Returns 0 with *proc set, 127 when the program does
+** not exist (reported), or -1 with *err. */
+static int start_program(const std::vector<std::string> &argv, bool std_handles,
+                         bool discard_output, HANDLE *proc, int *err)
+{
+    std::string cmd = command_line(argv);
+    STARTUPINFOA si;
+    std::memset(&si, 0, sizeof si);
+    si.cb = sizeof si;
+    HANDLE handles[3] = {nullptr, nullptr, nullptr};
+    if (std_handles) {
+        handles[0] = inheritable(GetStdHandle(STD_INPUT_HANDLE));
+        if (discard_output) {
+            SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+            handles[1] = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (handles[1] == INVALID_HANDLE_VALUE) handles[1] = nullptr;
+        } else {
+            handles[1] = inheritable(GetStdHandle(STD_OUTPUT_HANDLE));
+        }
+        handles[2] = inheritable(GetStdHandle(STD_ERROR_HANDLE));
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdInput = handles[0];
+        si.hStdOutput = handles[1];
+        si.hStdError = handles[2];
+    }
+    PROCESS_INFORMATION pi;
+    std::memset(&pi, 0, sizeof pi);
+    plat_flush_output();
+    BOOL ok = CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, std_handles ? TRUE : FALSE, 0,
+                             nullptr, nullptr, &si, &pi);
+    DWORD e = ok ? 0 : GetLastError();
+    for (HANDLE h : handles)
+        if (h) CloseHandle(h);
+    if (!ok) {
+        if (program_missing(e)) {
+            report_missing_program(argv[0]);
+            return 127;
+        }
+        if (err) *err = static_cast<int>(e);
+        return -1;
+    }
+    CloseHandle(pi.hThread);
+    *proc = pi.hProcess;
+    return 0;
+}
+
+static bool is_vbs(const std::string &path)
+{
+    return ends_with_nocase(path, ".vbs");
+}
+
+/* The Windows Script Host of the system folder, not one found elsewhere. */
+static std::string script_host()
+{
+    char dir[MAX_PATH];
+    UINT n = GetSystemDirectoryA(dir, sizeof dir);
+    if (n == 0 || n >= sizeof dir) return "wscript.exe";
+    return std::string(dir) + "\\wscript.exe";
+}
+
+static void init_com()
+{
+    static bool done = false;
+    if (!done) CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    done = true;
+}
+
+/* Starts a program that goes on by itself: 0, 1 (missing, reported) or -1. */
+static int start_detached(const std::vector<std::string> &argv, int *err)
+{
+    HANDLE proc = nullptr;
+    int rc = start_program(argv, false, false, &proc, err);
+    if (rc == 0) CloseHandle(proc);
+    return rc == 127 ? 1 : rc;
+}
+
+int plat_open_document(const std::string &path, int *err)
+{
+    std::string opener = plat_getenv("MIPA_OPENER");
+    if (!opener.empty()) return start_detached({opener, path}, err);
+    /* Scripts run in the Script Host even where .vbs files open in an editor. */
+    if (is_vbs(path)) return start_detached({script_host(), path}, err);
+
+    init_com();
+    plat_flush_output();
+    SHELLEXECUTEINFOA sei;
+    std::memset(&sei, 0, sizeof sei);
+    sei.cbSize = sizeof sei;
+    sei.fMask = SEE_MASK_NOASYNC;
+    sei.lpVerb = "open";
+    sei.lpFile = path.c_str();
+    sei.nShow = SW_SHOWNORMAL;
+    if (ShellExecuteExA(&sei)) return 0;
+    DWORD e = GetLastError();
+    if (e == ERROR_NOT_ENOUGH_MEMORY || e == ERROR_OUTOFMEMORY) {
+        if (err) *err = static_cast<int>(e);
+        return -1;
+    }
+    char msg[512] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, e, 0, msg,
+                   sizeof msg, nullptr);
+    std::fprintf(stderr, "\"%s\"を開けません: %s", path.c_str(), msg);
+    return 1;
+}
+
+int plat_run_program(const std::vector<std::string> &argv, bool discard_output, int *err)
+{
+    if (argv.empty() || argv[0].empty()) {
+        if (err) *err = ERROR_INVALID_PARAMETER;
+        return -1;
+    }
+    HANDLE proc = nullptr;
+    int rc = start_program(argv, true, discard_output, &proc, err);
+    if (rc != 0) return rc;
+    WaitForSingleObject(proc, INFINITE);
+    DWORD status = 0;
+    if (!GetExitCodeProcess(proc, &status)) status = 1;
+    CloseHandle(proc);
+    return static_cast<int>(status);
+}
+
+/* ---- Clocks ---- */
+
+static std::time_t (*g_now_hook)() = nullptr;
+static std::uint32_t (*g_ticks_hook)() = nullptr;
+
+void plat_set_clocks(std::time_t (*now)(), std::uint32_t (*ticks)())
+{
+    g_now_hook = now;
+    g_ticks_hook = ticks;
+}
+
+std::time_t plat_time_now()
+{
+    if (g_now_hook) return g_now_hook();
+    static const std::string fake = plat_getenv("MIPA_FAKE_NOW");
+    if (!fake.empty()) return static_cast<std::time_t>(std::strtoll(fake.c_str(), nullptr, 10));
+    return std::time(nullptr);
+}
+
+std::uint32_t plat_ticks_ms()
+{
+    if (g_ticks_hook) return g_ticks_hook();
+    static const std::string fake = plat_getenv("MIPA_FAKE_TICKS");
+    if (!fake.empty()) {
+        static std::uint32_t next = 0, step = 0;
+        static bool parsed = false;
+        if (!parsed) {
+            char *end = nullptr;
+            next = static_cast<std::uint32_t>(std::strtoul(fake.c_str(), &end, 10));
+            if (end && *end == ',')
+                step = static_cast<std::uint32_t>(std::strtoul(end + 1, nullptr, 10));
+            parsed = true;
+        }
+        std::uint32_t v = next;
+        next += step;
+        return v;
+    }
+    return static_cast<std::uint32_t>(GetTickCount());
+}
+
+std::tm plat_local_time(std::time_t t)
+{
+    std::tm out{};
+    localtime_s(&out, &t);
+    return out;
+}
+
+/* ---- Special folders ---- */
+
+static std::string special_folder(int csidl)
+{
+    LPITEMIDLIST pidl = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &pidl)) || !pidl) return std::string();
+    char path[MAX_PATH] = "";
+    bool ok = SHGetPathFromIDListA(pidl, path) != 0;
+    IMalloc *alloc = nullptr;
+    if (SUCCEEDED(SHGetMalloc(&alloc)) && alloc) {
+        alloc->Free(pidl);
+        alloc->Release();
+    }
+    return ok ? std::string(path) : std::string();
+}
+
+/* The user's application-data folder itself: the plotting program reads its
+** settings file wgnuplot.ini there. */
+std::string plat_app_data_dir()
+{
+    std::string dir = special_folder(CSIDL_APPDATA);
+    return plat_dir_exists(dir) ? dir : std::string();
+}
+
+std::string plat_desktop_dir()
+{
+    std::string dir = special_folder(CSIDL_DESKTOPDIRECTORY);
+    return plat_dir_exists(dir) ? dir : std::string();
+}
+
+std::string plat_program_path(const char *argv0)
+{
+    char path[MAX_PATH * 2];
+    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (n > 0 && n < sizeof path) return std::string(path, n);
+    return argv0 ? std::string(argv0) : std::string();
+}
+
+/* ---- Console title (Windows only) ---- */
+
+bool win_console_title(std::string *title)
+{
+    char buf[1024];
+    SetLastError(0);
+    DWORD n = GetConsoleTitleA(buf, sizeof buf);
+    if (n == 0 && GetLastError() != 0) return false;
+    title->assign(buf, std::min<DWORD>(n, sizeof buf - 1));
+    return true;
+}
+
+void win_set_console_title(const std::string &title)
+{
+    SetConsoleTitleA(title.c_str());
+}
+
+void *win_find_console_window()
+{
+    char unique[64];
+    wsprintfA(unique, "%d/%d", static_cast<int>(GetTickCount()),
+              static_cast<int>(GetCurrentProcessId()));
+    SetConsoleTitleA(unique);
+    Sleep(40);
+    return FindWindowA(nullptr, unique);
+}
+
+/* ---- Shell link (Windows only) ---- */
+
+static IShellLinkA *shell_link(WinShellLink *l)
+{
+    return static_cast<IShellLinkA *>(l->link);
+}
+
+static IPersistFile *persist_file(WinShellLink *l)
+{
+    return static_cast<IPersistFile *>(l->file);
+}
+
+/* The link path as UTF-16 (at most MAX_PATH characters); false when it does not fit. */
+static bool wide_path(const std::string &path, WCHAR *out)
+{
+    return MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, out, MAX_PATH) > 0;
+}
+
+int win_link_create(WinShellLink *l)
+{
+    init_com();
+    IShellLinkA *link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void **>(&link))) ||
+        !link)
+        return -1;
+    IPersistFile *file = nullptr;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file))) || !file) {
+        link->Release();
+        return -1;
+    }
+    l->link = link;
+    l->file = file;
+    return 0;
+}
+
+int win_link_load(WinShellLink *l, const std::string &path)
+{
+    WCHAR w[MAX_PATH];
+    if (!persist_file(l) || !wide_path(path, w)) return -1;
+    return SUCCEEDED(persist_file(l)->Load(w, STGM_READ)) ? 0 : -1;
+}
+
+void win_link_set_target(WinShellLink *l, const std::string &program, const std::string &work_dir)
+{
+    if (!shell_link(l)) return;
+    shell_link(l)->SetPath(program.c_str());
+    shell_link(l)->SetWorkingDirectory(work_dir.c_str());
+}
+
+void win_link_set_hotkey(WinShellLink *l, int value)
+{
+    if (shell_link(l)) shell_link(l)->SetHotkey(static_cast<WORD>(value));
+}
+
+int win_link_save(WinShellLink *l, const std::string &path)
+{
+    WCHAR w[MAX_PATH];
+    if (!persist_file(l) || !wide_path(path, w)) return -1;
+    return SUCCEEDED(persist_file(l)->Save(w, TRUE)) ? 0 : -1;
+}
+
+void win_link_release(WinShellLink *l)
+{
+    if (persist_file(l)) persist_file(l)->Release();
+    if (shell_link(l)) shell_link(l)->Release();
+    l->file = nullptr;
+    l->link = nullptr;
+}

@@ -1,0 +1,83 @@
+/*
+** Opening the finished pages on Windows: opener scripts that the Windows
+** Script Host runs while the program ends.
+*/
+#include "reports/opener.h"
+
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "reports/html.h"
+#include "run/console.h"
+#include "run/textfile.h"
+
+/* Writes the opener script <name>.vbs: two lines that name the page by its
+** file URL, then the template. Returns 0, or 1 after a file could not be
+** opened (reported, Enter waited). */
+static int cat_vbs(const std::string &name, int kyuu, const std::string &yymm)
+{
+    const std::string script = name + ".vbs";
+    TextFile out(script, "w");
+    if (!out.is_open()) {
+        report_open_failure(script);
+        return 1;
+    }
+    char url[512];
+    std::snprintf(url, sizeof url,
+                  "FileURL = \"file:///\" & objWshShell.CurrentDirectory & \"/%s_%1d_%s.htm\"\n",
+                  name.c_str(), kyuu, yymm.c_str());
+    out.write("Set objWshShell = CreateObject(\"WScript.Shell\")\n");
+    out.write(url);
+    std::fflush(out.fp());
+    const std::string tmpl = "..\\..\\templete\\Open_vbs.txt";
+    TextFile in(tmpl, "r");
+    if (!in.is_open()) {
+        report_open_failure(tmpl);
+        return 1;
+    }
+    std::string line;
+    while (in.read_line(line)) out.write(line);
+    if (!out.close()) {
+        report_open_failure(script);
+        return 1;
+    }
+    return 0;
+}
+
+void open_summary_page(const std::string &name, int kyuu, const std::string &yymm)
+{
+    if (cat_vbs(name, kyuu, yymm) != 0) {
+        std::printf("cat_vbs()で実行エラーが起きました。\n");
+        std::printf("終了するにはEnterキーを押してください");
+        con_wait();
+        end_run(1);
+    }
+    plat_flush_output();
+    int err = 0;
+    if (plat_open_document(plat_current_dir() + "\\" + name + ".vbs", &err) == -1) {
+        report_start_failure("start " + name + ".vbs", err);
+        std::printf("続けるにはEnterキーを押してください");
+        con_wait();
+        end_run(1);
+    }
+}
+
+void open_record_list()
+{
+    int err = 0;
+    if (!plat_file_exists("rec_list.vbs") &&
+        plat_copy_file("..\\templete\\rec_list.vbs", "rec_list.vbs", &err) != 0) {
+        report_start_failure("copy ..\\templete\\rec_list.vbs .", err);
+        end_with_closing(1);
+    }
+    plat_flush_output();
+    if (plat_open_document(plat_current_dir() + "\\rec_list.vbs", &err) == -1) {
+        report_start_failure("start rec_list.vbs", err);
+        end_with_closing(1);
+    }
+}
+
+const char *record_listing_command()
+{
+    return "dir /s/b *.mip | sort > rec_list.txt";
+}

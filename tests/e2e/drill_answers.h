@@ -1,0 +1,35 @@
+// The problems a whole-run test answers: drawn by the generator with the
+// run's fixed clock as seed, in the order the drill builds them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "problems/mondai.h"
+#include "problems/mt.h"
+#include "settings/conditions.h"
+
+// The answers of the drill with conditions `c` seeded with `seed`.
+inline std::vector<int> drill_answers(const DrillConditions &c, std::uint32_t seed)
+{
+    MtState st;
+    init_MT(seed, &st);
+    DrillMarks marks;
+    make_slots(&st, c, &marks);
+    std::vector<int> v;
+    for (int i = 0; i < c.mondai_num; i++)
+        v.push_back(make_mondai(&st, c, marks, i).acc[c.kou_num - 1]);
+    return v;
+}
+
+// A whole number written with comma groups, as on paper.
+inline std::string grouped(int v)
+{
+    std::string digits = std::to_string(v), out;
+    for (size_t i = 0; i < digits.size(); i++) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}

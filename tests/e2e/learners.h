@@ -1,0 +1,93 @@
+// Ready-made learners for the whole-run tests of crashes, concurrent runs and
+// outside names: settings files, earlier practice records and the answers of
+// a grade-0 drill, and the check that a record holds whole lines only.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <regex>
+#include <string>
+
+#include "harness.h"
+#include "problems/mondai.h"
+#include "problems/mt.h"
+#include "records/record.h"
+#include "settings/conditions.h"
+
+namespace learners
+{
+
+// A grade-0 learner: 10 problems of 3 terms, numbers up to 99, no graphs.
+inline const std::string GRADE0 =
+    "0\t# kyuu\n99\t# max1\n99\t# max2\n+-\t# ops\n10\t# mondai\n3\t# kou\n1\t# format\n"
+    "0\t# use_gp\ngnuplot\n1\n1\n1\n10.0\n1\n10\n-1\n0.0\n";
+inline const char *const GRADE0_RECORD = "taro_99_99_03_10_3.txt";
+
+// The clocks of a run: fixed calendar time, ticks from `start` by `step`.
+inline std::map<std::string, std::string> clocks(long now, const std::string &ticks = "1000,83456")
+{
+    return {{"MIPA_FAKE_NOW", std::to_string(now)}, {"MIPA_FAKE_TICKS", ticks}};
+}
+
+// The answers of the grade-0 drill seeded at `now`, one line each.
+inline std::vector<std::string> grade0_answers(long now)
+{
+    DrillConditions c;
+    c.max_num1 = 99, c.max_num2 = 99, c.enzan_str = "+-", c.enzan_bits = 3;
+    c.mondai_num = 10, c.kou_num = 3, c.hyouji_format = 1;
+    MtState st;
+    init_MT(static_cast<std::uint32_t>(now), &st);
+    DrillMarks marks;
+    make_slots(&st, c, &marks);
+    std::vector<std::string> v;
+    for (int i = 0; i < c.mondai_num; i++)
+        v.push_back(std::to_string(make_mondai(&st, c, marks, i).acc[c.kou_num - 1]) + "\n");
+    return v;
+}
+
+// `n` earlier practices of one category over 40 days up to `last` (record
+// seconds), a little faster each time, as the program writes them.
+inline std::string earlier_record(int n, long last, int mondai, int kou, int bits, int max1,
+                                  int max2, double first)
+{
+    std::string text;
+    for (int i = 0; i < n; i++) {
+        PracticeRecord r;
+        r.end_time =
+            static_cast<std::time_t>(last - (n - 1 - i) * (40L * 86400 / (n - 1)) + T_BASE);
+        r.max_num1 = max1, r.max_num2 = max2, r.enzan_bits = bits;
+        r.mondai_num = mondai, r.kou_num = kou;
+        r.machigai_num = i % 4 == 0;
+        r.ichimon_sec = first * (1.0 - 0.006 * i) + ((i * 7) % 5) * 0.1;
+        r.zenmon_sec = r.ichimon_sec * mondai;
+        text += format_record_line(r);
+    }
+    return text;
+}
+
+// Whether every line of a practice record is whole: the eleven fields of
+// the record line and its line end.
+inline bool whole_record_lines(const std::string &text)
+{
+    static const std::regex line(
+        " *-?[0-9]+ [0-9]{2}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}( -?[0-9]+){6} "
+        "+[0-9]+\\.[0-9]{2} +[0-9]+\\.[0-9]{2}");
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) return false;
+        if (!std::regex_match(text.substr(at, end - at), line)) return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+inline size_t count_lines(const std::string &s)
+{
+    size_t n = 0;
+    for (char ch : s) n += ch == '\n';
+    return n;
+}
+
+} // namespace learners

@@ -1,0 +1,54 @@
+// The name line: its split into tokens and the check that a name can be one
+// folder directly inside dat.
+#include <cstring>
+#include <filesystem>
+
+#include "fuzz_util.h"
+#include "run/name_line.h"
+
+static bool is_blank(char c)
+{
+    return std::strchr(" \t\n\r\v\f", c) != nullptr && c != '\0';
+}
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    fuzz::init_process(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const std::string line(reinterpret_cast<const char *>(data), size);
+    NameLine nl = split_name_line(line);
+    FUZZ_CHECK(nl.count >= 0 && nl.count <= 4);
+    size_t from = 0;
+    for (int i = 0; i < nl.count; i++) {
+        const std::string &t = nl.tok[i];
+        FUZZ_CHECK(!t.empty());
+        for (char c : t) FUZZ_CHECK(!is_blank(c));
+        size_t at = line.find(t, from); /* the tokens are the line's words, in order */
+        FUZZ_CHECK(at != std::string::npos);
+        from = at + t.size();
+    }
+    for (int i = nl.count; i < 4; i++) FUZZ_CHECK(nl.tok[i].empty());
+    if (nl.count < 4) { /* nothing but blanks after the last token */
+        for (size_t k = from; k < line.size(); k++) FUZZ_CHECK(is_blank(line[k]));
+    }
+
+    for (const std::string &name : {line, nl.tok[0]}) {
+        if (!name_is_usable(name)) continue;
+        /* One folder directly inside dat: the path neither leaves dat nor
+        ** names dat itself or a folder below another one. */
+        FUZZ_CHECK(name.size() <= NAME_LIMIT);
+        std::filesystem::path p = std::filesystem::path("dat") / name;
+        std::filesystem::path n = p.lexically_normal();
+        FUZZ_CHECK(n == p);
+        FUZZ_CHECK(std::distance(n.begin(), n.end()) == 2);
+        FUZZ_CHECK(n.parent_path() == "dat");
+        for (const char *file : {"rec_list.txt", "rec_list.htm", "rec_list.vbs"})
+            FUZZ_CHECK(name != file); /* the record list's own files in dat */
+        for (unsigned char c : name) FUZZ_CHECK(c >= 0x20 && c != 0x7f && c != '/' && c != '\\');
+    }
+    return 0;
+}

@@ -1,0 +1,117 @@
+// The Windows platform layer itself, where whole runs cannot reach: the
+// quoting of program arguments, Shift_JIS names, listings and the writers.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "harness_win.h"
+#include "platform/platform.h"
+
+namespace
+{
+
+// Each argument, as the started program's C runtime gives it back.
+TEST(WinePlatform, ArgumentsReachTheProgramUnchanged)
+{
+    const std::vector<std::string> args = {
+        "plain",
+        "two words",
+        "",
+        "quote\"inside",
+        "trailing\\",
+        "\\\\server\\share\\",
+        "back\\\"quote",
+        "a&b|c>d<e^f%PATH%",
+        to_sjis("ソ"),
+        to_sjis("ソ\""),
+        to_sjis("表 示\\"), // 表 and ソ end in the byte 0x5C
+    };
+    WCHAR tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    char record[MAX_PATH];
+    WideCharToMultiByte(CP_ACP, 0, tmp, -1, record, MAX_PATH, nullptr, nullptr);
+    const std::string out = std::string(record) + "mipa-wine-args.txt";
+    DeleteFileA(out.c_str());
+    SetEnvironmentVariableA("MIPA_RECORD", out.c_str());
+    SetEnvironmentVariableA("MIPA_RECORD_EACH", "1");
+
+    std::vector<std::string> argv = {build_path(MIPA_RECORD_EXE)};
+    argv.insert(argv.end(), args.begin(), args.end());
+    int err = 0;
+    ASSERT_EQ(plat_run_program(argv, true, &err), 0) << err;
+    std::string got = lf_lines(slurp(from_sjis(out)));
+    size_t nl = got.find('\n');
+    ASSERT_NE(nl, std::string::npos) << got;
+    std::string want;
+    for (const std::string &a : args) want += "[" + a + "]\n";
+    EXPECT_EQ(got.substr(nl + 1), want);
+    DeleteFileA(out.c_str());
+    SetEnvironmentVariableA("MIPA_RECORD_EACH", nullptr);
+}
+
+TEST(WinePlatform, MissingProgramIsNoFailureToStart)
+{
+    int err = 0;
+    EXPECT_EQ(plat_run_program({"mipa-no-such-program", "x"}, false, &err), 127);
+}
+
+TEST(WinePlatform, NamesOfOneFolder)
+{
+    struct Case {
+        std::string name;
+        bool portable;
+    } cases[] = {
+        {"taro", true},        {to_sjis("ソフト"), true},
+        {to_sjis("表"), true}, {"a&b;c", true},
+        {"a\\b", false},       {"a/b", false},
+        {"a:b", false},        {"a|b", false},
+        {"a?b", false},        {"a*b", false},
+        {"a\"b", false},       {"a<b", false},
+        {"con", false},        {"Nul.txt", false},
+        {"com1", false},       {"lpt9.dat", false},
+        {"com10", true},       {"console", true},
+        {"end.", false},       {"end ", false},
+        {"\x83", false}, // a lead byte alone
+    };
+    for (const Case &c : cases) EXPECT_EQ(plat_name_is_portable(c.name), c.portable) << c.name;
+}
+
+TEST(WinePlatform, ListingIsSortedFullPathsBelowTheFolder)
+{
+    Install inst;
+    inst.write_raw("dat/b/recdat/b_5.mip", "x");
+    inst.write_raw("dat/a/recdat/a_7.mip", "x");
+    inst.write_raw("dat/a/recdat/a_9.MIP", "x");
+    inst.write_raw("dat/a/recdat/a_9.mipx", "x");
+    inst.write_raw("dat/a/a.txt", "x");
+    std::vector<std::string> paths;
+    int err = 0;
+    const std::string dat = to_sjis(inst.root + "\\dat");
+    ASSERT_EQ(plat_list_files(dat, ".mip", paths, &err), 0);
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{dat + "\\a\\recdat\\a_7.mip", dat + "\\a\\recdat\\a_9.MIP",
+                                        dat + "\\b\\recdat\\b_5.mip"}));
+}
+
+TEST(WinePlatform, WritersUseCrlfAndCopiesKeepTheBytes)
+{
+    Install inst;
+    const std::string dir = to_sjis(inst.root) + "\\";
+    int err = 0;
+    ASSERT_EQ(plat_write_file_atomically(dir + "w.txt", "a\nb\r\n", &err), 0);
+    EXPECT_EQ(inst.read_raw("w.txt"), "a\r\nb\r\n");
+    ASSERT_EQ(plat_append_durably(dir + "w.txt", "c\n", &err), 0);
+    EXPECT_EQ(inst.read_raw("w.txt"), "a\r\nb\r\nc\r\n");
+    inst.write_raw("bin", std::string("x\ny\0z", 5));
+    ASSERT_EQ(plat_copy_file(dir + "bin", dir + "bin2", &err), 0);
+    EXPECT_EQ(inst.read_raw("bin2"), std::string("x\ny\0z", 5));
+    EXPECT_EQ(plat_copy_file(dir + "missing", dir + "bin2", &err), 0); // as copy: nothing happens
+    EXPECT_EQ(inst.read_raw("bin2"), std::string("x\ny\0z", 5));
+    EXPECT_EQ(plat_append_durably(dir + "dat", "x\n", &err), -1); // a folder in the file's place
+    EXPECT_EQ(inst.list(""),
+              (std::vector<std::string>{"bin", "bin2", "dat", "gnuplot", "help.htm", "kyuu_conf",
+                                        "mipa.exe", "no_shortcut", "nomen.htm", "templete",
+                                        "tips.htm", "w.txt"}));
+}
+
+} // namespace

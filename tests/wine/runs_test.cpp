@@ -1,0 +1,264 @@
+// Whole runs of mipa.exe under wine: the name line, a new learner, a graded
+// drill with its record line, a display-only run, the settings faults and
+// the commands e and r. The expectations are the Linux runs' texts.
+#include <gtest/gtest.h>
+
+#include "../e2e/expected_texts.h"
+#include "harness_win.h"
+#include "../e2e/drill_answers.h"
+
+namespace
+{
+
+const std::string SETTINGS = "dat/taro/taro.txt";
+
+TEST(WineStart, NameLineAndHelpPage)
+{
+    Install inst;
+    RunResult r = inst.run("\n");
+    EXPECT_EQ(r.out, texts::PROMPT + "お名前を入力してください。\n" +
+                         "お名前が入力されなかったのでプログラムを終了します。\n\n" + PRESS_ENTER);
+    EXPECT_EQ(r.status, 1);
+
+    r = inst.run("?\n");
+    EXPECT_EQ(r.out, texts::PROMPT);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(inst.opened(), inst.root + "\\help.htm\n");
+    EXPECT_EQ(inst.list("dat"), std::vector<std::string>{});
+}
+
+TEST(WineStart, NamesThatCannotBeOneWindowsFolderAreRefused)
+{
+    for (const char *name : {"a\\b", "a:b", "a*b", "con", "LPT1.txt", "dot."}) {
+        Install inst;
+        RunResult r = inst.run("", {name});
+        EXPECT_EQ(r.out, "\"" + std::string(name) +
+                             "\"はお名前として使えません。\n"
+                             "お名前は64バイト以内で、\".\"や\"..\"ではなく、\"/\"や\"\\\"、"
+                             "制御文字を含まないものにしてください。\n\n" +
+                             CLOSING)
+            << name;
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_EQ(inst.list("dat"), std::vector<std::string>{}) << name;
+    }
+}
+
+TEST(WineNewLearner, GradeChoiceWritesTheFileInShiftJisWithCrlf)
+{
+    Install inst;
+    RunResult r = inst.run("taro\ny\nk\n5 extra\n\n");
+    EXPECT_EQ(r.out, texts::PROMPT + texts::NEW_ASK + texts::NEW_KJ + texts::NEW_GRADE_Q +
+                         texts::NEW_CREATED);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(inst.read(SETTINGS), graded_settings(5));
+    const std::string raw = inst.read_raw(SETTINGS);
+    EXPECT_EQ(raw.substr(0, 8), "5\t\t\t\t# k");
+    EXPECT_NE(raw.find("\r\n"), std::string::npos);
+    EXPECT_EQ(raw.find("\n\n"), std::string::npos);
+    EXPECT_EQ(inst.list("dat/taro"), (std::vector<std::string>{"gxdat", "recdat", "taro.txt"}));
+
+    // The console output itself is Shift_JIS with CRLF line ends.
+    EXPECT_EQ(r.raw.substr(0, 14), "\x82\xa8\x96\xbc\x91\x4f\x82\xcd\x81\x48: \r\n");
+}
+
+TEST(WineNewLearner, DetailedChoiceCopiesTheTemplate)
+{
+    Install inst;
+    RunResult r = inst.run("y\nj\n\n", {"taro"});
+    EXPECT_EQ(r.out, texts::NEW_ASK + texts::NEW_KJ + "設定の変更には" + texts::SETTINGS_SHOWN +
+                         "を編集してください。\n\"taro e\"で編集できます。\n\n" +
+                         texts::NEW_CREATED);
+    EXPECT_EQ(inst.read_raw(SETTINGS), inst.read_raw("templete/default.txt"));
+    EXPECT_NE(inst.read(SETTINGS).find("# 演算する数の最大値1"), std::string::npos);
+}
+
+const long NOW = 1797467415; // 2026-12-17 09:30:15 at UTC+9
+const std::string NOW_FIELDS = " 850815015 26/12/17 09:30:15 ";
+
+std::map<std::string, std::string> clocks()
+{
+    return {{"MIPA_FAKE_NOW", std::to_string(NOW)}, {"MIPA_FAKE_TICKS", "1000,83456"}};
+}
+
+DrillConditions grade5_kake()
+{
+    DrillConditions c;
+    c.kyuu = 5, c.category = 'k', c.max_num1 = 9999, c.max_num2 = 99, c.enzan_bits = 4;
+    c.mondai_num = 20, c.kou_num = 2;
+    return c;
+}
+
+// The grade's configuration with graphs off.
+void graphs_off(Install &inst, const char *conf)
+{
+    std::string text = inst.read(conf);
+    text.replace(text.find("1\t"), 1, "0");
+    ASSERT_NE(text.find("0\t\t\t\t# gpを使うか"), std::string::npos) << text;
+    inst.write(conf, text);
+}
+
+TEST(WineDrill, YenAmountsTypedWithTheBackslashByte)
+{
+    Install inst;
+    inst.write(SETTINGS, graded_settings(5));
+    graphs_off(inst, "kyuu_conf/5k.txt");
+    std::vector<int> ans = drill_answers(grade5_kake(), NOW);
+    std::string input;
+    for (size_t i = 0; i < ans.size(); i++) input += (i >= 10 ? "\\" : "") + grouped(ans[i]) + "\n";
+    RunResult r = inst.run(input, {"taro", "k"}, clocks());
+    EXPECT_EQ(r.out.rfind("5級の掛算\n1項目の数の最大値は     9999 です。\n", 0), 0u) << r.out;
+    const std::string &tail = texts::DRILL_ALL_RIGHT_TAIL;
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
+    EXPECT_EQ(r.out.find("もう一度"), std::string::npos);
+    // The yen amounts are shown with the yen mark of Shift_JIS, the byte 0x5C.
+    EXPECT_NE(r.raw.find("\\ "), std::string::npos);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(inst.read_raw("dat/taro/taro_5k.txt"),
+              NOW_FIELDS + "9999 99 4 20 2 0   4.17  83.46\r\n");
+    EXPECT_FALSE(inst.exists("dat/taro/fit.log"));
+
+    // A second drill appends its own line.
+    inst.run(input, {"taro", "k"}, clocks());
+    EXPECT_EQ(inst.read("dat/taro/taro_5k.txt"), NOW_FIELDS + "9999 99 4 20 2 0   4.17  83.46\n" +
+                                                     NOW_FIELDS +
+                                                     "9999 99 4 20 2 0   4.17  83.46\n");
+}
+
+// Enable once answer.cpp accepts the yen mark as the compiler writes "￥".
+TEST(WineDrill, YenAmountsTypedWithTheFullWidthYen)
+{
+    Install inst;
+    inst.write(SETTINGS, graded_settings(5));
+    graphs_off(inst, "kyuu_conf/5k.txt");
+    std::vector<int> ans = drill_answers(grade5_kake(), NOW);
+    std::string input;
+    for (size_t i = 0; i < ans.size(); i++) input += (i >= 10 ? "￥" : "") + grouped(ans[i]) + "\n";
+    RunResult r = inst.run(input, {"taro", "k"}, clocks());
+    EXPECT_EQ(r.out.find("もう一度"), std::string::npos) << r.out;
+}
+
+TEST(WineDrill, WrongAnswersAreCountedAndTheRecordEndsInCrlf)
+{
+    Install inst;
+    const std::string grade0 =
+        "0\t# kyuu\n99\t# max1\n99\t# max2\n+-\t# ops\n10\t# mondai\n3\t# kou\n1\t# format\n"
+        "0\t# use_gp\ngnuplot\n1\n1\n1\n10.0\n1\n10\n-1\n0.0\n";
+    inst.write(SETTINGS, grade0);
+    DrillConditions c;
+    c.kyuu = 0, c.max_num1 = 99, c.max_num2 = 99, c.enzan_str = "+-", c.enzan_bits = 3;
+    c.mondai_num = 10, c.kou_num = 3, c.hyouji_format = 1;
+    std::vector<int> ans = drill_answers(c, NOW);
+    std::string input = "\nabc\n" + std::to_string(ans[0] + 1) + "\n";
+    for (int a : ans) input += std::to_string(a) + "\n";
+    RunResult r = inst.run(input, {"taro"}, clocks());
+    EXPECT_NE(r.out.find("3回まちがえました。\n\n"), std::string::npos) << r.out;
+    EXPECT_EQ(inst.read_raw("dat/taro/taro_99_99_03_10_3.txt"),
+              NOW_FIELDS + "99 99 3 10 3 3   8.35  83.46\r\n");
+}
+
+TEST(WineDisplayOnly, HeadlineAndTheNeedOfARecord)
+{
+    Install inst;
+    inst.write(SETTINGS, graded_settings(5));
+    RunResult r = inst.run("", {"taro", "d", "m"});
+    EXPECT_EQ(r.out, texts::DISPLAY_5M_NO_RECORD);
+    EXPECT_EQ(r.status, 1);
+
+    inst.write("dat/taro/taro_5m.txt", "");
+    r = inst.run("", {"taro", "d", "m"});
+    const std::string &tail = texts::DISPLAY_NO_LINE_YET;
+    ASSERT_GE(r.out.size(), tail.size()) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(WineSettings, EveryFaultIsReportedAndChangesNothing)
+{
+    Install inst;
+    for (const texts::SettingsFault &c : texts::settings_faults()) {
+        inst.write(SETTINGS, c.file);
+        const std::string before = inst.read_raw(SETTINGS);
+        RunResult r = inst.run("", {"taro", "m"});
+        EXPECT_EQ(r.out, c.message + PRESS_ENTER) << "file: " << c.file;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(inst.read_raw(SETTINGS), before);
+    }
+}
+
+TEST(WineCommands, EditOpensTheSettingsFile)
+{
+    Install inst;
+    inst.write(SETTINGS, graded_settings(5));
+    RunResult r = inst.run("", {"taro", "e"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(inst.opened(), inst.root + "\\dat\\taro\\taro.txt\n");
+}
+
+TEST(WineCommands, RemoveTakesExactlyThatLearnersFolder)
+{
+    Install inst;
+    // Characters the command interpreter treats specially, all valid in a folder name.
+    const std::string name = "a&b;c^%PATH%!(x)'`$=,";
+    inst.write("dat/" + name + "/" + name + ".txt", graded_settings(5));
+    inst.write("dat/" + name + "/gxdat/g.txt", "g");
+    inst.write("dat/a/a.txt", graded_settings(5));
+    inst.write("dat/b/b.txt", graded_settings(5));
+    RunResult r = inst.run("yes please\n", {name, "remove"});
+    EXPECT_EQ(r.out, "\"" + name + "\"さん用のユーザファイルを削除しますか?(y/n): \n\"" + name +
+                         "\"さん用のユーザファイルを削除しました。\n\n" + CLOSING);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(inst.list("dat"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(inst.exists("dat/a/a.txt"));
+    EXPECT_TRUE(inst.exists("help.htm"));
+}
+
+} // namespace
+
+namespace
+{
+
+std::string mip(const char *name, int kyuu, int m, int k, int w)
+{
+    return std::string("name:") + name + "\nkyuu:" + std::to_string(kyuu) +
+           "\nstart:26/12/01\nlatest:26/12/17\nkikan:16.0\nm_time:" + std::to_string(m) +
+           "\nk_time:" + std::to_string(k) + "\nw_time:" + std::to_string(w) +
+           "\nt_time:" + std::to_string(m + k + w) + "\n";
+}
+
+// Enable once the record list starts its opener through open_record_list().
+TEST(WineRecordList, TableInShiftJisOpenedThroughItsScript)
+{
+    Install inst;
+    inst.write("dat/hana/recdat/hana_8.mip", mip("hana", 8, 3, 2, 1));
+    inst.write("dat/taro/recdat/taro_9.mip", mip("taro", 9, 4, 4, 0));
+    RunResult r = inst.run("", {"#"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 0);
+    const std::string htm = inst.read("dat/rec_list.htm");
+    EXPECT_NE(htm.find("charset=Shift_JIS"), std::string::npos);
+    EXPECT_LT(htm.find("<td>hana</td>"), htm.find("<td>taro</td>"));
+    EXPECT_NE(htm.find("<td bgcolor=#cccccc></td>"), std::string::npos); // grade 9: no 割算
+    EXPECT_EQ(inst.read_raw("dat/rec_list.vbs"), inst.read_raw("templete/rec_list.vbs"));
+    EXPECT_EQ(inst.opened(), inst.root + "\\dat\\rec_list.vbs\n");
+    const std::string listing = inst.read("dat/rec_list.txt");
+    EXPECT_EQ(listing, inst.root + "\\dat\\hana\\recdat\\hana_8.mip\n" + inst.root +
+                           "\\dat\\taro\\recdat\\taro_9.mip\n");
+}
+
+// Enable once the name check leaves the second byte of a two-byte character
+// alone (ソ and 表 end in the byte 0x5C).
+TEST(WineNewLearner, NamesWhoseSecondByteIsTheBackslashByte)
+{
+    for (const char *name : {"ソフト", "表"}) {
+        Install inst;
+        RunResult r = inst.run("y\nk\n7\n\n", {name});
+        EXPECT_EQ(r.out.rfind("\"" + std::string(name) + "\"さん用のユーザファイルがありません", 0),
+                  0u)
+            << r.out;
+        EXPECT_EQ(inst.read("dat/" + std::string(name) + "/" + name + ".txt"), graded_settings(7));
+    }
+}
+
+} // namespace
