@@ -24,14 +24,12 @@
 /* What one run holds from phase to phase. */
 struct RunState {
     std::string program_path;
-    std::string app_data_dir;
-    std::string desktop_dir;
     NameLine line;
     std::string name;
     int wait_at_end = 0;
 };
 
-/* Step 4: the name line from the arguments or typed at the prompt. */
+/* The name line, from the arguments or typed at the prompt. */
 static void read_name_line(RunState &rs, int argc, char **argv)
 {
     std::string text;
@@ -57,7 +55,8 @@ static void read_name_line(RunState &rs, int argc, char **argv)
     }
 }
 
-/* Step 5: "?" opens the help page; "@" and "#" are handled by their own phases. */
+/* The special names: "?" opens the help page, "@" asks about the plotting
+** settings, "#" shows the record list; each ends the run. */
 static void handle_special_names(RunState &rs)
 {
     const std::string &first = rs.line.tok[0];
@@ -74,7 +73,7 @@ static void handle_special_names(RunState &rs)
     if (first == "@") ask_plot_settings_reset();
 }
 
-/* Step 6: the learner's folders below dat (created when missing). */
+/* The learner's folders below dat (created when missing). */
 static void make_user_folders(const RunState &rs)
 {
     if (!name_is_usable(rs.name)) {
@@ -91,7 +90,7 @@ static void make_user_folders(const RunState &rs)
     plat_make_dir(user + PLAT_SEP "recdat");
 }
 
-/* Step 18: the end of a completed run (`paused`: step 15 already waited). */
+/* The end of a completed run (`paused`: the run has already waited). */
 [[noreturn]] static void finish_run(const RunState &rs, bool paused = false)
 {
     if (rs.wait_at_end && !paused) {
@@ -105,7 +104,7 @@ static void make_user_folders(const RunState &rs)
     end_run(0);
 }
 
-/* Steps 13 and 14: the drill and its record line; returns the drill's end time. */
+/* The drill and its record line; returns the drill's end time. */
 static std::time_t drill_and_record(const DrillConditions &c)
 {
     DrillResult dr;
@@ -126,20 +125,11 @@ static std::time_t drill_and_record(const DrillConditions &c)
     return dr.end_time;
 }
 
-static int run_steps(RunState &rs, int argc, char **argv)
+/* The learner's settings, the name-line command and the drill conditions;
+** commands that end the run end it here. */
+static DrillConditions settle_conditions(RunState &rs)
 {
-    rs.program_path = plat_program_path(argc > 0 ? argv[0] : nullptr);
-    rs.app_data_dir = plat_app_data_dir();
-    rs.desktop_dir = plat_desktop_dir();
-    offer_desktop_link(rs.desktop_dir, rs.program_path);
-
-    read_name_line(rs, argc, argv);
-    handle_special_names(rs);
-    rs.name = rs.line.tok[0];
-    make_user_folders(rs);
-
-    const std::string settings_path =
-        "dat" PLAT_SEP + rs.name + PLAT_SEP + rs.name + ".txt";
+    const std::string settings_path = "dat" PLAT_SEP + rs.name + PLAT_SEP + rs.name + ".txt";
     TextFile settings(settings_path, "r");
     if (!settings.is_open()) create_user_settings(rs.name, settings_path);
     UserSettings us;
@@ -157,18 +147,13 @@ static int run_steps(RunState &rs, int argc, char **argv)
     cond.disp_only = cmd.disp_only;
     cond.disp_days = cmd.disp_days;
     if (read_conditions(&cond, settings, settings_path, cmd.pending_max) != 0) end_run(1);
+    return cond;
+}
 
-    if (plat_change_dir("dat" PLAT_SEP + rs.name) != 0) {
-        std::printf("Error in chdir()\n");
-        std::printf("Push any key to quit.\n");
-        con_wait();
-        end_run(1);
-    }
-    if (prepare_plot_settings(cond.gp_file) != 0) end_run(1);
-    cond.rec_file = form_rec_file(cond, rs.name);
-    print_headline(cond);
-    std::time_t now_time = 0;
-    if (!cond.disp_only) now_time = drill_and_record(cond);
+/* The record read back, then graphs and, for graded learners, the reports.
+** `now_time` is the end of the drill just recorded (0 in a display-only run). */
+[[noreturn]] static void statistics_phase(RunState &rs, DrillConditions &cond, std::time_t now_time)
+{
     RecordStats st;
     if (read_record_stats(cond.rec_file, &st) != 0) {
         std::printf("\"%s\"さんはこの設定で一度も練習していないので表示できません。\n\n",
@@ -193,19 +178,43 @@ static int run_steps(RunState &rs, int argc, char **argv)
     GraphDates dates;
     graph_phase(cond, rs.name, st, now_time, &rs.wait_at_end, &dates);
     if (cond.kyuu >= 1 && cond.kyuu <= 9) {
-        if (cond.disp_days == 1) cond.disp_days = 30;
+        if (cond.disp_days == 1) cond.disp_days = 30; /* the sum graph looks a month ahead */
         report_phase(cond, rs.name, st, dates, &rs.wait_at_end);
     }
     finish_run(rs);
+}
+
+[[noreturn]] static void run_phases(RunState &rs, int argc, char **argv)
+{
+    rs.program_path = plat_program_path(argc > 0 ? argv[0] : nullptr);
+    offer_desktop_link(plat_desktop_dir(), rs.program_path);
+
+    read_name_line(rs, argc, argv);
+    handle_special_names(rs);
+    rs.name = rs.line.tok[0];
+    make_user_folders(rs);
+    DrillConditions cond = settle_conditions(rs);
+
+    if (plat_change_dir("dat" PLAT_SEP + rs.name) != 0) {
+        std::printf("Error in chdir()\n");
+        std::printf("Push any key to quit.\n");
+        con_wait();
+        end_run(1);
+    }
+    if (prepare_plot_settings(cond.gp_file) != 0) end_run(1);
+    cond.rec_file = form_rec_file(cond, rs.name);
+    print_headline(cond);
+    std::time_t now_time = cond.disp_only ? 0 : drill_and_record(cond);
+    statistics_phase(rs, cond, now_time);
 }
 
 int run_main(int argc, char **argv)
 {
     RunState rs;
     set_title();
-    int status;
+    int status = 1;
     try {
-        status = run_steps(rs, argc, argv);
+        run_phases(rs, argc, argv);
     } catch (const RunEnd &end) {
         status = end.status;
     }
