@@ -2,7 +2,7 @@
 # Sets up mipa on Debian or Ubuntu and either starts the trainer or runs all tests.
 #
 #   ./setup.sh start [DIR]   install what is missing, build, lay out the installation
-#                            folder DIR (default: build/mipa, or $MIPA_DIR) and start mipa in it
+#                            folder DIR (default: build/installed, or $MIPA_DIR) and start mipa in it
 #   ./setup.sh test          install what is missing, build with the address and
 #                            undefined-behaviour sanitizers and run every test
 #   ./setup.sh windows       cross-build the Windows program with mingw-w64 and pack
@@ -74,7 +74,7 @@ need_japanese_locale() {
 
 case "$mode" in
 start)
-    dir=${2:-${MIPA_DIR:-$here/build/mipa}}
+    dir=${2:-${MIPA_DIR:-$here/build/installed}}
     need_packages g++ cmake make "$(gnuplot_package gnuplot-qt)" fonts-ipafont-gothic xdg-utils
     cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release -DMIPA_TESTS=OFF >/dev/null
     cmake --build "$here/build" -j "$jobs"
