@@ -50,10 +50,15 @@ long gp_utc_offset(std::time_t t)
 
 std::string gp_quote(const std::string &text)
 {
+    /* gnuplot 5.4 reads a doubled quote as one only between other characters
+    ** (two pairs in a row, or a pair at the start, end the string), so the
+    ** literal is closed around each quote and joined to a double-quoted one. */
     std::string q;
     for (char c : text) {
-        q.push_back(c);
-        if (c == '\'') q.push_back('\'');
+        if (c == '\'')
+            q += "' . \"'\" . '";
+        else
+            q.push_back(c);
     }
     return q;
 }

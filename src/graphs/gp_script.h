@@ -29,7 +29,8 @@ long gp_utc_offset(std::time_t t);
 void gp_appendf(std::string &s, const char *fmt, ...) GP_PRINTF_LIKE(2, 3);
 
 /* `text` for the inside of a single-quoted gnuplot string, where it is taken
-** literally: every single quote is doubled. */
+** literally: each single quote becomes the concatenation ' . "'" . ', which
+** every command of the scripts reads as a string expression. */
 std::string gp_quote(const std::string &text);
 
 /* The lines every script of the program starts with: UTF-8 text, and labels

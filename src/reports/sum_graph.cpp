@@ -47,13 +47,13 @@ static void write_sum_labels(FILE *fp, int kyuu, const FitBlock *b[3], const dou
                              const float trg[3], float days)
 {
     const int n = kyuu == 9 ? 2 : 3;
-    int count = 0;
+    long long count = 0; /* counts come from saved files: no overflow */
     for (int i = 0; i < n; i++) count += b[i]->rec_line;
     if (n == 2)
-        std::fprintf(fp, "set label 2 '総練習回数:%d+%d=%d回/%.1lf日' at screen 0.05, 0.95\n",
+        std::fprintf(fp, "set label 2 '総練習回数:%d+%d=%lld回/%.1lf日' at screen 0.05, 0.95\n",
                      b[0]->rec_line, b[1]->rec_line, count, static_cast<double>(days));
     else
-        std::fprintf(fp, "set label 2 '総練習回数:%d+%d+%d=%d回/%.1lf日' at screen 0.05, 0.95\n",
+        std::fprintf(fp, "set label 2 '総練習回数:%d+%d+%d=%lld回/%.1lf日' at screen 0.05, 0.95\n",
                      b[0]->rec_line, b[1]->rec_line, b[2]->rec_line, count,
                      static_cast<double>(days));
 
@@ -230,7 +230,7 @@ int mk_sum_dem(int sum_type, const std::string &name, int kyuu, FitParams fp, fl
 
     const std::string his = name + "_" + std::to_string(kyuu) + "_nowd_all_his.txt";
     const std::vector<std::string> elements = plot_elements(
-        sum_type, kyuu, measuring, gp_quote(gx), plat_file_exists(his) ? gp_quote(his) : "");
+        sum_type, kyuu, measuring, gp_quote(gx), plat_file_exists(his) ? gp_quote("." PLAT_SEP + his) : "");
     std::fprintf(out, "p [%ld:%ld] \\\n", t_lo, t_hi);
     for (size_t i = 0; i < elements.size(); i++)
         std::fprintf(out, "%s%s", elements[i].c_str(), i + 1 < elements.size() ? ", \\\n" : "\n");

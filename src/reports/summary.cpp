@@ -216,7 +216,7 @@ static void write_count_row(FILE *fp, const char *label, const CategoryStatus cs
 {
     std::fprintf(fp, "<tr align=center>\n");
     std::fprintf(fp, "%s", label);
-    int sum = 0;
+    long long sum = 0; /* counts come from files a learner may edit: no overflow */
     for (int i = 0; i < 3; i++) {
         if (cs[i].present)
             std::fprintf(fp, "\t<td>%d回</td>\n", cs[i].*field);
@@ -224,7 +224,7 @@ static void write_count_row(FILE *fp, const char *label, const CategoryStatus cs
             std::fprintf(fp, "%s", absent_cell(CATEGORIES[i], kyuu));
         sum += cs[i].*field;
     }
-    std::fprintf(fp, "\t<td>%d回</td>\n", sum);
+    std::fprintf(fp, "\t<td>%lld回</td>\n", sum);
     std::fprintf(fp, "</tr>\n");
 }
 
@@ -250,7 +250,7 @@ static void write_frequency_row(FILE *fp, const CategoryStatus cs[3], int kyuu, 
 {
     std::fprintf(fp, "<tr align=center>\n");
     std::fprintf(fp, "\t<td align=left>練習頻度</td>\n");
-    int sum = 0;
+    long long sum = 0;
     for (int i = 0; i < 3; i++) {
         if (cs[i].present && days > 0.1)
             std::fprintf(fp, "\t<td>%.1f回/日</td>\n", cs[i].rec_line / days);
@@ -259,7 +259,7 @@ static void write_frequency_row(FILE *fp, const CategoryStatus cs[3], int kyuu, 
         sum += cs[i].rec_line;
     }
     if (days > 0.1)
-        std::fprintf(fp, "\t<td>%.1f回/日</td>\n", sum / days);
+        std::fprintf(fp, "\t<td>%.1f回/日</td>\n", static_cast<float>(sum) / days);
     else
         std::fprintf(fp, "%s", CELL_GREY);
     std::fprintf(fp, "</tr>\n");
@@ -326,7 +326,8 @@ static bool write_mip(const std::string &path, const std::string &name, int kyuu
     std::fprintf(fp, "m_time:%d\n", cs[0].rec_line);
     std::fprintf(fp, "k_time:%d\n", cs[1].rec_line);
     std::fprintf(fp, "w_time:%d\n", cs[2].rec_line);
-    std::fprintf(fp, "t_time:%d\n", cs[0].rec_line + cs[1].rec_line + cs[2].rec_line);
+    std::fprintf(fp, "t_time:%lld\n",
+                 static_cast<long long>(cs[0].rec_line) + cs[1].rec_line + cs[2].rec_line);
     return true;
 }
 

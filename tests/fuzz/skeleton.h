@@ -12,8 +12,21 @@ namespace fuzz
 // and every comment by "#"; `strings` receives the literals' texts. Single
 // quotes are read as gnuplot 5.4 reads them: two quotes stand for one, but a
 // quote right after the opening quote or after such a pair ends the string.
-inline std::string gp_skeleton(const std::string &s, std::vector<std::string> *strings = nullptr)
+inline std::string gp_skeleton(const std::string &script,
+                               std::vector<std::string> *strings = nullptr)
 {
+    /* A quote of outside text is written as the concatenation ' . "'" . ',
+    ** which joins two literals into one string: read it as a quote inside it. */
+    std::string s;
+    const std::string joined = "' . \"'\" . '";
+    for (size_t k = 0; k < script.size();) {
+        if (script.compare(k, joined.size(), joined) == 0) {
+            s += '\x01';
+            k += joined.size();
+        } else {
+            s += script[k++];
+        }
+    }
     std::string out;
     size_t i = 0;
     while (i < s.size()) {
@@ -45,7 +58,8 @@ inline std::string gp_skeleton(const std::string &s, std::vector<std::string> *s
             } else if (s[i] == c) {
                 break;
             } else {
-                text += s[i++];
+                text += s[i] == '\x01' ? '\'' : s[i];
+                i++;
             }
         }
         out += c;

@@ -304,14 +304,17 @@ TEST_F(TrendScript, Label2)
 
 TEST_F(TrendScript, OutsideTextCannotLeaveItsQuotes)
 {
+    // Each quote closes the literal and joins a double-quoted one: gnuplot
+    // reads a doubled pair as one quote only between other characters.
     c.enzan_str = "+'-";
-    const std::string s = script(1, "o'hara");
-    EXPECT_EQ(label1, "set label 1 'お名前:o''hara, 5級相当見取り算, 最大値:9999, 9999 問題数:10, "
-                      "項数:10, 演算:「+''-」' at screen 0.05, 0.98");
-    EXPECT_NE(s.find("fit g(x) 'gxdat/o''hara_5m_rec.txt' using 1:10 via a,b\n"),
+    const std::string s = script(1, "o''hara");
+    const std::string q = "' . \"'\" . '";
+    EXPECT_EQ(label1, "set label 1 'お名前:o" + q + q + "hara, 5級相当見取り算, 最大値:9999, 9999 "
+                      "問題数:10, 項数:10, 演算:「+" + q + "-」' at screen 0.05, 0.98");
+    EXPECT_NE(s.find("fit g(x) 'gxdat/o" + q + q + "hara_5m_rec.txt' using 1:10 via a,b\n"),
               std::string::npos);
-    EXPECT_NE(s.find("save var 'gxdat/o''hara_5m_fit.txt'\n"), std::string::npos);
-    EXPECT_NE(s.find("'gxdat/o''hara_5m_nowd.txt' u 1:2"), std::string::npos);
+    EXPECT_NE(s.find("save var 'gxdat/o" + q + q + "hara_5m_fit.txt'\n"), std::string::npos);
+    EXPECT_NE(s.find("'gxdat/o" + q + q + "hara_5m_nowd.txt' u 1:2"), std::string::npos);
 }
 
 TEST(GpTime, RecordSecondZeroOnTheDateAxis)
