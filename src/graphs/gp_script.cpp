@@ -73,4 +73,5 @@ void gp_write_script(const std::string &path, const std::string &text)
     TextFile f(path, "w");
     if (!f.is_open()) end_unopenable(path);
     f.write(text);
+    if (!f.close()) end_unopenable(path);
 }

@@ -134,6 +134,7 @@ int mk_hist_data(int rec_line, int n, float hashira_num, int zenmon_time, float 
     TextFile f(hist_file, "w");
     if (!f.is_open()) return report_unopenable(hist_file);
     f.write(text);
+    if (!f.close()) return report_unopenable(hist_file);
     return 0;
 }
 
@@ -144,6 +145,7 @@ static void write_marker(const std::string &path, float value, int rec_line)
     TextFile f(path, "w");
     if (!f.is_open()) end_unopenable(path);
     f.write(text);
+    if (!f.close()) end_unopenable(path);
 }
 
 void mk_hist_markers(float latest, float target_time, int rec_line, const std::string &now_file,

@@ -66,11 +66,13 @@ GraphDates write_graph_data(const DrillConditions &c, const RecordStats &st, std
         TextFile f(files.nowd, "w");
         if (!f.is_open()) end_unopenable(files.nowd);
         f.write(line_point(latest, d.str_st) + line_point(latest, d.end_date));
+        if (!f.close()) end_unopenable(files.nowd);
     }
     if (c.target_time != 0.0f) {
         TextFile f(files.trgd, "w");
         if (!f.is_open()) end_unopenable(files.trgd);
         f.write(line_point(c.target_time, d.str_st) + line_point(c.target_time, d.end_date));
+        if (!f.close()) end_unopenable(files.trgd);
     }
     int err = 0;
     if (plat_copy_file(c.rec_file, files.rec_copy, &err) != 0) {

@@ -50,4 +50,5 @@ void write_renrec(const DrillConditions &c, const std::string &name, const Recor
     TextFile f(path, "w");
     if (!f.is_open()) end_unopenable(path);
     f.write(buf);
+    if (!f.close()) end_unopenable(path);
 }

@@ -93,4 +93,9 @@ void mk_leg(const std::string &name, int kyuu)
     }
     std::fprintf(fp, "%s", CELL_GREY);
     std::fprintf(fp, "</tr>\n");
+    if (!f.close()) {
+        std::printf("\"%s\"が開けませんでした。\n\n", path.c_str());
+        std::printf("プログラムを終了します。\n");
+        pause_and_exit();
+    }
 }

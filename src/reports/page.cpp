@@ -44,6 +44,10 @@ int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
             return 1;
         }
     }
+    if (!page.close()) {
+        report_open_failure(page_path);
+        return 1;
+    }
     return 0;
 }
 

@@ -39,7 +39,7 @@ static bool write_pair(const std::string &path, double v1, const std::string &d1
     if (!f.is_open()) return false;
     std::fprintf(f.fp(), "%.1f\t%s\n", v1, d1.c_str());
     std::fprintf(f.fp(), "%.1f\t%s\n", v2, d2.c_str());
-    return true;
+    return f.close();
 }
 
 /* Labels 2 to 5: counts, latest, best and target times with their sums. */
@@ -229,8 +229,9 @@ int mk_sum_dem(int sum_type, const std::string &name, int kyuu, FitParams fp, fl
     }
 
     const std::string his = name + "_" + std::to_string(kyuu) + "_nowd_all_his.txt";
-    const std::vector<std::string> elements = plot_elements(
-        sum_type, kyuu, measuring, gp_quote(gx), plat_file_exists(his) ? gp_quote("." PLAT_SEP + his) : "");
+    const std::vector<std::string> elements =
+        plot_elements(sum_type, kyuu, measuring, gp_quote(gx),
+                      plat_file_exists(his) ? gp_quote("." PLAT_SEP + his) : "");
     std::fprintf(out, "p [%ld:%ld] \\\n", t_lo, t_hi);
     for (size_t i = 0; i < elements.size(); i++)
         std::fprintf(out, "%s%s", elements[i].c_str(), i + 1 < elements.size() ? ", \\\n" : "\n");
@@ -241,6 +242,10 @@ int mk_sum_dem(int sum_type, const std::string &name, int kyuu, FitParams fp, fl
     std::fprintf(out, "\n");
     if (!measuring) std::fprintf(out, "pause -1 'Enterキーを押してください'\n");
     std::fprintf(out, "\n");
+    if (!f.close()) {
+        report_open_failure(script);
+        return 1;
+    }
     return 0;
 }
 

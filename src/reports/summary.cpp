@@ -189,7 +189,7 @@ static bool write_head(const std::string &path, const std::string &name, int kyu
     if (p >= 0)
         std::fprintf(fp, "<center>%d級(試験時間%d分)の合格確率： <b>%.2lf%%</b></center>\n\n", kyuu,
                      kyuu >= 1 && kyuu <= 6 ? 30 : 20, p * 100);
-    return true;
+    return f.close(); /* false when the data could not all be written */
 }
 
 static bool write_foot(const std::string &path)
@@ -207,7 +207,7 @@ static bool write_foot(const std::string &path)
     std::fprintf(fp, "<p>\n\n");
     std::fprintf(fp, "</body>\n");
     std::fprintf(fp, "</html>\n");
-    return true;
+    return f.close(); /* false when the data could not all be written */
 }
 
 /* A row of counts: per category "%d回" (absent cell when not practised), and the sum. */
@@ -308,7 +308,7 @@ static bool write_body(const std::string &path, int kyuu, const CategoryStatus c
                     &CategoryStatus::cont_right_max);
     write_count_row(fp, "\t<td align=left>現在連続正解数</td>\n", cs, kyuu,
                     &CategoryStatus::cont_right_there);
-    return true;
+    return f.close(); /* false when the data could not all be written */
 }
 
 static bool write_mip(const std::string &path, const std::string &name, int kyuu,
@@ -328,7 +328,7 @@ static bool write_mip(const std::string &path, const std::string &name, int kyuu
     std::fprintf(fp, "w_time:%d\n", cs[2].rec_line);
     std::fprintf(fp, "t_time:%lld\n",
                  static_cast<long long>(cs[0].rec_line) + cs[1].rec_line + cs[2].rec_line);
-    return true;
+    return f.close(); /* false when the data could not all be written */
 }
 
 int mk_htm_summary(int his_num, const std::string &name, int kyuu, long t_base, int disp_only,

@@ -223,26 +223,32 @@ TEST(Faults, GraphAndReportFilesOnAFullDiskAreWholeOrOld)
     }
 }
 
-// Each file of the graph and report phases that cannot be written must end
-// the run with its message, as the record and the settings do, and leave no
-// page made of some of its pieces; now the run goes on without the file
-// (with status 0 for most of them).
-TEST(Faults, DISABLED_GraphAndReportFilesThatCannotBeWrittenEndTheRun)
+// Each file of the graph and report phases that cannot be written is
+// reported with its message and leaves no page made of some of its pieces.
+// The run ends with status 1, except for the histogram's data, without which
+// the run goes on (no histogram).
+TEST(Faults, GraphAndReportFilesThatCannotBeWrittenAreReported)
 {
-    for (const char *file :
-         {"taro_5m_nowd.txt", "taro_5_m_renrec.txt", "taro_5_henka.dem", "taro_5m_hist.txt",
-          "taro_5_leg.txt", "taro_head.txt", "taro_5_2401.htm"}) {
+    struct Case {
+        const char *file;
+        int status;
+    } cases[] = {
+        {"taro_5m_nowd.txt", 1}, {"taro_5_m_renrec.txt", 1}, {"taro_5_henka.dem", 1},
+        {"taro_5m_hist.txt", 0}, {"taro_5_leg.txt", 1},      {"taro_head.txt", 1},
+        {"taro_5_2401.htm", 1},
+    };
+    for (const Case &c : cases) {
         Install inst;
         graded_learner(inst);
         std::map<std::string, std::string> env = CLOCKS;
-        env["MIPA_FAIL_WRITE"] = file;
+        env["MIPA_FAIL_WRITE"] = c.file;
         RunResult r = inst.run("", {"taro", "d", "m"}, env);
-        EXPECT_EQ(r.status, 1) << file;
-        EXPECT_NE(r.out.find(std::string(file) + "\"が開けませんでした。\n\n"), std::string::npos)
-            << file << "\n"
+        EXPECT_EQ(r.status, c.status) << c.file;
+        EXPECT_NE(r.out.find(std::string(c.file) + "\"が開けませんでした。\n\n"), std::string::npos)
+            << c.file << "\n"
             << r.out;
         const std::string page = inst.read("dat/taro/taro_5_2401.htm");
-        EXPECT_TRUE(page.empty() || page.find("</html>") != std::string::npos) << file;
+        EXPECT_TRUE(page.empty() || page.find("</html>") != std::string::npos) << c.file;
     }
 }
 

@@ -186,7 +186,7 @@ TEST(OutsideNames, NamesOfTheRecordListFilesAreRefused)
 // where the history file's name begins with the learner's name, and single
 // quotes that end gnuplot 5.4's single-quoted strings early (a quote right
 // after a doubled quote, or at the start of a string).
-TEST(OutsideNames, DISABLED_NamesThatGnuplotReadsAsCode)
+TEST(OutsideNames, NamesThatGnuplotReadsAsCode)
 {
     check_names({"<touch${IFS}pwned;", "$(touch${IFS}pwned)", "a''b", "'x"});
 }
