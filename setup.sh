@@ -3,8 +3,9 @@
 #
 #   ./setup.sh start [DIR]   install what is missing, build, lay out the installation
 #                            folder DIR (default: build/installed, or $MIPA_DIR) and start mipa in it
-#   ./setup.sh test          install what is missing, build with the address and
-#                            undefined-behaviour sanitizers and run every test
+#   ./setup.sh test          install what is missing and run every test: the Linux
+#                            build with the address and undefined-behaviour sanitizers
+#                            (linux-test), then the Windows program under wine (windows-test)
 #   ./setup.sh windows       cross-build the Windows program with mingw-w64 and pack
 #                            its installation folder as build-mingw/mipa-windows.zip
 #   ./setup.sh windows-test  the same, then run the Windows program's tests under wine
@@ -72,6 +73,23 @@ need_japanese_locale() {
     "${sudo[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 }
 
+# The Linux build with the address and undefined-behaviour sanitizers and
+# every test of it: unit, whole runs, real gnuplot, fuzz corpora, faults.
+linux_tests() {
+    need_packages g++ cmake make libgtest-dev "$(gnuplot_package gnuplot-nox)" fonts-ipafont-gothic
+    cmake -S "$here" -B "$here/build-test" -DCMAKE_BUILD_TYPE=Debug -DMIPA_SANITIZE=ON >/dev/null
+    cmake --build "$here/build-test" -j "$jobs"
+    (cd "$here/build-test" && ctest --output-on-failure -j "$jobs")
+}
+
+# The Windows program cross-built and its tests run under wine.
+windows_tests() {
+    need_packages cmake make mingw-w64 googletest wine wine64 locales
+    need_japanese_locale
+    windows_build -DMIPA_WINE_TESTS=ON
+    (cd "$here/build-mingw" && ctest --output-on-failure)
+}
+
 case "$mode" in
 start)
     dir=${2:-${MIPA_DIR:-$here/build/installed}}
@@ -83,25 +101,21 @@ start)
     exec ./mipa
     ;;
 test)
-    need_packages g++ cmake make libgtest-dev "$(gnuplot_package gnuplot-nox)" fonts-ipafont-gothic
-    cmake -S "$here" -B "$here/build-test" -DCMAKE_BUILD_TYPE=Debug -DMIPA_SANITIZE=ON >/dev/null
-    cmake --build "$here/build-test" -j "$jobs"
-    cd "$here/build-test"
-    ctest --output-on-failure -j "$jobs"
+    linux_tests
+    windows_tests
+    ;;
+linux-test)
+    linux_tests
     ;;
 windows)
     need_packages cmake make mingw-w64
     windows_build
     ;;
 windows-test)
-    need_packages cmake make mingw-w64 googletest wine wine64 locales
-    need_japanese_locale
-    windows_build -DMIPA_WINE_TESTS=ON
-    cd "$here/build-mingw"
-    ctest --output-on-failure
+    windows_tests
     ;;
 *)
-    echo "usage: $0 start [DIR] | $0 test | $0 windows | $0 windows-test" >&2
+    echo "usage: $0 start [DIR] | $0 test | $0 linux-test | $0 windows | $0 windows-test" >&2
     exit 2
     ;;
 esac
