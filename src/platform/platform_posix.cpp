@@ -3,6 +3,7 @@
 ** Programs are started with argument vectors; no command interpreter is used.
 */
 #include "platform/platform.h"
+#include "platform/os_clock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -414,40 +415,8 @@ int plat_run_program(const std::vector<std::string> &argv, bool discard_output, 
 
 /* ---- Clocks ---- */
 
-static std::time_t (*g_now_hook)() = nullptr;
-static std::uint32_t (*g_ticks_hook)() = nullptr;
-
-void plat_set_clocks(std::time_t (*now)(), std::uint32_t (*ticks)())
+std::uint32_t plat_os_ticks_ms()
 {
-    g_now_hook = now;
-    g_ticks_hook = ticks;
-}
-
-std::time_t plat_time_now()
-{
-    if (g_now_hook) return g_now_hook();
-    static const std::string fake = plat_getenv("MIPA_FAKE_NOW");
-    if (!fake.empty()) return static_cast<std::time_t>(std::strtoll(fake.c_str(), nullptr, 10));
-    return std::time(nullptr);
-}
-
-std::uint32_t plat_ticks_ms()
-{
-    if (g_ticks_hook) return g_ticks_hook();
-    static const std::string fake = plat_getenv("MIPA_FAKE_TICKS");
-    if (!fake.empty()) {
-        static std::uint32_t next = 0, step = 0;
-        static bool parsed = false;
-        if (!parsed) {
-            char *end = nullptr;
-            next = static_cast<std::uint32_t>(std::strtoul(fake.c_str(), &end, 10));
-            if (end && *end == ',') step = static_cast<std::uint32_t>(std::strtoul(end + 1, nullptr, 10));
-            parsed = true;
-        }
-        std::uint32_t v = next;
-        next += step;
-        return v;
-    }
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +

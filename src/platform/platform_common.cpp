@@ -1,0 +1,87 @@
+/*
+** The parts of the operating-system layer that are the same everywhere:
+** console input and output through the C library's standard streams, and
+** the clocks with their test overrides.
+*/
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/os_clock.h"
+#include "platform/platform.h"
+
+void plat_flush_output()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
+
+int plat_read_line(std::string &line, size_t limit)
+{
+    plat_flush_output();
+    line.clear();
+    int c;
+    bool any = false;
+    while ((c = std::getchar()) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < limit) line.push_back(static_cast<char>(c));
+    }
+    if (!any) {
+        std::clearerr(stdin);
+        return -1;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return 0;
+}
+
+int plat_read_byte()
+{
+    plat_flush_output();
+    int c = std::getchar();
+    if (c == EOF) {
+        std::clearerr(stdin);
+        return -1;
+    }
+    return c;
+}
+
+/* ---- Clocks ---- */
+
+static std::time_t (*g_now_hook)() = nullptr;
+static std::uint32_t (*g_ticks_hook)() = nullptr;
+
+void plat_set_clocks(std::time_t (*now)(), std::uint32_t (*ticks)())
+{
+    g_now_hook = now;
+    g_ticks_hook = ticks;
+}
+
+std::time_t plat_time_now()
+{
+    if (g_now_hook) return g_now_hook();
+    static const std::string fake = plat_getenv("MIPA_FAKE_NOW");
+    if (!fake.empty()) return static_cast<std::time_t>(std::strtoll(fake.c_str(), nullptr, 10));
+    return std::time(nullptr);
+}
+
+std::uint32_t plat_ticks_ms()
+{
+    if (g_ticks_hook) return g_ticks_hook();
+    static const std::string fake = plat_getenv("MIPA_FAKE_TICKS");
+    if (!fake.empty()) {
+        static std::uint32_t next = 0, step = 0;
+        static bool parsed = false;
+        if (!parsed) {
+            char *end = nullptr;
+            next = static_cast<std::uint32_t>(std::strtoul(fake.c_str(), &end, 10));
+            if (end && *end == ',')
+                step = static_cast<std::uint32_t>(std::strtoul(end + 1, nullptr, 10));
+            parsed = true;
+        }
+        std::uint32_t v = next;
+        next += step;
+        return v;
+    }
+    return plat_os_ticks_ms();
+}
