@@ -9,9 +9,8 @@
 #include <regex>
 #include <string>
 
+#include "drill_answers.h"
 #include "harness.h"
-#include "problems/mondai.h"
-#include "problems/mt.h"
 #include "records/record.h"
 #include "settings/conditions.h"
 
@@ -36,13 +35,9 @@ inline std::vector<std::string> grade0_answers(long now)
     DrillConditions c;
     c.max_num1 = 99, c.max_num2 = 99, c.enzan_str = "+-", c.enzan_bits = 3;
     c.mondai_num = 10, c.kou_num = 3, c.hyouji_format = 1;
-    MtState st;
-    init_MT(static_cast<std::uint32_t>(now), &st);
-    DrillMarks marks;
-    make_slots(&st, c, &marks);
     std::vector<std::string> v;
-    for (int i = 0; i < c.mondai_num; i++)
-        v.push_back(std::to_string(make_mondai(&st, c, marks, i).acc[c.kou_num - 1]) + "\n");
+    for (int a : drill_answers(c, static_cast<std::uint32_t>(now)))
+        v.push_back(std::to_string(a) + "\n");
     return v;
 }
 
