@@ -23,11 +23,19 @@ static std::time_t local_midnight(std::time_t t)
 }
 
 /* Minutes and the seconds beyond them, as the labels show a time. */
+/* `v` inside the int range (0 for NaN): times come from files gnuplot saved,
+** which a learner may also edit. */
+static double int_range(double v)
+{
+    if (!(v == v)) return 0.0;
+    return v < -2147483648.0 ? -2147483648.0 : v > 2147483647.0 ? 2147483647.0 : v;
+}
+
 static void split_minutes(double sec, int *min, double *rest)
 {
     double x = sec / 60.0;
     double q = std::floor(x);
-    *min = static_cast<int>(q);
+    *min = static_cast<int>(int_range(q));
     *rest = (x - q) * 60.0;
 }
 

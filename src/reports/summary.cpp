@@ -153,6 +153,9 @@ double norm_cdf(double z)
 static void write_time_cell(FILE *fp, double v, bool sum)
 {
     double x = v * 0.016666666666666666;
+    /* times come from status files a learner may edit: keep them in the int range */
+    if (!(x == x)) x = 0.0;
+    x = x < -2147483648.0 ? -2147483648.0 : x > 2147483647.0 ? 2147483647.0 : x;
     int q = static_cast<int>(x);
     double r = (x - q) * 60;
     if (sum)
