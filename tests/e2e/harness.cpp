@@ -62,6 +62,35 @@ RunResult Install::run(const std::string &input, const std::vector<std::string> 
     return run_argv(argv, input, env);
 }
 
+// execve with string vectors; returns only on failure.
+static void exec_strings(const std::vector<std::string> &argv, const std::vector<std::string> &envs)
+{
+    std::vector<char *> a, e;
+    for (auto &s : argv) a.push_back(const_cast<char *>(s.c_str()));
+    a.push_back(nullptr);
+    for (auto &s : envs) e.push_back(const_cast<char *>(s.c_str()));
+    e.push_back(nullptr);
+    execve(a[0], a.data(), e.data());
+}
+
+// In a child: runs argv in `root` with its standard streams on the files.
+[[noreturn]] static void exec_in_folder(const std::string &root, const std::string &in_path,
+                                        const std::string &out_path, const std::string &err_path,
+                                        const std::vector<std::string> &argv,
+                                        const std::vector<std::string> &envs)
+{
+    if (chdir(root.c_str()) != 0) _exit(121);
+    int in = open(in_path.c_str(), O_RDONLY);
+    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int er = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || er < 0) _exit(122);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(er, 2);
+    exec_strings(argv, envs);
+    _exit(123);
+}
+
 RunResult Install::run_argv(const std::vector<std::string> &argv, const std::string &input,
                             const std::map<std::string, std::string> &env) const
 {
@@ -73,23 +102,7 @@ RunResult Install::run_argv(const std::vector<std::string> &argv, const std::str
 
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork");
-    if (pid == 0) {
-        if (chdir(root.c_str()) != 0) _exit(121);
-        int in = open(in_path.c_str(), O_RDONLY);
-        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int er = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || er < 0) _exit(122);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(er, 2);
-        std::vector<char *> a, e;
-        for (auto &s : argv) a.push_back(const_cast<char *>(s.c_str()));
-        a.push_back(nullptr);
-        for (auto &s : envs) e.push_back(const_cast<char *>(s.c_str()));
-        e.push_back(nullptr);
-        execve(a[0], a.data(), e.data());
-        _exit(123);
-    }
+    if (pid == 0) exec_in_folder(root, in_path, out_path, err_path, argv, envs);
     int status = 0;
     waitpid(pid, &status, 0);
     RunResult r;
@@ -113,17 +126,6 @@ std::vector<std::string> Install::environment(const std::map<std::string, std::s
     std::vector<std::string> envs;
     for (const auto &kv : vars) envs.push_back(kv.first + "=" + kv.second);
     return envs;
-}
-
-// execve with string vectors; returns only on failure.
-static void exec_strings(const std::vector<std::string> &argv, const std::vector<std::string> &envs)
-{
-    std::vector<char *> a, e;
-    for (auto &s : argv) a.push_back(const_cast<char *>(s.c_str()));
-    a.push_back(nullptr);
-    for (auto &s : envs) e.push_back(const_cast<char *>(s.c_str()));
-    e.push_back(nullptr);
-    execve(a[0], a.data(), e.data());
 }
 
 Install::Running Install::start(const std::vector<std::string> &args,
@@ -304,18 +306,7 @@ RunResult Install::run_mounted(const std::vector<Mount> &mounts, const std::stri
             }
         }
         pid_t run = fork();
-        if (run == 0) {
-            if (chdir(root.c_str()) != 0) _exit(121);
-            int in = open(in_path.c_str(), O_RDONLY);
-            int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int er = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (in < 0 || out < 0 || er < 0) _exit(122);
-            dup2(in, 0);
-            dup2(out, 1);
-            dup2(er, 2);
-            exec_strings(argv, envs);
-            _exit(123);
-        }
+        if (run == 0) exec_in_folder(root, in_path, out_path, err_path, argv, envs);
         int status = 0;
         waitpid(run, &status, 0);
         /* what the run left on a full disk, for the test to see */
