@@ -13,7 +13,7 @@
 #include "desktop/desktop_link.h"
 #include "desktop/plot_settings.h"
 #include "platform/platform.h"
-#include "run/console.h"
+#include "console/console.h"
 
 static const char *const NO_SHORTCUT = "no_shortcut";
 

@@ -11,8 +11,8 @@
 #include "desktop/desktop_link.h"
 #include "desktop/plot_settings.h"
 #include "platform/platform.h"
-#include "run/console.h"
-#include "run/textfile.h"
+#include "console/console.h"
+#include "console/textfile.h"
 
 const char *const LINK_NAME = "mipa.desktop";
 

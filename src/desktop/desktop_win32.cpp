@@ -10,8 +10,8 @@
 #include "desktop/plot_settings.h"
 #include "platform/platform.h"
 #include "platform/platform_win32.h"
-#include "run/console.h"
-#include "run/textfile.h"
+#include "console/console.h"
+#include "console/textfile.h"
 
 const char *const LINK_NAME = "mipa.lnk";
 

@@ -13,7 +13,7 @@
 #include "platform/platform.h"
 #include "problems/mondai.h"
 #include "problems/mt.h"
-#include "run/console.h"
+#include "console/console.h"
 #include "settings/conditions.h"
 
 void print_headline(const DrillConditions &c)
@@ -64,7 +64,11 @@ int run_drill(const DrillConditions &c, DrillResult *result)
     make_slots(&st, c, &marks);
 
     for (int i = 0; i < c.mondai_num; i++) {
-        Problem p = make_mondai(&st, c, marks, i);
+        Problem p;
+        if (make_mondai(&st, c, marks, i, &p) != 0) {
+            plat_read_byte(); /* calc_op's internal error: one character, then status 1 */
+            end_run(1);
+        }
         if (drill_problem(c, p, i, &result->machigai_num) != 0) return 2;
     }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "records/status_files.h"
-#include "run/textfile.h"
+#include "console/textfile.h"
 
 void gp_appendf(std::string &s, const char *fmt, ...)
 {

@@ -10,7 +10,7 @@
 #include "graphs/trend.h"
 #include "records/fit_params.h"
 #include "records/record.h"
-#include "run/console.h"
+#include "console/console.h"
 #include "settings/conditions.h"
 
 /* The fits need a week of practice and 20 practices; before that the fit is

@@ -9,8 +9,8 @@
 
 #include "graphs/gp_script.h"
 #include "records/status_files.h"
-#include "run/console.h"
-#include "run/textfile.h"
+#include "console/console.h"
+#include "console/textfile.h"
 
 /* The bars in half-hundredths of a second, where every edge and every time
 ** of the record (two decimals) is a whole number. */

@@ -13,8 +13,8 @@
 #include "records/graph_data.h"
 #include "records/record.h"
 #include "records/status_files.h"
-#include "run/console.h"
-#include "run/textfile.h"
+#include "console/console.h"
+#include "console/textfile.h"
 #include "settings/conditions.h"
 
 long gp_time_of_rec0(std::time_t at)

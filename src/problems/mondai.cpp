@@ -8,11 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/platform.h"
 #include "problems/decimal.h"
 #include "problems/mt.h"
 #include "problems/operand.h"
-#include "run/console.h"
 #include "settings/conditions.h"
 
 /* Grade-3 kinds, fields in TermRule order. Multiplication kinds use only the
@@ -80,9 +78,17 @@ static int mondai_wrap32(long long v)
 }
 
 /* keta_slot with one 0 in each half of ten changed to -1. */
+/* set_atari_num with counts fixed here, which it always serves. */
+static void mondai_atari(int *dst, MtState *st, int M, int N)
+{
+    int rc = set_atari_num(dst, st, M, N);
+    assert(rc == 0 && "the slot counts of make_slots are within 1..M <= 10");
+    (void)rc;
+}
+
 static void mondai_keta_slot(MtState *st, DrillMarks *marks, int n)
 {
-    set_atari_num(marks->keta_slot, st, 10, n);
+    mondai_atari(marks->keta_slot, st, 10, n);
     for (int base = 0; base < 20; base += 10) {
         int pos;
         do pos = get_MTran(st, base, base + 9, 0);
@@ -103,14 +109,14 @@ void make_slots(MtState *st, const DrillConditions &c, DrillMarks *marks)
 {
     *marks = DrillMarks{};
     if (c.kyuu != 0 && c.enzan_bits == (OP_ADD | OP_SUB))
-        set_atari_num(marks->minus_slot, st, 5, 2);
+        mondai_atari(marks->minus_slot, st, 5, 2);
     if (c.kyuu == 5 && c.enzan_bits == OP_MUL) {
         mondai_keta_slot(st, marks, 8);
     } else {
         if (c.kyuu == 4 && c.enzan_bits == OP_MUL) mondai_keta_slot(st, marks, 1);
         if (c.kyuu == 4 && c.enzan_bits == OP_DIV) mondai_keta_slot(st, marks, 8);
     }
-    set_atari_num(marks->swap_slot, st, 10, 5);
+    mondai_atari(marks->swap_slot, st, 10, 5);
     mondai_shuffle(st, marks->kake_mumei, KAKE_MUMEI);
     mondai_shuffle(st, marks->kake_mei, KAKE_MEI);
     mondai_shuffle(st, marks->wari_mumei, WARI_MUMEI);
@@ -137,7 +143,6 @@ int calc_op(int a, int b, int op, int *flag)
         return mondai_wrap32(x / y); /* truncated toward zero */
     default:
         std::printf("calc_op():存在しない演算子番号です。\n");
-        plat_read_byte();
         *flag = 1;
         return -1;
     }
@@ -280,8 +285,8 @@ static bool mondai_has_minus(const Problem &p)
     return false;
 }
 
-static void mondai_forward(MtState *st, const DrillConditions &c, const DrillMarks &marks, int i,
-                           const TermRule *rule, Problem *p)
+static int mondai_forward(MtState *st, const DrillConditions &c, const DrillMarks &marks, int i,
+                          const TermRule *rule, Problem *p)
 {
     TermDraw first, later;
     mondai_plan_forward(c, marks, i, &first, &later);
@@ -301,13 +306,13 @@ static void mondai_forward(MtState *st, const DrillConditions &c, const DrillMar
                 p->kou[k + 1] = mondai_draw(st, later, rule);
                 int flag = -1;
                 p->acc[k + 1] = calc_op(p->acc[k], p->kou[k + 1], p->enzan[k], &flag);
-                if (flag == 1) end_run(1);
+                if (flag == 1) return 1;
                 bool is_div = p->enzan[k] == OPI_DIV;
                 bool bad_div = needs_rounded ? is_div && flag == -1 : is_div && flag == 0;
                 if (!bad_div && p->acc[k + 1] >= 2) break;
             }
         }
-        if (!needs_minus || n < 2 || mondai_has_minus(*p)) return;
+        if (!needs_minus || n < 2 || mondai_has_minus(*p)) return 0;
     }
 }
 
@@ -335,22 +340,22 @@ static void mondai_backward(MtState *st, const DrillConditions &c, const DrillMa
     if (n == 1) p->kou[0] = p->acc[0];
 }
 
-Problem make_mondai(MtState *st, const DrillConditions &c, const DrillMarks &marks, int i)
+int make_mondai(MtState *st, const DrillConditions &c, const DrillMarks &marks, int i, Problem *p)
 {
     assert(i >= 0);
     assert(c.kou_num <= KOU_MAX);
-    Problem p;
-    p.kou_num = c.kou_num < 1 ? 1 : c.kou_num > KOU_MAX ? KOU_MAX : c.kou_num;
+    *p = Problem{};
+    p->kou_num = c.kou_num < 1 ? 1 : c.kou_num > KOU_MAX ? KOU_MAX : c.kou_num;
     const TermRule *rule = mondai_rule(c, marks, i);
     if (rule) {
-        p.has_rule = true;
-        p.rule = *rule;
+        p->has_rule = true;
+        p->rule = *rule;
     }
-    if (mondai_is_backward(c, rule))
-        mondai_backward(st, c, marks, i, rule, &p);
-    else
-        mondai_forward(st, c, marks, i, rule, &p);
-    return p;
+    if (mondai_is_backward(c, rule)) {
+        mondai_backward(st, c, marks, i, rule, p);
+        return 0;
+    }
+    return mondai_forward(st, c, marks, i, rule, p);
 }
 
 bool conditions_are_drillable(const DrillConditions &c)

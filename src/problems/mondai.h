@@ -40,14 +40,15 @@ struct DrillMarks {
 void make_slots(MtState *st, const DrillConditions &c, DrillMarks *marks);
 
 /* Builds problem i (0-based) of conditions that conditions_are_drillable
-** accepted. kou_num below 1 gives one term (kou_num 1). Problems beyond the
-** marks reuse them: minus_slot of i mod 10, keta_slot, swap_slot and the kind
-** tables of i mod 20. An impossible operator ends the run (status 1). */
-Problem make_mondai(MtState *st, const DrillConditions &c, const DrillMarks &marks, int i);
+** accepted into *p and returns 0. kou_num below 1 gives one term (kou_num 1).
+** Problems beyond the marks reuse them: minus_slot of i mod 10, keta_slot,
+** swap_slot and the kind tables of i mod 20. An impossible operator returns 1
+** after calc_op's message; the caller then ends the run (status 1). */
+int make_mondai(MtState *st, const DrillConditions &c, const DrillMarks &marks, int i, Problem *p);
 
 /* a op b on 32-bit integers; an inexact division sets *flag to 0. An op
-** outside 0..3 prints its message, waits for one character, sets *flag to 1
-** and returns -1. */
+** outside 0..3 prints its message, sets *flag to 1 and returns -1 (the
+** drill then waits for one character and ends the run). */
 int calc_op(int a, int b, int op, int *flag);
 
 /* Whether a configuration can be drilled without a build that never ends

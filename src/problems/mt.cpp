@@ -6,11 +6,10 @@
 
 #include <cassert>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
-#include "platform/platform.h"
 #include "problems/term_rule.h"
-#include "run/console.h"
 
 static const int MT_N = 624;
 static const int MT_M = 397;
@@ -49,8 +48,8 @@ static void mt_twist(MtState *st)
 
 std::uint32_t gen_MT(MtState *st)
 {
-    if (st->mti > MT_N) /* never seeded */
-        init_MT(static_cast<std::uint32_t>(plat_time_now()), st);
+    if (st->mti > MT_N) /* never seeded: the drill always seeds first */
+        init_MT(static_cast<std::uint32_t>(std::time(nullptr)), st);
     if (st->mti >= MT_N) mt_twist(st);
 
     std::uint32_t y = st->mt[st->mti++];
@@ -87,24 +86,23 @@ static void atari_fill(MtState *st, int *cand, int m, int n)
     } while (count != n);
 }
 
-void set_atari_num(int *dst, MtState *st, int M, int N)
+int set_atari_num(int *dst, MtState *st, int M, int N)
 {
     const int CAND_MAX = 10;
     int cand[CAND_MAX];
     if (M > CAND_MAX) {
         std::printf("set_atari_num()のcand[]の配列数が小さいです。\n\n");
-        std::printf("プログラムを終了します。\n");
-        pause_and_exit();
+        return 1;
     }
     if (N < 1 || N > M) { /* the loop could never reach N ones */
         std::printf("set_atari_num()の当たりの数%dは1以上%d以下にしてください。\n\n", N, M);
-        std::printf("プログラムを終了します。\n");
-        pause_and_exit();
+        return 1;
     }
     atari_fill(st, cand, M, N);
     for (int j = 0; j < M; j++) dst[j] = cand[j];
     atari_fill(st, cand, M, N);
     for (int j = 0; j < M; j++) dst[M + j] = cand[j];
+    return 0;
 }
 
 void get_perm(MtState *st, int *perm, int n)

@@ -12,7 +12,7 @@
 #include "records/graph_data.h"
 #include "records/record.h"
 #include "records/status_files.h"
-#include "run/textfile.h"
+#include "console/textfile.h"
 
 FitBlock &fit_block(FitParams &fp, char category)
 {

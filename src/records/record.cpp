@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
-#include "run/textfile.h"
+#include "console/textfile.h"
 
 std::string format_record_line(const PracticeRecord &r)
 {

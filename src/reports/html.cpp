@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "run/console.h"
+#include "console/console.h"
 
 const char *const CELL_BLUE = "\t<td bgcolor=#cceeee></td>\n";
 const char *const CELL_GREY = "\t<td bgcolor=#cccccc></td>\n";

@@ -7,8 +7,8 @@
 
 #include "platform/platform.h"
 #include "reports/html.h"
-#include "run/console.h"
-#include "run/textfile.h"
+#include "console/console.h"
+#include "console/textfile.h"
 
 /* The latest fit history values of one category. */
 struct LegendValues {

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "reports/page.h"
-#include "run/console.h"
+#include "console/console.h"
 
 void open_summary_page(const std::string &name, int kyuu, const std::string &yymm)
 {

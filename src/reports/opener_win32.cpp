@@ -8,8 +8,8 @@
 
 #include "platform/platform.h"
 #include "reports/html.h"
-#include "run/console.h"
-#include "run/textfile.h"
+#include "console/console.h"
+#include "console/textfile.h"
 
 /* Writes the opener script <name>.vbs: two lines that name the page by its
 ** file URL, then the template. Returns 0, or 1 after a file could not be

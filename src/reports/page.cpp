@@ -7,7 +7,7 @@
 
 #include "platform/platform.h"
 #include "reports/html.h"
-#include "run/textfile.h"
+#include "console/textfile.h"
 
 std::string page_name(const std::string &name, int kyuu, const std::string &yymm)
 {

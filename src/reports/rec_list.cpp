@@ -12,8 +12,8 @@
 #include "platform/platform.h"
 #include "reports/html.h"
 #include "reports/page.h"
-#include "run/console.h"
-#include "run/textfile.h"
+#include "console/console.h"
+#include "console/textfile.h"
 #include "settings/values.h"
 
 /* Writes rec_list.txt: the full path of every summary file below the current

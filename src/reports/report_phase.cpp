@@ -15,7 +15,7 @@
 #include "reports/page.h"
 #include "reports/sum_graph.h"
 #include "reports/summary.h"
-#include "run/console.h"
+#include "console/console.h"
 #include "settings/conditions.h"
 
 /* Runs one pass of the sum graph; a gnuplot that cannot be started ends the

@@ -13,7 +13,7 @@
 #include "platform/platform.h"
 #include "records/record.h"
 #include "reports/html.h"
-#include "run/textfile.h"
+#include "console/textfile.h"
 
 /* Calendar time `t` moved back to the local midnight of its day. */
 static std::time_t local_midnight(std::time_t t)

@@ -11,8 +11,8 @@
 #include "platform/platform.h"
 #include "records/record.h"
 #include "reports/html.h"
-#include "run/console.h"
-#include "run/textfile.h"
+#include "console/console.h"
+#include "console/textfile.h"
 #include "settings/values.h"
 
 /* What the renrec file of one category says; all 0 when it is absent, except

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "run/console.h"
-#include "run/textfile.h"
+#include "console/console.h"
+#include "console/textfile.h"
 #include "settings/editing.h"
 #include "settings/user_settings.h"
 #include "settings/values.h"

@@ -15,9 +15,9 @@
 #include "reports/rec_list.h"
 #include "reports/report_phase.h"
 #include "run/commands.h"
-#include "run/console.h"
+#include "console/console.h"
 #include "run/name_line.h"
-#include "run/textfile.h"
+#include "console/textfile.h"
 #include "settings/conditions.h"
 #include "settings/user_settings.h"
 

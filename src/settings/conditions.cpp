@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "platform/platform.h"
-#include "run/console.h"
-#include "run/textfile.h"
+#include "console/console.h"
+#include "console/textfile.h"
 #include "settings/values.h"
 
 const char *const SETTING_LABELS[SETTING_COUNT] = {

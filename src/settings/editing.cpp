@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "run/console.h"
-#include "run/textfile.h"
+#include "console/console.h"
+#include "console/textfile.h"
 #include "settings/values.h"
 
 /* The temporary file as the messages name it. */

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "platform/platform.h"
-#include "run/console.h"
-#include "run/textfile.h"
+#include "console/console.h"
+#include "console/textfile.h"
 #include "settings/values.h"
 
 /* Prints a reader's fault (which ends with the press-Enter text) and waits. */

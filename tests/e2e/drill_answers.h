@@ -18,8 +18,11 @@ inline std::vector<int> drill_answers(const DrillConditions &c, std::uint32_t se
     DrillMarks marks;
     make_slots(&st, c, &marks);
     std::vector<int> v;
-    for (int i = 0; i < c.mondai_num; i++)
-        v.push_back(make_mondai(&st, c, marks, i).acc[c.kou_num - 1]);
+    for (int i = 0; i < c.mondai_num; i++) {
+        Problem p;
+        make_mondai(&st, c, marks, i, &p);
+        v.push_back(p.acc[c.kou_num - 1]);
+    }
     return v;
 }
 

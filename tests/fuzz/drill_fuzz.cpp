@@ -10,7 +10,7 @@
 #include "fuzz_util.h"
 #include "problems/mondai.h"
 #include "problems/mt.h"
-#include "run/textfile.h"
+#include "console/textfile.h"
 #include "settings/conditions.h"
 #include "settings/user_settings.h"
 
@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         DrillMarks marks;
         make_slots(&st, c, &marks);
         for (int i = 0; i < c.mondai_num; i++) {
-            Problem p = make_mondai(&st, c, marks, i);
+            Problem p;
+            FUZZ_CHECK(make_mondai(&st, c, marks, i, &p) == 0);
             FUZZ_CHECK(p.kou_num >= 1 && p.kou_num <= KOU_MAX);
             FUZZ_CHECK(show_problem(c, p, i, true) == 0);
             const int answer = p.acc[p.kou_num - 1];

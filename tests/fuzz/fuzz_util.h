@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "run/console.h"
+#include "console/console.h"
 
 // A property of the reader that must hold for every input: abort so that the
 // fuzzer (or the corpus run) reports the input.

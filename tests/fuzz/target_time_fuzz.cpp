@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "fuzz_util.h"
-#include "run/textfile.h"
+#include "console/textfile.h"
 #include "settings/editing.h"
 #include "settings/user_settings.h"
 #include "settings/values.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "records/record.h"
-#include "run/console.h"
+#include "console/console.h"
 #include "settings/conditions.h"
 
 namespace graph_test

@@ -40,7 +40,11 @@ std::vector<Problem> drill(const DrillConditions &c, std::uint32_t seed, int cou
     DrillMarks marks;
     make_slots(&st, c, &marks);
     std::vector<Problem> problems;
-    for (int i = 0; i < count; i++) problems.push_back(make_mondai(&st, c, marks, i));
+    for (int i = 0; i < count; i++) {
+        Problem p;
+        EXPECT_EQ(make_mondai(&st, c, marks, i, &p), 0);
+        problems.push_back(p);
+    }
     if (marks_out) *marks_out = marks;
     return problems;
 }
@@ -119,7 +123,7 @@ TEST(CalcOp, ImpossibleOperatorWaitsForOneCharacter)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "calc_op():存在しない演算子番号です。\n");
     EXPECT_EQ(r, -1);
     EXPECT_EQ(flag, 1);
-    EXPECT_EQ(std::getchar(), 'y') << "only one character is read";
+    EXPECT_EQ(std::getchar(), 'x') << "calc_op reads nothing: its caller waits";
 }
 
 /* ---- make_slots ---- */

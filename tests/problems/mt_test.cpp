@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <set>
 #include <string>
@@ -12,9 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/platform.h"
 #include "problems/term_rule.h"
-#include "run/console.h"
 
 namespace
 {
@@ -28,17 +27,6 @@ MtState seeded(std::uint32_t seed)
     return st;
 }
 
-// Standard input holds `text` from here on (a press-Enter wait returns at once).
-void feed_stdin(const char *text)
-{
-    std::string path = testing::TempDir() + "mipa_mt_test_stdin.txt";
-    FILE *fp = std::fopen(path.c_str(), "w");
-    ASSERT_NE(fp, nullptr);
-    std::fputs(text, fp);
-    std::fclose(fp);
-    ASSERT_NE(std::freopen(path.c_str(), "r", stdin), nullptr);
-}
-
 TEST(GenMT, EqualsTheStandardMt19937)
 {
     // 2000 draws run the twist four times.
@@ -50,19 +38,18 @@ TEST(GenMT, EqualsTheStandardMt19937)
     }
 }
 
-std::time_t fake_now()
-{
-    return 1234567;
-}
-
 TEST(GenMT, UnseededStateSeedsItselfFromTheCalendarTime)
 {
-    plat_set_clocks(fake_now, nullptr);
-    MtState st; // index 625: never seeded
-    std::mt19937 ref(1234567);
-    EXPECT_EQ(gen_MT(&st), ref());
-    EXPECT_EQ(gen_MT(&st), ref());
-    plat_set_clocks(nullptr, nullptr);
+    for (;;) { /* a second that does not change during the two draws */
+        const std::time_t before = std::time(nullptr);
+        MtState st; // index 625: never seeded
+        const std::uint32_t first = gen_MT(&st), second = gen_MT(&st);
+        if (std::time(nullptr) != before) continue;
+        std::mt19937 ref(static_cast<std::uint32_t>(before));
+        EXPECT_EQ(first, ref());
+        EXPECT_EQ(second, ref());
+        break;
+    }
 }
 
 TEST(GetMTran, EachDrawIsMinPlusOneGeneratorWordModuloTheSpan)
@@ -149,7 +136,9 @@ TEST(SetAtariNum, EachHalfHoldsExactlyNOnes)
     }
 }
 
-TEST(SetAtariNum, ImpossibleCountsEndTheRunAfterTheMessage)
+// Counts that the draw could never serve are refused with their message and
+// dst untouched; the caller then ends the run.
+TEST(SetAtariNum, ImpossibleCountsAreRefusedWithTheMessage)
 {
     struct Case {
         int M, N;
@@ -160,20 +149,14 @@ TEST(SetAtariNum, ImpossibleCountsEndTheRunAfterTheMessage)
         {5, 6, "set_atari_num()の当たりの数6は1以上5以下にしてください。\n\n"},
     };
     for (const Case &c : cases) {
-        feed_stdin("\n");
         MtState st = seeded(3);
         int dst[22] = {};
-        int status = -1;
         testing::internal::CaptureStdout();
-        try {
-            set_atari_num(dst, &st, c.M, c.N);
-        } catch (const RunEnd &end) {
-            status = end.status;
-        }
+        int rc = set_atari_num(dst, &st, c.M, c.N);
         std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(status, 1) << c.M << " " << c.N;
-        EXPECT_EQ(out, std::string(c.message) + "プログラムを終了します。\n" +
-                           "終了するにはEnterキーを押してください。");
+        EXPECT_EQ(rc, 1) << c.M << " " << c.N;
+        EXPECT_EQ(out, c.message);
+        for (int v : dst) EXPECT_EQ(v, 0);
     }
 }
 

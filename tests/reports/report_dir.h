@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "run/console.h"
+#include "console/console.h"
 
 class ReportDir : public ::testing::Test
 {

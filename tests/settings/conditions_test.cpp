@@ -7,7 +7,7 @@
 #include <climits>
 #include <string>
 
-#include "run/textfile.h"
+#include "console/textfile.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "harness_win.h"
 #include "platform/charset.h"
 #include "reports/opener.h"
-#include "run/console.h"
+#include "console/console.h"
 
 namespace
 {

@@ -1,6 +1,7 @@
 /*
 ** Console conventions of every run: questions, waits, closing texts, the end
 ** of a run and the report of an operation that could not be started.
+** The floor above the platform layer: every subsystem and the run use it.
 */
 #pragma once
 

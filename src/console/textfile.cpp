@@ -1,10 +1,10 @@
 /*
 ** Text files read line by line with the system's line limit.
 */
-#include "run/textfile.h"
+#include "console/textfile.h"
 
 #include "platform/platform.h"
-#include "run/console.h"
+#include "console/console.h"
 
 bool TextFile::open(const std::string &path, const char *mode)
 {

@@ -1,6 +1,6 @@
 /*
 ** Text files read line by line with the system's line limit, and written
-** whole or not at all (RAII).
+** whole or not at all (RAII). Built on the platform layer, used by every floor above.
 */
 #pragma once
 

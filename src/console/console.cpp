@@ -1,7 +1,7 @@
 /*
 ** Console conventions: the question idiom, waits and the ends of a run.
 */
-#include "run/console.h"
+#include "console/console.h"
 
 #include <cstdio>
 
