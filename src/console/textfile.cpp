@@ -3,8 +3,8 @@
 */
 #include "console/textfile.h"
 
-#include "platform/platform.h"
 #include "console/console.h"
+#include "platform/platform.h"
 
 bool TextFile::open(const std::string &path, const char *mode)
 {

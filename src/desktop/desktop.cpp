@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/console.h"
 #include "desktop/desktop_link.h"
 #include "desktop/plot_settings.h"
 #include "platform/platform.h"
-#include "console/console.h"
 
 static const char *const NO_SHORTCUT = "no_shortcut";
 

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "console/console.h"
+#include "console/textfile.h"
 #include "desktop/desktop_link.h"
 #include "desktop/plot_settings.h"
 #include "platform/platform.h"
-#include "console/console.h"
-#include "console/textfile.h"
 
 const char *const LINK_NAME = "mipa.desktop";
 

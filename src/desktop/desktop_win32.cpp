@@ -6,12 +6,12 @@
 
 #include <cstdio>
 
+#include "console/console.h"
+#include "console/textfile.h"
 #include "desktop/desktop_link.h"
 #include "desktop/plot_settings.h"
 #include "platform/platform.h"
 #include "platform/platform_win32.h"
-#include "console/console.h"
-#include "console/textfile.h"
 
 const char *const LINK_NAME = "mipa.lnk";
 

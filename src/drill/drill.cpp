@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <string>
 
+#include "console/console.h"
 #include "drill/answer.h"
 #include "drill/display.h"
 #include "platform/platform.h"
 #include "problems/mondai.h"
 #include "problems/mt.h"
-#include "console/console.h"
 #include "settings/conditions.h"
 
 void print_headline(const DrillConditions &c)

@@ -5,12 +5,12 @@
 
 #include <cstdio>
 
+#include "console/console.h"
 #include "graphs/gp_run.h"
 #include "graphs/histogram.h"
 #include "graphs/trend.h"
 #include "records/fit_params.h"
 #include "records/record.h"
-#include "console/console.h"
 #include "settings/conditions.h"
 
 /* The fits need a week of practice and 20 practices; before that the fit is

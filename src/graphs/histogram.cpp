@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "graphs/gp_script.h"
-#include "records/status_files.h"
 #include "console/console.h"
 #include "console/textfile.h"
+#include "graphs/gp_script.h"
+#include "records/status_files.h"
 
 /* The bars in half-hundredths of a second, where every edge and every time
 ** of the record (two decimals) is a whole number. */

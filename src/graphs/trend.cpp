@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/console.h"
+#include "console/textfile.h"
 #include "graphs/gp_run.h"
 #include "graphs/gp_script.h"
 #include "platform/platform.h"
 #include "records/graph_data.h"
 #include "records/record.h"
 #include "records/status_files.h"
-#include "console/console.h"
-#include "console/textfile.h"
 #include "settings/conditions.h"
 
 long gp_time_of_rec0(std::time_t at)

@@ -108,8 +108,7 @@ static void mondai_shuffle(MtState *st, TermRule *table, const TermRule *values)
 void make_slots(MtState *st, const DrillConditions &c, DrillMarks *marks)
 {
     *marks = DrillMarks{};
-    if (c.kyuu != 0 && c.enzan_bits == (OP_ADD | OP_SUB))
-        mondai_atari(marks->minus_slot, st, 5, 2);
+    if (c.kyuu != 0 && c.enzan_bits == (OP_ADD | OP_SUB)) mondai_atari(marks->minus_slot, st, 5, 2);
     if (c.kyuu == 5 && c.enzan_bits == OP_MUL) {
         mondai_keta_slot(st, marks, 8);
     } else {

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/platform.h"
 #include "console/textfile.h"
+#include "platform/platform.h"
 
 std::string format_record_line(const PracticeRecord &r)
 {

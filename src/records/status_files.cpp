@@ -5,11 +5,11 @@
 
 #include <cstdio>
 
+#include "console/console.h"
+#include "console/textfile.h"
 #include "platform/platform.h"
 #include "records/graph_data.h"
 #include "records/record.h"
-#include "console/console.h"
-#include "console/textfile.h"
 #include "settings/conditions.h"
 
 std::string renrec_path(const std::string &name, int kyuu, char category)

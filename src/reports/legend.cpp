@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
-#include "platform/platform.h"
-#include "reports/html.h"
 #include "console/console.h"
 #include "console/textfile.h"
+#include "platform/platform.h"
+#include "reports/html.h"
 
 /* The latest fit history values of one category. */
 struct LegendValues {

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "reports/page.h"
 #include "console/console.h"
+#include "reports/page.h"
 
 void open_summary_page(const std::string &name, int kyuu, const std::string &yymm)
 {

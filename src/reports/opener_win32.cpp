@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
-#include "platform/platform.h"
-#include "reports/html.h"
 #include "console/console.h"
 #include "console/textfile.h"
+#include "platform/platform.h"
+#include "reports/html.h"
 
 /* Writes the opener script <name>.vbs: two lines that name the page by its
 ** file URL, then the template. Returns 0, or 1 after a file could not be

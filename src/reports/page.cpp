@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
+#include "console/textfile.h"
 #include "platform/platform.h"
 #include "reports/html.h"
-#include "console/textfile.h"
 
 std::string page_name(const std::string &name, int kyuu, const std::string &yymm)
 {

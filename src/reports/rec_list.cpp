@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "console/console.h"
+#include "console/textfile.h"
 #include "platform/platform.h"
 #include "reports/html.h"
 #include "reports/page.h"
-#include "console/console.h"
-#include "console/textfile.h"
 #include "settings/values.h"
 
 /* Writes rec_list.txt: the full path of every summary file below the current

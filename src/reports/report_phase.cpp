@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "console/console.h"
 #include "graphs/gp_run.h"
 #include "platform/platform.h"
 #include "records/fit_params.h"
@@ -15,7 +16,6 @@
 #include "reports/page.h"
 #include "reports/sum_graph.h"
 #include "reports/summary.h"
-#include "console/console.h"
 #include "settings/conditions.h"
 
 /* Runs one pass of the sum graph; a gnuplot that cannot be started ends the

@@ -9,11 +9,11 @@
 #include <ctime>
 #include <vector>
 
+#include "console/textfile.h"
 #include "graphs/gp_script.h"
 #include "platform/platform.h"
 #include "records/record.h"
 #include "reports/html.h"
-#include "console/textfile.h"
 
 /* Calendar time `t` moved back to the local midnight of its day. */
 static std::time_t local_midnight(std::time_t t)

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "console/console.h"
+#include "console/textfile.h"
 #include "platform/platform.h"
 #include "records/record.h"
 #include "reports/html.h"
-#include "console/console.h"
-#include "console/textfile.h"
 #include "settings/values.h"
 
 /* What the renrec file of one category says; all 0 when it is absent, except

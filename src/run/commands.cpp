@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/platform.h"
 #include "console/console.h"
 #include "console/textfile.h"
+#include "platform/platform.h"
 #include "settings/editing.h"
 #include "settings/user_settings.h"
 #include "settings/values.h"

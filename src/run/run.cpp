@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "console/console.h"
+#include "console/textfile.h"
 #include "desktop/desktop.h"
 #include "drill/drill.h"
 #include "graphs/graph_phase.h"
@@ -15,9 +17,7 @@
 #include "reports/rec_list.h"
 #include "reports/report_phase.h"
 #include "run/commands.h"
-#include "console/console.h"
 #include "run/name_line.h"
-#include "console/textfile.h"
 #include "settings/conditions.h"
 #include "settings/user_settings.h"
 

@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/platform.h"
 #include "console/console.h"
 #include "console/textfile.h"
+#include "platform/platform.h"
 #include "settings/values.h"
 
 const char *const SETTING_LABELS[SETTING_COUNT] = {

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/platform.h"
 #include "console/console.h"
 #include "console/textfile.h"
+#include "platform/platform.h"
 #include "settings/values.h"
 
 /* The temporary file as the messages name it. */

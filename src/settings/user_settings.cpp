@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "platform/platform.h"
 #include "console/console.h"
 #include "console/textfile.h"
+#include "platform/platform.h"
 #include "settings/values.h"
 
 /* Prints a reader's fault (which ends with the press-Enter text) and waits. */

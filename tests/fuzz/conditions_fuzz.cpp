@@ -3,8 +3,8 @@
 //
 // The first byte chooses: bit 0 a grade-0 file (else kyuu_conf/5m.txt), bit 1
 // a confirmed new maximum of 120 (grade 0 only). The rest is the file.
-#include "fuzz_util.h"
 #include "console/textfile.h"
+#include "fuzz_util.h"
 #include "settings/conditions.h"
 #include "settings/user_settings.h"
 #include "settings/values.h"

@@ -5,12 +5,12 @@
 // first 30 problems).
 #include <cstring>
 
+#include "console/textfile.h"
 #include "drill/answer.h"
 #include "drill/display.h"
 #include "fuzz_util.h"
 #include "problems/mondai.h"
 #include "problems/mt.h"
-#include "console/textfile.h"
 #include "settings/conditions.h"
 #include "settings/user_settings.h"
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "fuzz_util.h"
 #include "console/textfile.h"
+#include "fuzz_util.h"
 #include "settings/editing.h"
 #include "settings/user_settings.h"
 #include "settings/values.h"

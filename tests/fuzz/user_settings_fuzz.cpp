@@ -1,6 +1,6 @@
 // The learner's settings file: the grade and the three target times.
-#include "fuzz_util.h"
 #include "console/textfile.h"
+#include "fuzz_util.h"
 #include "settings/user_settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)

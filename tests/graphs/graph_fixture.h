@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "records/record.h"
 #include "console/console.h"
+#include "records/record.h"
 #include "settings/conditions.h"
 
 namespace graph_test

@@ -7,10 +7,10 @@
 
 #include <cstdlib>
 
+#include "console/console.h"
 #include "harness_win.h"
 #include "platform/charset.h"
 #include "reports/opener.h"
-#include "console/console.h"
 
 namespace
 {
