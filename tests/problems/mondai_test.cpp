@@ -16,7 +16,6 @@
 namespace
 {
 
-enum { ADD = 0, SUB = 1, MUL = 2, DIV = 3 };
 
 DrillConditions conds(int kyuu, int bits, int kou, int max1 = 99, int max2 = 99)
 {
@@ -89,17 +88,17 @@ TEST(CalcOp, ComputesOn32BitIntegersAndFlagsInexactDivision)
     struct Case {
         int a, b, op, result, flag;
     } cases[] = {
-        {7, 2, ADD, 9, -1},
-        {7, 2, SUB, 5, -1},
-        {7, 2, MUL, 14, -1},
-        {8, 2, DIV, 4, -1},
-        {7, 2, DIV, 3, 0},
-        {-7, 2, DIV, -3, 0},            // truncated toward zero
-        {INT_MAX, 1, ADD, INT_MIN, -1}, // no overflow check: wraps as 32 bits do
-        {INT_MIN, 1, SUB, INT_MAX, -1},
-        {65536, 65536, MUL, 0, -1},
-        {100000, 100000, MUL, 1410065408, -1},
-        {INT_MIN, -1, DIV, INT_MIN, -1},
+        {7, 2, OPI_ADD, 9, -1},
+        {7, 2, OPI_SUB, 5, -1},
+        {7, 2, OPI_MUL, 14, -1},
+        {8, 2, OPI_DIV, 4, -1},
+        {7, 2, OPI_DIV, 3, 0},
+        {-7, 2, OPI_DIV, -3, 0},            // truncated toward zero
+        {INT_MAX, 1, OPI_ADD, INT_MIN, -1}, // no overflow check: wraps as 32 bits do
+        {INT_MIN, 1, OPI_SUB, INT_MAX, -1},
+        {65536, 65536, OPI_MUL, 0, -1},
+        {100000, 100000, OPI_MUL, 1410065408, -1},
+        {INT_MIN, -1, OPI_DIV, INT_MIN, -1},
     };
     for (const Case &c : cases) {
         int flag = -1;
@@ -304,8 +303,8 @@ TEST(MakeMondai, GradedPlusMinusHasTwoSubtractionProblemsPerFive)
                 int with_minus = 0;
                 for (int i = base; i < base + 5; i++) {
                     bool marked = m.minus_slot[i % 10] == 1; // later problems reuse the ten marks
-                    EXPECT_EQ(has_op(ps[i], SUB), marked) << "problem " << i;
-                    with_minus += has_op(ps[i], SUB);
+                    EXPECT_EQ(has_op(ps[i], OPI_SUB), marked) << "problem " << i;
+                    with_minus += has_op(ps[i], OPI_SUB);
                 }
                 EXPECT_EQ(with_minus, 2) << "kou " << kou << " problems from " << base;
             }
@@ -390,7 +389,7 @@ TEST(MakeMondai, GradeThreeProblemsFollowTheirKind)
                 EXPECT_TRUE(same_rule(r, table[j % 10]));
                 int flag = -1;
                 ASSERT_EQ(calc_op(p.kou[0], p.kou[1], p.enzan[0], &flag), p.acc[1]);
-                EXPECT_EQ(p.enzan[0], bits == 4 ? MUL : DIV);
+                EXPECT_EQ(p.enzan[0], bits == 4 ? OPI_MUL : OPI_DIV);
                 EXPECT_EQ(digits(p.kou[1]), r.keta2);
                 EXPECT_NE(p.kou[1] % 10, 0);
                 if (bits == 4) {
