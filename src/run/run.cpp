@@ -186,6 +186,9 @@ static DrillConditions settle_conditions(RunState &rs)
 
 [[noreturn]] static void run_phases(RunState &rs, int argc, char **argv)
 {
+    /* the installation folder holds dat, kyuu_conf and templete, wherever the
+    ** program was started from; when it cannot be found the start folder serves */
+    plat_enter_program_dir();
     rs.program_path = plat_program_path(argc > 0 ? argv[0] : nullptr);
     offer_desktop_link(plat_desktop_dir(), rs.program_path);
 
