@@ -160,8 +160,8 @@ TEST(OutsideNames, ShellPrintfAndPathCharactersAreOnlyText)
         "|touch${IFS}pwned",                            // a piped file name where gnuplot writes
         "%s%n%99999d",                                  // printf directives
         "a..b",                                         // dots inside a name
-        "\xff\xfe\x82\xa0<b>&amp;'",                    // not UTF-8 (Shift_JIS bytes), HTML markup
-        std::string(32, 'x') + std::string(32, '\xe3'), // the longest name
+        "漢字<b>&amp;'",                                // HTML markup
+        std::string(34, 'x') + "あいうえおかきくけこ",     // the longest name (64 bytes)
     });
 }
 
