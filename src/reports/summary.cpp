@@ -376,7 +376,7 @@ int mk_htm_summary(int his_num, const std::string &name, const DrillConditions &
         if (kyuu != 9) exam += cs[2].dur;
         TextFile his(his_path, "a");
         if (!his.is_open()) {
-            report_open_failure(his_path);
+            report_unopenable(his_path);
             return 1;
         }
         std::fprintf(his.fp(), "%.1lf\t%s\n", static_cast<double>(exam), now_str.c_str());
@@ -397,7 +397,7 @@ int mk_htm_summary(int his_num, const std::string &name, const DrillConditions &
     else if (!write_mip(mip, name, kyuu, cs, start, latest, days))
         failed = mip.c_str();
     if (failed) {
-        report_open_failure(failed);
+        report_unopenable(failed);
         return 1;
     }
     return 0;
