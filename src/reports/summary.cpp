@@ -374,12 +374,13 @@ int mk_htm_summary(int his_num, const std::string &name, const DrillConditions &
     if (!disp_only && complete) {
         float exam = cs[0].dur + cs[1].dur;
         if (kyuu != 9) exam += cs[2].dur;
-        TextFile his(his_path, "a");
-        if (!his.is_open()) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%.1lf\t%s\n", static_cast<double>(exam), now_str.c_str());
+        int err = 0;
+        if (plat_append_durably(his_path, line, &err) != 0) { /* a whole line or none */
             report_unopenable(his_path);
             return 1;
         }
-        std::fprintf(his.fp(), "%.1lf\t%s\n", static_cast<double>(exam), now_str.c_str());
     }
     p = pass_probability(his_path, his_num, kyuu, notice);
 
