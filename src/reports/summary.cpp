@@ -192,7 +192,7 @@ static bool write_head(const std::string &path, const std::string &name, int kyu
     std::fprintf(fp, "<h3><center>\"%s\"さんの練習記録</center></h3>\n\n", title.c_str());
     if (p >= 0)
         std::fprintf(fp, "<center>%d級(試験時間%d分)の合格確率： <b>%.2lf%%</b></center>\n\n", kyuu,
-                     kyuu >= 1 && kyuu <= 6 ? 30 : 20, p * 100);
+                     exam_seconds(kyuu) / 60, p * 100);
     return f.close(); /* false when the data could not all be written */
 }
 
