@@ -55,10 +55,12 @@ const char *const LABELS[16] = {
     "何練習ごと", "グラフ表示待ち時間", "目標時間の値",
 };
 
+// The whole table of these checks is the configuration reader's unit test;
+// whole runs show that the messages reach the learner and the run ends.
 TEST(Conditions, MissingAndUnreadableLinesNameTheirSetting)
 {
     const std::string P = "\"dat/taro/taro.txt\"";
-    for (int i = 0; i < 16; i++) {
+    for (int i : {0, 15}) {
         Install inst;
         inst.write(SETTINGS, grade0_file({}, i + 1));
         RunResult r = inst.run("", {"taro"});
@@ -81,18 +83,7 @@ TEST(Conditions, RangeFaultsShowTheValue)
         std::string message;
     } cases[] = {
         {1, "4", P + "で「演算する数の最大値1」は4ではなく5以上としてください。\n"},
-        {2, "-5", P + "で「演算する数の最大値2」は-5ではなく5以上としてください。\n"},
         {3, "x", P + "で「演算の種類」は'x'ではなく\n'+','-','*','/'の組み合わせにしてください。\n\n"},
-        {4, "9", P + "で「問題数」は9ではなく10以上にしてください。\n"},
-        {5, "21", P + "で「問題中の項数」は21ではなく20以下にしてください。\n"},
-        {6, "3", P + "で「表示フォーマット」は3ではなく0,1,2のいずれかにしてください。\n"},
-        {7, "2", P + "で「gpを使うか」は2ではなく1,0のいずれかにしてください。\n"},
-        {9, "-1", P + "で「解答所要時間が1問あたりか全問か」は-1ではなく1,0のいずれかにしてください。\n"},
-        {10, "2", P + "で「フィッティング直線の表示」は2ではなく1,0のいずれかにしてください。\n"},
-        {11, "5", P + "で「histogramの表示」は5ではなく1,0のいずれかにしてください。\n"},
-        {12, "2.5", P + "で「柱の数」は2.500000ではなく3以上の値にしてください。\n(記録は小数第2位までなので)\n"},
-        {13, "7", P + "で「時系列分割表示とするか」は7ではなく1,0のいずれかにしてください。\n"},
-        {14, "9", P + "で「何練習ごと」は9ではなく10以上にしてください。\n"},
         {16, "-0.5", P + "で「目標時間の値」は-0.500000ではなく0.0または正数にしてください。\n"},
     };
     for (const Case &c : cases) {
