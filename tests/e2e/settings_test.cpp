@@ -33,28 +33,6 @@ TEST(SettingsFile, BoundsAndShortGradeNineFileAreValid)
     }
 }
 
-// A grade-0 settings file with the sixteen conditions; `lines` replaces some.
-std::string grade0_file(const std::map<int, std::string> &lines = {}, int keep = 17)
-{
-    std::vector<std::string> v = {
-        "0\t\t\t\t# kyuu",   "99\t# 最大値1", "99\t# 最大値2", "+-\t# 演算", "10\t# 問題数",
-        "5\t# 項数",         "2\t# 表示",     "0\t# gp",       "gnuplot\t# gpファイル名",
-        "1\t# 全問",         "1\t# fit",      "1\t# hist",     "10.0\t# 柱",
-        "1\t# 分割",         "10\t# 何練習",  "-1\t# 待ち",    "0.0\t# 目標",
-    };
-    for (const auto &kv : lines) v[kv.first] = kv.second;
-    std::string s;
-    for (int i = 0; i < keep; i++) s += v[i] + "\n";
-    return s;
-}
-
-const char *const LABELS[16] = {
-    "演算する数の最大値1", "演算する数の最大値2", "演算の種類", "問題数", "問題中の項数",
-    "表示フォーマット", "gpを使うか", "gpファイル名", "解答所要時間が1問あたりか全問か",
-    "フィッティング直線の表示", "histogramの表示", "柱の数", "時系列分割表示とするか",
-    "何練習ごと", "グラフ表示待ち時間", "目標時間の値",
-};
-
 // The whole table of these checks is the configuration reader's unit test;
 // whole runs show that the messages reach the learner and the run ends.
 TEST(Conditions, MissingAndUnreadableLinesNameTheirSetting)
