@@ -128,17 +128,7 @@ TEST(Drill, RecordThatCannotBeWrittenIsShownAndEndsWithOne)
 TEST(Drill, DisplayOnlyShowsTheHeadlineAndNeedsARecord)
 {
     Install inst;
-    inst.write("dat/taro/taro.txt", graded_settings(5));
-    RunResult r = inst.run("", {"taro", "d", "m"});
-    EXPECT_EQ(r.out, texts::DISPLAY_5M_NO_RECORD);
-    EXPECT_EQ(r.status, 1);
-
-    // An empty record with graphs on: the threshold lines and the wait.
-    inst.write("dat/taro/taro_5m.txt", "");
-    r = inst.run("", {"taro", "d", "m"});
-    const std::string &tail = texts::DISPLAY_NO_LINE_YET;
-    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
-    EXPECT_EQ(r.status, 0);
+    display_only_needs_a_record(inst);
 }
 
 TEST(Drill, HeadlineNamesTheLargestAnswerOfBackwardSets)

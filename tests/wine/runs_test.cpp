@@ -157,17 +157,7 @@ TEST(WineDrill, WrongAnswersAreCountedAndTheRecordEndsInCrlf)
 TEST(WineDisplayOnly, HeadlineAndTheNeedOfARecord)
 {
     Install inst;
-    inst.write(SETTINGS, graded_settings(5));
-    RunResult r = inst.run("", {"taro", "d", "m"});
-    EXPECT_EQ(r.out, texts::DISPLAY_5M_NO_RECORD);
-    EXPECT_EQ(r.status, 1);
-
-    inst.write("dat/taro/taro_5m.txt", "");
-    r = inst.run("", {"taro", "d", "m"});
-    const std::string &tail = texts::DISPLAY_NO_LINE_YET;
-    ASSERT_GE(r.out.size(), tail.size()) << r.out;
-    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
-    EXPECT_EQ(r.status, 0);
+    display_only_needs_a_record(inst);
 }
 
 TEST(WineSettings, EveryFaultIsReportedAndChangesNothing)
