@@ -331,14 +331,15 @@ static long long mondai_value_max(const DrillConditions &c)
 }
 
 /* room[r]: the largest running value from which r more steps can always be
-** built. With an adding step in the set (+ forwards, - backwards) every step
-** can add the largest later term; otherwise every step can multiply by the
-** smallest. */
+** built, each growing step drawing its term from what leaves room for the
+** steps after it. With an adding step in the set (+ forwards, - backwards)
+** every step can add the smallest later term; otherwise every step can
+** multiply by it. */
 static void mondai_room(const DrillConditions &c, bool adds, const TermBounds &later, int n,
                         long long *room)
 {
     room[0] = mondai_value_max(c);
-    for (int r = 1; r < n; r++) room[r] = adds ? room[r - 1] - later.hi : room[r - 1] / later.lo;
+    for (int r = 1; r < n; r++) room[r] = adds ? room[r - 1] - later.lo : room[r - 1] / later.lo;
 }
 
 /* The largest term that op may bring to the running value acc when the result

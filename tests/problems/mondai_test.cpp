@@ -571,6 +571,8 @@ TEST(MakeMondai, EveryValueIsExactWithinTheGradesRange)
         conds(5, 4, 3, 9999, 99),                    // graded: within the int range
         conds(4, 8, 5, 99, 99),
         conds(1, 3, 10, 199999999, 199999999),
+        conds(7, 1, 10, 300000000, 300000000),       // sums that would pass the int range
+        conds(6, 2, 10, 300000000, 300000000),       // minuends that would
         conds(5, 3, 2, 99, 99),                      // two terms with a subtraction
         conds(5, 3, 2, 100000004, 999999999),        // only the largest first terms take one
     };
@@ -652,6 +654,9 @@ TEST(ConditionsAreDrillable, RefusesWhatCannotStayWithinTheRange)
         {conds(0, 12, 3, INT_MAX, INT_MAX),
          "\"kyuu_conf/test.txt\"で「問題中の項数」は3ではなく2以下にしてください。\n"
          "(計算の途中の値が9223372036854775807を超えないように)\n\n"},
+        {conds(7, 1, 10, INT_MAX, INT_MAX), // 214748366 x 10 passes the int range
+         "\"kyuu_conf/test.txt\"で「問題中の項数」は10ではなく9以下にしてください。\n"
+         "(計算の途中の値が2147483647を超えないように)\n\n"},
         {conds(4, 4, 5, 99, 99), // graded answers are read within the int range
          "\"kyuu_conf/test.txt\"で「問題中の項数」は5ではなく3以下にしてください。\n"
          "(計算の途中の値が2147483647を超えないように)\n\n"},
