@@ -11,7 +11,7 @@
 #include "settings/conditions.h"
 
 // The answers of the drill with conditions `c` seeded with `seed`.
-inline std::vector<long long> drill_answers(const DrillConditions &c, std::uint32_t seed)
+inline std::vector<long long> exact_answers(const DrillConditions &c, std::uint32_t seed)
 {
     MtState st;
     init_MT(seed, &st);
@@ -23,6 +23,15 @@ inline std::vector<long long> drill_answers(const DrillConditions &c, std::uint3
         make_mondai(&st, c, marks, i, &p);
         v.push_back(p.acc[c.kou_num - 1]);
     }
+    return v;
+}
+
+// The same for drills whose answers lie within the int range (every graded
+// drill is built so).
+inline std::vector<int> drill_answers(const DrillConditions &c, std::uint32_t seed)
+{
+    std::vector<int> v;
+    for (long long a : exact_answers(c, seed)) v.push_back(static_cast<int>(a));
     return v;
 }
 

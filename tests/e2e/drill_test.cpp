@@ -51,7 +51,7 @@ TEST(Drill, GradedMultiplicationAnsweredInItsWrittenForm)
     c.kyuu = 5, c.category = 'k', c.max_num1 = 9999, c.max_num2 = 99, c.enzan_bits = 4;
     c.mondai_num = 20, c.kou_num = 2;
     std::string input;
-    std::vector<long long> ans = drill_answers(c, NOW);
+    std::vector<int> ans = drill_answers(c, NOW);
     for (size_t i = 0; i < ans.size(); i++) input += (i >= 10 ? "¥" : "") + grouped(ans[i]) + "\n";
     RunResult r = inst.run(input, {"taro", "k"}, clocks());
     EXPECT_EQ(r.out.rfind("5級の掛算\n1項目の数の最大値は     9999 です。\n", 0), 0u) << r.out;
@@ -68,9 +68,9 @@ TEST(Drill, WrongAnswersAreCountedAndTheProblemShownAgain)
 {
     Install inst;
     inst.write("dat/taro/taro.txt", GRADE0);
-    std::vector<long long> ans = drill_answers(grade0_conditions(), NOW);
+    std::vector<int> ans = drill_answers(grade0_conditions(), NOW);
     std::string input = "\nabc\n" + std::to_string(ans[0] + 1) + "\n";
-    for (long long a : ans) input += std::to_string(a) + "\n";
+    for (int a : ans) input += std::to_string(a) + "\n";
     RunResult r = inst.run(input, {"taro"}, clocks());
     EXPECT_EQ(r.out.rfind(HEAD0, 0), 0u) << r.out;
     size_t bells = 0;
@@ -86,7 +86,7 @@ TEST(Drill, EndOfInputAbandonsTheDrillAndRecordsNothing)
 {
     Install inst;
     inst.write("dat/taro/taro.txt", GRADE0);
-    std::vector<long long> ans = drill_answers(grade0_conditions(), NOW);
+    std::vector<int> ans = drill_answers(grade0_conditions(), NOW);
     RunResult r = inst.run(std::to_string(ans[0]) + "\n1\n", {"taro"}, clocks());
     size_t shown = 0;
     for (size_t p = 0; (p = r.out.find("残り", p)) != std::string::npos; p++) shown++;
@@ -110,7 +110,7 @@ TEST(Drill, TickCounterWrapKeepsTheTrueTime)
 {
     Install inst;
     inst.write("dat/taro/taro.txt", GRADE0);
-    const std::string answers = answer_lines(drill_answers(grade0_conditions(), NOW));
+    const std::string answers = answer_lines(exact_answers(grade0_conditions(), NOW));
     RunResult r = inst.run(answers, {"taro"}, clocks("4294967000,83456"));
     EXPECT_NE(r.out.find("全問:       83.46秒,   1.39分 で解きました。\n全問正解です。\n\n"),
               std::string::npos)
@@ -121,7 +121,7 @@ TEST(Drill, TwoRunsInTheSameSecondDrawTheSameProblems)
 {
     Install inst;
     inst.write("dat/taro/taro.txt", GRADE0);
-    const std::string answers = answer_lines(drill_answers(grade0_conditions(), NOW));
+    const std::string answers = answer_lines(exact_answers(grade0_conditions(), NOW));
     RunResult a = inst.run(answers, {"taro"}, clocks());
     RunResult b = inst.run(answers, {"taro"}, clocks());
     EXPECT_EQ(a.out, b.out);
@@ -132,7 +132,7 @@ TEST(Drill, RecordThatCannotBeWrittenIsShownAndEndsWithOne)
     Install inst;
     inst.write("dat/taro/taro.txt", GRADE0);
     inst.write("dat/taro/taro_99_99_03_10_3.txt/block", "a folder in the record's place");
-    const std::string answers = answer_lines(drill_answers(grade0_conditions(), NOW));
+    const std::string answers = answer_lines(exact_answers(grade0_conditions(), NOW));
     RunResult r = inst.run(answers, {"taro"}, clocks());
     EXPECT_NE(r.out.find("\"taro_99_99_03_10_3.txt\"に練習記録を書き込めませんでした。"),
               std::string::npos)

@@ -57,7 +57,7 @@ TEST(Edges, Grade0AnswersPast32BitsAreExact)
 {
     Install inst;
     inst.write(SETTINGS, grade0(999, 999, "*", 5, 0));
-    std::vector<long long> ans = drill_answers(grade0_conditions(999, 999, 4, 5), NOW);
+    std::vector<long long> ans = exact_answers(grade0_conditions(999, 999, 4, 5), NOW);
     for (long long a : ans) ASSERT_GT(a, INT_MAX);
     RunResult r = inst.run(answer_lines(ans), {"taro"}, learners::clocks(NOW));
     EXPECT_EQ(r.out.find("もう一度"), std::string::npos) << r.out;
@@ -71,7 +71,7 @@ TEST(Edges, Grade0AnswerWithCommasGetsItsHint)
 {
     Install inst;
     inst.write(SETTINGS, grade0(999, 999, "*", 5, 0));
-    std::vector<long long> ans = drill_answers(grade0_conditions(999, 999, 4, 5), NOW);
+    std::vector<long long> ans = exact_answers(grade0_conditions(999, 999, 4, 5), NOW);
     RunResult r = inst.run(grouped(ans[0]) + "\n" + answer_lines(ans), {"taro"},
                            learners::clocks(NOW));
     EXPECT_NE(r.out.find("= 0級の答はコンマ(,)を付けずに入力してください。\nもう一度\n\a"),
@@ -86,7 +86,7 @@ TEST(Edges, ColumnOfASubtractionDrillFitsItsTerms)
 {
     Install inst;
     inst.write(SETTINGS, grade0(99, 99, "-", 10, 2));
-    std::vector<long long> ans = drill_answers(grade0_conditions(99, 99, 2, 10), NOW);
+    std::vector<long long> ans = exact_answers(grade0_conditions(99, 99, 2, 10), NOW);
     RunResult r = inst.run(answer_lines(ans), {"taro"}, learners::clocks(NOW));
     EXPECT_EQ(r.out.find("num_haba"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("全問正解です。"), std::string::npos) << r.out;

@@ -35,7 +35,7 @@ DrillConditions conditions(const Category &cat)
 // The typed answers of the drill seeded at `now`, in their written form.
 std::string typed_answers(const Category &cat, long now)
 {
-    std::vector<long long> ans = drill_answers(conditions(cat), static_cast<std::uint32_t>(now));
+    std::vector<int> ans = drill_answers(conditions(cat), static_cast<std::uint32_t>(now));
     std::string input;
     for (size_t i = 0; i < ans.size(); i++) {
         const bool yen = cat.letter == 'm' || i >= 10;

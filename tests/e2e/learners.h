@@ -35,7 +35,7 @@ inline std::vector<std::string> grade0_answers(long now, int max = 99)
     c.max_num1 = max, c.max_num2 = max, c.enzan_str = "+-", c.enzan_bits = 3;
     c.mondai_num = 10, c.kou_num = 3, c.hyouji_format = 1;
     std::vector<std::string> v;
-    for (long long a : drill_answers(c, static_cast<std::uint32_t>(now)))
+    for (int a : drill_answers(c, static_cast<std::uint32_t>(now)))
         v.push_back(std::to_string(a) + "\n");
     return v;
 }
