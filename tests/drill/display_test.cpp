@@ -200,8 +200,8 @@ TEST(ShowProblem, ColumnLayout)
          "────\n"
          "   "},
         // a minuend built backwards passes max_num1: the column takes its width
-        {"minuend wider than max_num1", conditions(0, 2, 2, 10, 99),
-         make_problem({1234, 56}, {1}), 0, false,
+        {"minuend wider than max_num1", conditions(0, 2, 2, 10, 99), make_problem({1234, 56}, {1}),
+         0, false,
          "残り 10問: \n\n"
          "    1,234\n"
          "   -   56\n"

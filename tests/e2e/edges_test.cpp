@@ -30,7 +30,8 @@ std::string grade0(int max1, int max2, const char *ops, int kou, int format)
 {
     return "0\t# kyuu\n" + std::to_string(max1) + "\t# max1\n" + std::to_string(max2) +
            "\t# max2\n" + ops + "\t# ops\n10\t# mondai\n" + std::to_string(kou) + "\t# kou\n" +
-           std::to_string(format) + "\t# format\n0\t# use_gp\ngnuplot\n1\n1\n1\n10.0\n1\n10\n-1\n0.0\n";
+           std::to_string(format) +
+           "\t# format\n0\t# use_gp\ngnuplot\n1\n1\n1\n10.0\n1\n10\n-1\n0.0\n";
 }
 
 DrillConditions grade0_conditions(int max1, int max2, int bits, int kou)
@@ -72,8 +73,8 @@ TEST(Edges, Grade0AnswerWithCommasGetsItsHint)
     Install inst;
     inst.write(SETTINGS, grade0(999, 999, "*", 5, 0));
     std::vector<long long> ans = exact_answers(grade0_conditions(999, 999, 4, 5), NOW);
-    RunResult r = inst.run(grouped(ans[0]) + "\n" + answer_lines(ans), {"taro"},
-                           learners::clocks(NOW));
+    RunResult r =
+        inst.run(grouped(ans[0]) + "\n" + answer_lines(ans), {"taro"}, learners::clocks(NOW));
     EXPECT_NE(r.out.find("= 0級の答はコンマ(,)を付けずに入力してください。\nもう一度\n\a"),
               std::string::npos)
         << r.out;

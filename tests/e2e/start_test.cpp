@@ -68,11 +68,11 @@ TEST(NameLine, NamesThatCannotBeOneFolderAreRefused)
         {"1234567890123456789012345678901234567890123456789012345678901234x",
          "1234567890123456789012345678901234567890123456789012345678901234x"},
         {"\x1b]0;owned\x07\x1b[31m", "<1B>]0;owned<07><1B>[31m"}, // a title and a colour
-        {"\xff\xfe\x82\xa0", "<FF><FE><82><A0>"},                   // not UTF-8 (Shift_JIS)
-        {"\xc0\xaf", "<C0><AF>"},                                   // an overlong "/"
-        {"taro\xc2\x9b", "taro<C2><9B>"},                           // the C1 control CSI
-        {"\xed\xa0\x80", "<ED><A0><80>"},                           // a surrogate
-        {"\xe5\xa4", "<E5><A4>"},                                   // a character cut short
+        {"\xff\xfe\x82\xa0", "<FF><FE><82><A0>"},                 // not UTF-8 (Shift_JIS)
+        {"\xc0\xaf", "<C0><AF>"},                                 // an overlong "/"
+        {"taro\xc2\x9b", "taro<C2><9B>"},                         // the C1 control CSI
+        {"\xed\xa0\x80", "<ED><A0><80>"},                         // a surrogate
+        {"\xe5\xa4", "<E5><A4>"},                                 // a character cut short
     };
     for (const auto &nm : names) {
         const char *name = nm[0];

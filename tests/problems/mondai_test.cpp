@@ -536,9 +536,15 @@ std::string inexact_value(const Problem &p, long long max)
         if (k > 0) {
             const __int128 t = p.kou[k];
             switch (p.enzan[k - 1]) {
-            case OPI_ADD: v += t; break;
-            case OPI_SUB: v -= t; break;
-            case OPI_MUL: v *= t; break;
+            case OPI_ADD:
+                v += t;
+                break;
+            case OPI_SUB:
+                v -= t;
+                break;
+            case OPI_MUL:
+                v *= t;
+                break;
             default:
                 if (v % t != 0) return "inexact division at term " + std::to_string(k);
                 v /= t;
@@ -555,26 +561,26 @@ std::string inexact_value(const Problem &p, long long max)
 TEST(MakeMondai, EveryValueIsExactWithinTheGradesRange)
 {
     const DrillConditions cases[] = {
-        conds(0, 4, 5, 999, 999),                    // the template's maxima with *
-        conds(0, 4, 19, 9, 9),                       // 9^19 would pass 64 bits
+        conds(0, 4, 5, 999, 999), // the template's maxima with *
+        conds(0, 4, 19, 9, 9),    // 9^19 would pass 64 bits
         conds(0, 4, 2, INT_MAX, INT_MAX),
-        conds(0, 5, 20, INT_MAX, INT_MAX),           // + and * at the integer range
-        conds(0, 6, 20, 9, 9),                       // - and *: no + to fall back on
-        conds(0, 12, 20, 9, 9),                      // * and /
+        conds(0, 5, 20, INT_MAX, INT_MAX), // + and * at the integer range
+        conds(0, 6, 20, 9, 9),             // - and *: no + to fall back on
+        conds(0, 12, 20, 9, 9),            // * and /
         conds(0, 14, 10, 99, 99),
         conds(0, 15, 20, INT_MAX, INT_MAX),
-        conds(0, 1, 20, INT_MAX, INT_MAX),           // sums never come near 64 bits
-        conds(0, 8, 3, INT_MAX, 99999),              // backwards: dividends
+        conds(0, 1, 20, INT_MAX, INT_MAX), // sums never come near 64 bits
+        conds(0, 8, 3, INT_MAX, 99999),    // backwards: dividends
         conds(0, 8, 18, 99, 99),
-        conds(0, 10, 20, INT_MAX, INT_MAX),          // - and / backwards
+        conds(0, 10, 20, INT_MAX, INT_MAX), // - and / backwards
         conds(0, 2, 20, INT_MAX, INT_MAX),
-        conds(5, 4, 3, 9999, 99),                    // graded: within the int range
+        conds(5, 4, 3, 9999, 99), // graded: within the int range
         conds(4, 8, 5, 99, 99),
         conds(1, 3, 10, 199999999, 199999999),
-        conds(7, 1, 10, 300000000, 300000000),       // sums that would pass the int range
-        conds(6, 2, 10, 300000000, 300000000),       // minuends that would
-        conds(5, 3, 2, 99, 99),                      // two terms with a subtraction
-        conds(5, 3, 2, 100000004, 999999999),        // only the largest first terms take one
+        conds(7, 1, 10, 300000000, 300000000), // sums that would pass the int range
+        conds(6, 2, 10, 300000000, 300000000), // minuends that would
+        conds(5, 3, 2, 99, 99),                // two terms with a subtraction
+        conds(5, 3, 2, 100000004, 999999999),  // only the largest first terms take one
     };
     for (const DrillConditions &c : cases) {
         SCOPED_TRACE("kyuu " + std::to_string(c.kyuu) + " bits " + std::to_string(c.enzan_bits) +
@@ -618,7 +624,7 @@ TEST(ConditionsAreDrillable, RefusesOnlyDrillsThatCouldNeverBeBuilt)
         {conds(5, 4, 1, 99, 99), true},
         {conds(5, 3, 2, 12, 99), false}, // 12 - 11 leaves less than 2
         {conds(5, 3, 2, 13, 99), true},
-        {conds(0, 3, 2, 12, 99), true},  // grade 0 needs no subtraction
+        {conds(0, 3, 2, 12, 99), true}, // grade 0 needs no subtraction
     };
     for (const Case &tc : cases) {
         testing::internal::CaptureStdout();
