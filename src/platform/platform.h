@@ -54,10 +54,12 @@ void plat_flush_output();
 /* Reads one line from standard input into `line` without its line end,
 ** keeping at most `limit` bytes of it; the rest of a longer line is read and
 ** dropped. Flushes output first. Returns 0, or -1 at end of input when nothing
-** was read. */
+** was read and after an interrupt (plat_catch_interrupts; `line` is then
+** empty). */
 int plat_read_line(std::string &line, size_t limit);
 
-/* Reads one byte from standard input; returns it, or -1 at end of input. */
+/* Reads one byte from standard input; returns it, or -1 at end of input or
+** after an interrupt. */
 int plat_read_byte();
 
 /* While `on`, an interrupt does not end the process but is noted: SIGINT,
