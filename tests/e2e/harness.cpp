@@ -5,7 +5,9 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -48,8 +51,44 @@ Install::Install()
     fs::permissions(opener, fs::perms::owner_all);
 }
 
+// A listening socket that a thread accepts and drops connections on, so that
+// the program's display check finds a display.
+struct Install::FakeDisplay {
+    int fd = -1;
+    std::thread acceptor;
+    ~FakeDisplay()
+    {
+        shutdown(fd, SHUT_RDWR);  // ends the thread's accept
+        if (acceptor.joinable()) acceptor.join();
+        close(fd);
+    }
+};
+
+std::map<std::string, std::string> Install::display_env() const
+{
+    const std::string path = home + "/wayland-0";
+    if (!display_) {
+        display_ = std::make_unique<FakeDisplay>();
+        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        struct sockaddr_un addr = {};
+        addr.sun_family = AF_UNIX;
+        if (fd < 0 || path.size() >= sizeof addr.sun_path) throw std::runtime_error("socket");
+        path.copy(addr.sun_path, path.size());
+        if (bind(fd, reinterpret_cast<struct sockaddr *>(&addr), sizeof addr) != 0 ||
+            listen(fd, 16) != 0)
+            throw std::runtime_error("listen");
+        display_->fd = fd;
+        display_->acceptor = std::thread([fd] {
+            for (int c; (c = accept(fd, nullptr, nullptr)) >= 0 || errno == EINTR;)
+                if (c >= 0) close(c);
+        });
+    }
+    return {{"WAYLAND_DISPLAY", path}};
+}
+
 Install::~Install()
 {
+    display_.reset();
     std::error_code ec;
     fs::remove_all(fs::path(root).parent_path(), ec);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,11 +72,19 @@ class Install {
     // Lines the recording opener received, one per opened document.
     std::string opened() const;
 
+    // The environment of a run on a graphical display: WAYLAND_DISPLAY names
+    // a socket of this installation that accepts every connection (no server
+    // behind it: gnuplot without window terminals still draws as text).
+    std::map<std::string, std::string> display_env() const;
+
     std::string root;  // the installation folder
     std::string home;  // HOME of the runs
 
   private:
     std::vector<std::string> environment(const std::map<std::string, std::string> &env) const;
+
+    struct FakeDisplay;
+    mutable std::unique_ptr<FakeDisplay> display_;
 };
 
 // A learner's settings file of grades 9..1 as the program writes it.
