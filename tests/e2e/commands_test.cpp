@@ -219,8 +219,8 @@ TEST(Edit, OpensTheSettingsFileAndEndsAtOnce)
 {
     Install inst;
     inst.write(SETTINGS, graded_settings(5));
-    RunResult r = inst.run("", {"taro", "e"});
-    EXPECT_EQ(r.out, "");
+    RunResult r = inst.run("", {"taro", "e"}, inst.display_env());
+    EXPECT_EQ(r.out, "設定ファイル: " + inst.root + "/dat/taro/taro.txt\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(inst.opened(), inst.root + "/dat/taro/taro.txt\n");
 }

@@ -2,6 +2,8 @@
 #include "harness.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -148,6 +150,62 @@ RunResult Install::run_argv(const std::vector<std::string> &argv, const std::str
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = slurp(out_path);
     r.err = slurp(err_path);
+    return r;
+}
+
+// Presses Enter once for every press-Enter text printed so far.
+static std::string press_enter(const std::string &out, size_t *pressed)
+{
+    size_t asked = 0;
+    for (size_t at = out.find("Enterキーを押してください"); at != std::string::npos;
+         at = out.find("Enterキーを押してください", at + 1))
+        asked++;
+    if (asked <= *pressed) return "";
+    *pressed = asked;
+    return "\n";
+}
+
+RunResult Install::run_on_terminal(const std::vector<std::string> &args,
+                                   const std::map<std::string, std::string> &env,
+                                   const std::function<std::string(const std::string &)> &typist) const
+{
+    std::vector<std::string> argv = {"./mipa"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> envs = environment(env);
+    int master = -1;
+    struct winsize ws = {};
+    ws.ws_row = 24;
+    ws.ws_col = 80;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid < 0) throw std::runtime_error("forkpty");
+    if (pid == 0) {
+        if (chdir(root.c_str()) != 0) _exit(121);
+        exec_strings(argv, envs);
+        _exit(123);
+    }
+    std::string out;
+    size_t pressed = 0;
+    for (int waited_ms = 0; waited_ms < 60000;) {
+        struct pollfd p = {master, POLLIN, 0};
+        if (poll(&p, 1, 50) == 0) {
+            waited_ms += 50;
+        } else {
+            char buf[4096];
+            ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0) break;  // EIO: the terminal has no program left
+            out.append(buf, static_cast<size_t>(n));
+        }
+        const std::string typed = typist ? typist(out) : press_enter(out, &pressed);
+        if (!typed.empty() && ::write(master, typed.data(), typed.size()) < 0) break;
+    }
+    kill(pid, SIGKILL);  // only after the time limit: it has ended otherwise
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    RunResult r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (size_t i = 0; i < out.size(); i++)
+        if (!(out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n')) r.out += out[i];
     return r;
 }
 

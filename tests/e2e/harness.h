@@ -2,6 +2,7 @@
 // fresh HOME, fed on standard input.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,16 @@ class Install {
     // Runs ./mipa in the folder with `input` on standard input.
     RunResult run(const std::string &input, const std::vector<std::string> &args = {},
                   const std::map<std::string, std::string> &env = {}) const;
+
+    // Runs ./mipa in the folder on a terminal of its own (a pseudo-terminal of
+    // 80x24), with the environment of run(). `typist` sees everything printed
+    // so far and returns what to type next ("" for nothing); by default Enter
+    // is pressed at every press-Enter text. The output has the terminal's
+    // line ends turned back into "\n" and holds what the terminal echoed.
+    RunResult run_on_terminal(const std::vector<std::string> &args,
+                              const std::map<std::string, std::string> &env = {},
+                              const std::function<std::string(const std::string &)> &typist =
+                                  nullptr) const;
 
     // Runs any command line in the folder with the environment of run().
     RunResult run_argv(const std::vector<std::string> &argv, const std::string &input,
