@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "../fixtures/fixtures.h"
+
 struct RunResult {
     int status = -1;
     std::string out;  // standard output, byte for byte
@@ -98,10 +100,3 @@ class Install {
     mutable std::unique_ptr<FakeDisplay> display_;
 };
 
-// A learner's settings file of grades 9..1 as the program writes it.
-std::string graded_settings(int kyuu, const char *m = "10.0", const char *k = "10.0",
-                            const char *w = "10.0");
-
-// Texts that end most runs.
-extern const char *const CLOSING;      // "プログラムを終了します。\n" + press Enter
-extern const char *const PRESS_ENTER;  // "終了するにはEnterキーを押してください。"
