@@ -78,7 +78,8 @@ int edit_settings_file(const std::string &path)
             std::printf("\"%s\"を開くプログラムを起動できませんでした。\n", file.c_str());
     }
     std::printf("設定ファイルは\"%s\"です。\n", file.c_str());
-    std::printf("エディタが見つかりませんでした。このファイルをエディタで開いて編集するか、"
-                "環境変数VISUALかEDITORにエディタを設定して端末から実行してください。\n\n");
+    std::printf("エディタが見つかりませんでした。\n");
+    std::printf("このファイルを直接エディタで編集するか、\n");
+    std::printf("環境変数VISUALかEDITORにエディタを設定して、端末から実行してください。\n\n");
     return 1;
 }

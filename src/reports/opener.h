@@ -16,7 +16,7 @@
 ** ..\..\templete\Open_vbs.txt; the run ends with status 1 after its report
 ** when the script cannot be written or the opener cannot be started. */
 void open_summary_page(const std::string &name, int kyuu, const std::string &yymm,
-                       const std::string &console_text);
+                       const std::string &console_text = std::string());
 
 /* Opens rec_list.htm of the current folder (dat); on Linux when a display can
 ** be reached, and its file URL follows in one line in any case. On Windows

@@ -34,7 +34,7 @@ void open_summary_page(const std::string &name, int kyuu, const std::string &yym
 {
     const std::string page = page_name(name, kyuu, yymm);
     if (!open_when_shown(page, file_url(plat_current_dir() + PLAT_SEP + page)))
-        std::printf("%s", console_text.c_str());
+        std::printf("\n%s", console_text.c_str()); /* apart from the last graph's prompt */
     print_address("練習記録のページ", page);
 }
 

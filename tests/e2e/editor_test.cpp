@@ -31,8 +31,8 @@ std::string make_editor(const Install &inst, const std::string &name, int status
 std::string no_editor(const Install &inst)
 {
     return "設定ファイルは\"" + inst.root + "/" + SETTINGS + "\"です。\n" +
-           "エディタが見つかりませんでした。このファイルをエディタで開いて編集するか、"
-           "環境変数VISUALかEDITORにエディタを設定して端末から実行してください。\n\n" +
+           "エディタが見つかりませんでした。\nこのファイルを直接エディタで編集するか、\n"
+           "環境変数VISUALかEDITORにエディタを設定して、端末から実行してください。\n\n" +
            CLOSING;
 }
 
