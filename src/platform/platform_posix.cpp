@@ -7,14 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
-#include <cstddef>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>

@@ -66,8 +66,7 @@ static std::string console_summary(const DrillConditions &c, const std::string &
 void report_phase(const DrillConditions &c, const std::string &name, const RecordStats &st,
                   const GraphDates &dates, int *wait_at_end)
 {
-    if (mk_htm_summary(HIS_NUM, name, c, T_BASE, wait_at_end) != 0)
-        end_run(1);
+    if (mk_htm_summary(HIS_NUM, name, c, T_BASE, wait_at_end) != 0) end_run(1);
     FitParams fp;
     const int sum_type = read_fit_params(name, c.kyuu, &fp);
     if (!c.disp_only)

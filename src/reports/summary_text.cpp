@@ -21,8 +21,8 @@ struct TextRow {
     std::string cells[5];
 };
 
-bool read_summary_table(int his_num, const std::string &name, const DrillConditions &c,
-                        long t_base, SummaryTable *t)
+bool read_summary_table(int his_num, const std::string &name, const DrillConditions &c, long t_base,
+                        SummaryTable *t)
 {
     t->name = name;
     if (!read_grade_status(name, c, t_base, &t->status)) return false;
@@ -70,13 +70,12 @@ static TextRow frequency_row(const GradeStatus &gs)
     long long sum = 0;
     for (int i = 0; i < 3; i++) {
         const CategoryStatus &cs = gs.cs[i];
-        row.cells[i + 1] = cs.present && gs.days > 0.1
-                               ? format("%.1f回/日", cs.rec_line / gs.days)
-                               : absent_text(i, gs.kyuu);
+        row.cells[i + 1] = cs.present && gs.days > 0.1 ? format("%.1f回/日", cs.rec_line / gs.days)
+                                                       : absent_text(i, gs.kyuu);
         sum += cs.rec_line;
     }
-    row.cells[4] = gs.days > 0.1 ? format("%.1f回/日", static_cast<float>(sum) / gs.days)
-                                 : NOT_APPLIED;
+    row.cells[4] =
+        gs.days > 0.1 ? format("%.1f回/日", static_cast<float>(sum) / gs.days) : NOT_APPLIED;
     return row;
 }
 
@@ -87,8 +86,8 @@ static TextRow time_row(const char *label, const GradeStatus &gs, float Category
     float sum = 0.0f;
     for (int i = 0; i < 3; i++) {
         const CategoryStatus &cs = gs.cs[i];
-        row.cells[i + 1] = cs.present ? summary_time_text(cs.*field, false)
-                                      : absent_text(i, gs.kyuu);
+        row.cells[i + 1] =
+            cs.present ? summary_time_text(cs.*field, false) : absent_text(i, gs.kyuu);
         sum += cs.*field;
     }
     row.cells[4] = summary_time_text(sum, true);

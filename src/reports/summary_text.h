@@ -23,8 +23,8 @@ struct SummaryTable {
 ** mk_htm_summary and mk_leg read, in the learner's folder, the pass
 ** probability from the latest his_num examinations. Returns false when no
 ** category has been practised; a renrec file not of ten lines ends the run. */
-bool read_summary_table(int his_num, const std::string &name, const DrillConditions &c,
-                        long t_base, SummaryTable *t);
+bool read_summary_table(int his_num, const std::string &name, const DrillConditions &c, long t_base,
+                        SummaryTable *t);
 
 /* The table as console lines: the title, the pass probability when known,
 ** the practice period, then one row per line of the page's table with the

@@ -110,7 +110,8 @@ TEST(ConsoleSummary, WithoutADisplayTheTableAndTheAddress)
     // Every row of the page's table, the legend rows included, in its order.
     const auto rows = page_rows(html);
     ASSERT_EQ(rows.size(), 9u) << html;
-    for (size_t i = 0; i < rows.size(); i++) EXPECT_EQ(words(lines[5 + i]), rows[i]) << lines[5 + i];
+    for (size_t i = 0; i < rows.size(); i++)
+        EXPECT_EQ(words(lines[5 + i]), rows[i]) << lines[5 + i];
     EXPECT_EQ(lines[9 + 5], "");
     EXPECT_EQ(lines[15], "練習記録のページ: " + page_url(inst));
     EXPECT_EQ(text.back(), '\n');

@@ -19,11 +19,12 @@ const char *const SETTINGS = "dat/taro/taro.txt";
 std::string make_editor(const Install &inst, const std::string &name, int status)
 {
     const std::string path = inst.home + "/" + name;
-    std::ofstream(path) << "#!/bin/sh\n"
-                        << "{ printf '%s|' \"$@\"; [ -t 0 ] && printf tty; echo; } >> \"$HOME/edited.txt\"\n"
-                        << "for last; do :; done\n"
-                        << "echo '# edited' >> \"$last\"\n"
-                        << "exit " << status << "\n";
+    std::ofstream(path)
+        << "#!/bin/sh\n"
+        << "{ printf '%s|' \"$@\"; [ -t 0 ] && printf tty; echo; } >> \"$HOME/edited.txt\"\n"
+        << "for last; do :; done\n"
+        << "echo '# edited' >> \"$last\"\n"
+        << "exit " << status << "\n";
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     return path;
 }
@@ -46,17 +47,18 @@ std::string after_title(const std::string &out)
 TEST(EditOnATerminal, VisualThenEditorRunAndAreWaitedFor)
 {
     struct Case {
-        const char *visual;  // "ed": the recording editor; "" unset
+        const char *visual; // "ed": the recording editor; "" unset
         const char *editor;
-        const char *args;    // what the editor that ran was given before the file
-        std::string out;     // printed before the title is given back
+        const char *args; // what the editor that ran was given before the file
+        std::string out;  // printed before the title is given back
         int status;
     } cases[] = {
         {"ed -w --wait", "other", "-w|--wait|", "", 0},
         {"", "ed  -n\t", "-n|", "", 0},
-        {"missing-editor -x", "ed", "", "環境変数VISUALのエディタ\"missing-editor\"が見つかりません。\n",
-         0},
-        {"fails", "ed", "", "エディタ\"@/fails\"が終了状態3で終わりました。\n" + std::string(CLOSING), 1},
+        {"missing-editor -x", "ed", "",
+         "環境変数VISUALのエディタ\"missing-editor\"が見つかりません。\n", 0},
+        {"fails", "ed", "",
+         "エディタ\"@/fails\"が終了状態3で終わりました。\n" + std::string(CLOSING), 1},
     };
     for (const Case &c : cases) {
         Install inst;
@@ -82,8 +84,7 @@ TEST(EditOnATerminal, VisualThenEditorRunAndAreWaitedFor)
         EXPECT_EQ(after_title(r.out), want + (c.status ? "\n" : "") + "\033[23;0t") << c.visual;
         EXPECT_EQ(r.status, c.status) << c.visual;
         // The editor ran on the terminal with the file's full path, before the run ended.
-        EXPECT_EQ(inst.read("../home/edited.txt"),
-                  c.args + inst.root + "/" + SETTINGS + "|tty\n")
+        EXPECT_EQ(inst.read("../home/edited.txt"), c.args + inst.root + "/" + SETTINGS + "|tty\n")
             << c.visual;
         EXPECT_EQ(inst.read(SETTINGS), graded_settings(5) + "# edited\n");
         EXPECT_FALSE(std::filesystem::exists(inst.home + "/opened.txt"));
@@ -99,17 +100,18 @@ TEST(EditOnATerminal, InterruptReachesOnlyTheEditor)
     std::ofstream(ed) << "#!/bin/sh\ntouch \"$HOME/started\"\nexec sleep 30\n";
     std::filesystem::permissions(ed, std::filesystem::perms::owner_all);
     bool interrupted = false, pressed = false;
-    RunResult r = inst.run_on_terminal({"taro", "e"}, {{"EDITOR", ed}}, [&](const std::string &out) {
-        if (!interrupted && std::filesystem::exists(inst.home + "/started")) {
-            interrupted = true;
-            return std::string("\003");
-        }
-        if (!pressed && out.find("Enterキーを押してください") != std::string::npos) {
-            pressed = true;
-            return std::string("\n");
-        }
-        return std::string();
-    });
+    RunResult r =
+        inst.run_on_terminal({"taro", "e"}, {{"EDITOR", ed}}, [&](const std::string &out) {
+            if (!interrupted && std::filesystem::exists(inst.home + "/started")) {
+                interrupted = true;
+                return std::string("\003");
+            }
+            if (!pressed && out.find("Enterキーを押してください") != std::string::npos) {
+                pressed = true;
+                return std::string("\n");
+            }
+            return std::string();
+        });
     EXPECT_NE(r.out.find("エディタ\"" + ed + "\"が終了状態130で終わりました。\n" + CLOSING),
               std::string::npos)
         << r.out;
@@ -139,7 +141,8 @@ TEST(EditWithoutATerminal, TheOpenerOrThePath)
     // An opener that cannot be found is said, and the path follows.
     display["MIPA_OPENER"] = inst.home + "/no-such-opener";
     r = inst.run("\n", {"taro", "e"}, display);
-    EXPECT_EQ(r.out, "\"" + file + "\"を開くプログラムを起動できませんでした。\n" + no_editor(inst));
+    EXPECT_EQ(r.out,
+              "\"" + file + "\"を開くプログラムを起動できませんでした。\n" + no_editor(inst));
     EXPECT_EQ(r.status, 1);
 }
 
@@ -157,4 +160,4 @@ TEST(EditOnATerminal, WithoutEditorVariablesTheOpenerOrThePath)
     EXPECT_EQ(r.status, 1);
 }
 
-}  // namespace
+} // namespace

@@ -58,15 +58,17 @@ inline const std::string LINK_END =
     "\n========== プログラムを終了します。 ==========\n"
     "次回からの起動には、ショートカットもしくはホットキーをご使用ください。\n\n"
     "終了するにはEnterキーを押してください。";
-inline const std::string START_OVER = "その場合には、デスクトップの\"mipa\"をいったん削除して、\n"
-                                      "もう一度\"mipa.exe\"を起動して、他のホットキーを設定して下さい。\n";
+inline const std::string START_OVER =
+    "その場合には、デスクトップの\"mipa\"をいったん削除して、\n"
+    "もう一度\"mipa.exe\"を起動して、他のホットキーを設定して下さい。\n";
 #else
 inline const std::string LINK_END =
     "\n========== プログラムを終了します。 ==========\n"
     "次回からの起動には、デスクトップエントリもしくはホットキーをご使用ください。\n\n"
     "終了するにはEnterキーを押してください。";
-inline const std::string START_OVER = "その場合には、デスクトップの\"mipa.desktop\"をいったん削除して、\n"
-                                      "もう一度\"mipa\"を起動して、他のホットキーを設定して下さい。\n";
+inline const std::string START_OVER =
+    "その場合には、デスクトップの\"mipa.desktop\"をいったん削除して、\n"
+    "もう一度\"mipa\"を起動して、他のホットキーを設定して下さい。\n";
 #endif
 
 inline std::string hotkey_set(char letter)

@@ -58,7 +58,7 @@ struct Install::FakeDisplay {
     std::thread acceptor;
     ~FakeDisplay()
     {
-        shutdown(fd, SHUT_RDWR);  // ends the thread's accept
+        shutdown(fd, SHUT_RDWR); // ends the thread's accept
         if (acceptor.joinable()) acceptor.join();
         close(fd);
     }
@@ -184,9 +184,10 @@ static std::string press_enter(const std::string &out, size_t *pressed)
     return "\n";
 }
 
-RunResult Install::run_on_terminal(const std::vector<std::string> &args,
-                                   const std::map<std::string, std::string> &env,
-                                   const std::function<std::string(const std::string &)> &typist) const
+RunResult
+Install::run_on_terminal(const std::vector<std::string> &args,
+                         const std::map<std::string, std::string> &env,
+                         const std::function<std::string(const std::string &)> &typist) const
 {
     std::vector<std::string> argv = {"./mipa"};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -211,13 +212,13 @@ RunResult Install::run_on_terminal(const std::vector<std::string> &args,
         } else {
             char buf[4096];
             ssize_t n = ::read(master, buf, sizeof buf);
-            if (n <= 0) break;  // EIO: the terminal has no program left
+            if (n <= 0) break; // EIO: the terminal has no program left
             out.append(buf, static_cast<size_t>(n));
         }
         const std::string typed = typist ? typist(out) : press_enter(out, &pressed);
         if (!typed.empty() && ::write(master, typed.data(), typed.size()) < 0) break;
     }
-    kill(pid, SIGKILL);  // only after the time limit: it has ended otherwise
+    kill(pid, SIGKILL); // only after the time limit: it has ended otherwise
     int status = 0;
     waitpid(pid, &status, 0);
     close(master);

@@ -34,10 +34,10 @@ class Install {
     // so far and returns what to type next ("" for nothing); by default Enter
     // is pressed at every press-Enter text. The output has the terminal's
     // line ends turned back into "\n" and holds what the terminal echoed.
-    RunResult run_on_terminal(const std::vector<std::string> &args,
-                              const std::map<std::string, std::string> &env = {},
-                              const std::function<std::string(const std::string &)> &typist =
-                                  nullptr) const;
+    RunResult
+    run_on_terminal(const std::vector<std::string> &args,
+                    const std::map<std::string, std::string> &env = {},
+                    const std::function<std::string(const std::string &)> &typist = nullptr) const;
 
     // Runs any command line in the folder with the environment of run().
     RunResult run_argv(const std::vector<std::string> &argv, const std::string &input,

@@ -36,12 +36,15 @@ class SummaryText : public ReportDir
 // sample deviation 50.85 s) give P(sum < 1800 s) = 83.72 %.
 TEST_F(SummaryText, GradeFiveAsThePageShowsIt)
 {
-    write("recdat/taro_5_m_renrec.txt", renrec(JAN05_0900, FEB14_0900, 36, 241.8, 241.6, 600, 3, 2));
-    write("recdat/taro_5_k_renrec.txt", renrec(JAN05_0900 + 86400, FEB14_0900, 12, 197, 190, 480, 5, 0));
+    write("recdat/taro_5_m_renrec.txt",
+          renrec(JAN05_0900, FEB14_0900, 36, 241.8, 241.6, 600, 3, 2));
+    write("recdat/taro_5_k_renrec.txt",
+          renrec(JAN05_0900 + 86400, FEB14_0900, 12, 197, 190, 480, 5, 0));
     write("recdat/taro_5m_fit_his.txt", "2.0\t10.0\n1.23\t30.5\n");
     write("recdat/taro_5k_fit_his.txt", "0.005\t1000.0\n");
     std::string his;
-    for (int i = 0; i < 30; i++) his += i % 2 ? "1700.0\t24/02/14,09:00\n" : "1800.0\t24/02/14,09:00\n";
+    for (int i = 0; i < 30; i++)
+        his += i % 2 ? "1700.0\t24/02/14,09:00\n" : "1800.0\t24/02/14,09:00\n";
     write("taro_5_nowd_all_his.txt", his);
     DrillConditions c;
     c.kyuu = 5;
@@ -49,22 +52,21 @@ TEST_F(SummaryText, GradeFiveAsThePageShowsIt)
 
     SummaryTable t;
     ASSERT_TRUE(read_summary_table(30, "taro", c, 946652400, &t));
-    EXPECT_EQ(summary_text(t),
-              "\"taro\"さんの練習記録\n"
-              "5級(試験時間30分)の合格確率： 83.72%\n"
-              "練習期間 24/01/05～24/02/14： 40.0日間\n"
-              "\n"
-              "5級               見取算      掛算     割算        和\n"
-              "練習回数            36回      12回        -      48回\n"
-              "練習頻度        0.9回/日  0.3回/日        -  1.2回/日\n"
-              "所要時間(最近)   4'01.8\"   3'17.0\"        -     7'19\"\n"
-              "所要時間(最短)   4'01.6\"   3'10.0\"        -     7'12\"\n"
-              "目標時間        10'00.0\"   8'00.0\"  9'10.0\"    27'10\"\n"
-              "最大連続正解数       3回       5回        -       8回\n"
-              "現在連続正解数       2回       0回        -       2回\n"
-              "短縮速度         1.2\"/週      なし        -         -\n"
-              "10%減期           30.5日      なし        -\n"
-              "\n");
+    EXPECT_EQ(summary_text(t), "\"taro\"さんの練習記録\n"
+                               "5級(試験時間30分)の合格確率： 83.72%\n"
+                               "練習期間 24/01/05～24/02/14： 40.0日間\n"
+                               "\n"
+                               "5級               見取算      掛算     割算        和\n"
+                               "練習回数            36回      12回        -      48回\n"
+                               "練習頻度        0.9回/日  0.3回/日        -  1.2回/日\n"
+                               "所要時間(最近)   4'01.8\"   3'17.0\"        -     7'19\"\n"
+                               "所要時間(最短)   4'01.6\"   3'10.0\"        -     7'12\"\n"
+                               "目標時間        10'00.0\"   8'00.0\"  9'10.0\"    27'10\"\n"
+                               "最大連続正解数       3回       5回        -       8回\n"
+                               "現在連続正解数       2回       0回        -       2回\n"
+                               "短縮速度         1.2\"/週      なし        -         -\n"
+                               "10%減期           30.5日      なし        -\n"
+                               "\n");
 }
 
 // At grade 9 division does not apply: blank where the page is grey (the
@@ -108,10 +110,10 @@ TEST(TextWidth, WideCharactersTakeTwoColumns)
         {"12'05\"", 6},
         {"見取算", 6},
         {"0.9回/日", 8},
-        {"～", 2},         // U+FF5E, fullwidth
-        {"\u00a5", 1},     // the yen sign of the answers
-        {"ｱｲ", 2},         // half-width katakana
-        {"\xe3\x81", 2},   // a cut character: its bytes one column each
+        {"～", 2},               // U+FF5E, fullwidth
+        {"\u00a5", 1},           // the yen sign of the answers
+        {"ｱｲ", 2},               // half-width katakana
+        {"\xe3\x81", 2},         // a cut character: its bytes one column each
         {"\xf0\x9f\x98\x80", 2}, // an emoji
         {"\xf0\xa0\x80\x8b", 2}, // a supplementary ideograph
     };
