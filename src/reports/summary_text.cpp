@@ -31,9 +31,10 @@ bool read_summary_table(int his_num, const std::string &name, const DrillConditi
     return true;
 }
 
+/* One value in `fmt`; room for every digit of the largest double. */
 static std::string format(const char *fmt, double v)
 {
-    char text[64];
+    char text[400];
     std::snprintf(text, sizeof text, fmt, v);
     return text;
 }
