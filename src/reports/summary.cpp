@@ -118,6 +118,12 @@ static double pass_probability(const std::string &his_path, int his_num, int kyu
     return norm_cdf((exam_seconds(kyuu) - mean) / sd);
 }
 
+double grade_pass_probability(int his_num, const std::string &name, int kyuu)
+{
+    const std::string his_path = name + "_" + std::to_string(kyuu) + "_nowd_all_his.txt";
+    return pass_probability(his_path, his_num, kyuu, nullptr);
+}
+
 double norm_cdf(double z)
 {
     if (z < -38.0 || std::isnan(z)) return 0.0;
@@ -136,12 +142,6 @@ double norm_cdf(double z)
 }
 
 /* ---- The pieces ---- */
-
-double grade_pass_probability(int his_num, const std::string &name, int kyuu)
-{
-    const std::string his_path = name + "_" + std::to_string(kyuu) + "_nowd_all_his.txt";
-    return pass_probability(his_path, his_num, kyuu, nullptr);
-}
 
 /* The seconds are rounded without carry into the minutes. */
 std::string summary_time_text(double v, bool sum)
