@@ -30,3 +30,8 @@ bool plat_char_is_printable(const std::string &s, size_t i);
 #else
 #define PLAT_WIDE_SPACE "\xE3\x80\x80"
 #endif
+
+/* The columns that `s` takes in a terminal: two for a wide (East Asian)
+** character, one for any other character and for a byte that is no part of
+** a well-formed character. */
+size_t plat_text_width(const std::string &s);

@@ -51,3 +51,10 @@ bool plat_char_is_printable(const std::string &s, size_t i)
     unsigned char b = static_cast<unsigned char>(s[i]);
     return b >= 0x20 && b != 0x7F;
 }
+
+size_t plat_text_width(const std::string &s)
+{
+    /* The console shows a two-byte character in two columns and a one-byte
+    ** one (ASCII, half-width katakana) in one. */
+    return s.size();
+}
