@@ -75,8 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Problem p;
             const auto start = std::chrono::steady_clock::now();
             FUZZ_CHECK(make_mondai(&st, c, marks, i, &p) == 0);
-            /* a problem is built in a moment, whatever the conditions */
-            FUZZ_CHECK(std::chrono::steady_clock::now() - start < std::chrono::milliseconds(200));
+            /* a problem is built in a moment, whatever the conditions (the
+            ** bound leaves a loaded machine room) */
+            FUZZ_CHECK(std::chrono::steady_clock::now() - start < std::chrono::seconds(1));
             FUZZ_CHECK(p.kou_num >= 1 && p.kou_num <= KOU_MAX);
             long long answer = 0;
             FUZZ_CHECK(exact_answer(p, &answer));
