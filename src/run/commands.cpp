@@ -1,6 +1,6 @@
 /*
 ** The name-line commands, dispatched by the first character of tok1 in the
-** order m/k/w, d, c, e, r, anything else.
+** order m/k/w, d, c, e, r, s, anything else.
 */
 #include "run/commands.h"
 
@@ -157,6 +157,16 @@ static void cmd_remove(CommandContext &cx)
     end_with_closing(0);
 }
 
+/* s: sit the grade's mock examination (試験). */
+static void cmd_exam(CommandContext &cx)
+{
+    if (cx.us->kyuu == 0) {
+        std::printf("0級には試験がありません。\n\n");
+        end_with_closing(1);
+    }
+    cx.out->exam = 1;
+}
+
 /* Anything else: a new maximum value for a grade-0 drill. */
 static void cmd_new_max(CommandContext &cx)
 {
@@ -187,7 +197,8 @@ static const struct {
     void (*exec)(CommandContext &);
 } COMMAND_TABLE[] = {
     {"mkw", cmd_practise}, {"d", cmd_display}, {"c", cmd_change_grade},
-    {"e", cmd_edit},       {"r", cmd_remove},  {nullptr, cmd_new_max},
+    {"e", cmd_edit},       {"r", cmd_remove},  {"s", cmd_exam},
+    {nullptr, cmd_new_max},
 };
 
 void dispatch_commands(NameLine &line, const UserSettings &us, TextFile &settings,
