@@ -7,6 +7,7 @@
 
 #include "console/textfile.h"
 #include "platform/platform.h"
+#include "reports/exam_section.h"
 #include "reports/html.h"
 
 std::string page_name(const std::string &name, int kyuu, const std::string &yymm)
@@ -25,6 +26,37 @@ static bool append_piece(TextFile &page, const std::string &piece)
     return true;
 }
 
+/* Reads the whole of `piece`; false when it cannot be opened. */
+static bool read_piece(const std::string &piece, std::string *text)
+{
+    TextFile in(piece, "rb");
+    if (!in.is_open()) return false;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, in.fp())) > 0) text->append(buf, n);
+    return true;
+}
+
+/* The foot with the examination section after the table it closes. */
+static bool append_foot(TextFile &page, const std::string &foot, const std::string &exam,
+                        std::string *failed)
+{
+    std::string text, section;
+    if (!read_piece(foot, &text)) {
+        *failed = foot;
+        return false;
+    }
+    if (!read_piece(exam, &section)) {
+        *failed = exam;
+        return false;
+    }
+    size_t end = text.find("</table>"); /* the line that closes the summary table */
+    if (end != std::string::npos) end = text.find('\n', end);
+    end = end == std::string::npos ? 0 : end + 1;
+    page.write(text.substr(0, end) + section + text.substr(end));
+    return true;
+}
+
 int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
 {
     const std::string page_path = page_name(name, kyuu, yymm);
@@ -37,10 +69,15 @@ int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
     const std::string grade = "_" + std::to_string(kyuu);
     const std::string pieces[4] = {recdat + name + "_head.txt", recdat + name + grade + "_body.txt",
                                    recdat + name + grade + "_leg.txt", recdat + name + "_foot.txt"};
+    const std::string exam = recdat + exam_section_file(name, kyuu);
     for (const std::string &piece : pieces) {
-        if (!append_piece(page, piece)) {
+        std::string failed = piece;
+        bool ok = piece == pieces[3] && plat_file_exists(exam)
+                      ? append_foot(page, piece, exam, &failed)
+                      : append_piece(page, piece);
+        if (!ok) {
             page.close();
-            report_open_failure(piece);
+            report_open_failure(failed);
             return 1;
         }
     }

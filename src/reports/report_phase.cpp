@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "records/fit_params.h"
 #include "records/record.h"
+#include "reports/exam_section.h"
 #include "reports/legend.h"
 #include "reports/opener.h"
 #include "reports/page.h"
@@ -64,6 +65,7 @@ void report_phase(const DrillConditions &c, const std::string &name, const Recor
         add_fit_his(name, c.kyuu, c.category, fp, T_BASE, st.t_ed);
     mk_leg(name, c.kyuu);
     if (sum_type == 1 || sum_type == 2) sum_graph(c, name, fp, sum_type);
+    if (exam_report(c, name) != 0) end_run(1);
 
     if (cat_htm(name, c.kyuu, dates.yymm) != 0) {
         std::printf("cat_htm()で実行エラーが起きました。\n");

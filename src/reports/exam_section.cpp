@@ -1,0 +1,90 @@
+/*
+** The examination section of the summary page: a table of the sittings'
+** figures and the points graph; the same figures as console text.
+*/
+#include "reports/exam_section.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "console/textfile.h"
+#include "graphs/exam_graph.h"
+#include "platform/platform.h"
+#include "records/exam_history.h"
+#include "reports/html.h"
+#include "settings/conditions.h"
+
+std::string exam_section_file(const std::string &name, int kyuu)
+{
+    return name + "_" + std::to_string(kyuu) + "_exam_sec.txt";
+}
+
+/* A file name as part of a relative address: unreserved bytes as they are,
+** every other byte percent-encoded. */
+static std::string url_part(const std::string &text)
+{
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char ch : text) {
+        bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
+                     (ch >= '0' && ch <= '9') || ch == '-' || ch == '.' || ch == '_' || ch == '~';
+        if (plain) {
+            out += static_cast<char>(ch);
+        } else {
+            out += '%';
+            out += HEX[ch >> 4];
+            out += HEX[ch & 15];
+        }
+    }
+    return out;
+}
+
+std::string exam_section_html(const ExamStats &st, int pass_mark, const std::string &svg)
+{
+    char buf[1024];
+    std::snprintf(buf, sizeof buf,
+                  "<h3>試験</h3>\n<table border=\"1\">\n"
+                  "<tr><th>回数</th><th>最新の得点</th><th>最高の得点</th>"
+                  "<th>直近%d回の合格</th><th>合格点</th></tr>\n"
+                  "<tr><td align=\"right\">%d回</td><td align=\"right\">%d点 / %d点</td>"
+                  "<td align=\"right\">%d点</td><td align=\"right\">%d回</td>"
+                  "<td align=\"right\">%d点</td></tr>\n</table>\n",
+                  st.recent, st.count, st.latest, st.latest_total, st.best, st.recent_passes,
+                  pass_mark);
+    std::string html = buf;
+    if (!svg.empty())
+        html += "<p><img src=\"" + html_escape(url_part(svg)) + "\" alt=\"試験の得点\"></p>\n";
+    return html;
+}
+
+std::string exam_section_text(const ExamStats &st, int pass_mark)
+{
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "試験: %d回  最新 %d点 / %d点  最高 %d点  直近%d回の合格 %d回  (合格点 %d点)\n\n",
+                  st.count, st.latest, st.latest_total, st.best, st.recent, st.recent_passes,
+                  pass_mark);
+    return buf;
+}
+
+int exam_report(const DrillConditions &c, const std::string &name)
+{
+    const std::string piece = "recdat" PLAT_SEP + exam_section_file(name, c.kyuu);
+    std::vector<ExamSitting> sittings;
+    if (read_exam_history(exam_history_file(name, c.kyuu), &sittings) != 0) {
+        plat_remove_file(piece);
+        return 0;
+    }
+    const ExamStats st = exam_stats(sittings);
+    const int pass_mark = sittings.back().pass_mark;
+    std::printf("%s", exam_section_text(st, pass_mark).c_str());
+    std::string svg;
+    if (c.use_gp && exam_graph(c.gp_file, c.graph_wait, name, c.kyuu, sittings) == 0)
+        svg = exam_graph_file(name, c.kyuu);
+    TextFile f(piece, "w");
+    if (!f.is_open() || !f.write(exam_section_html(st, pass_mark, svg)) || !f.close()) {
+        report_open_failure(piece);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+/*
+** The mock examinations on the summary page and in its text version:
+** the number of sittings, the latest and best points, the passes of the last
+** ten, and the graph of points over time.
+*/
+#pragma once
+
+#include <string>
+
+struct DrillConditions;
+struct ExamStats;
+
+/* The page piece's name in recdat ("<name>_<grade>_exam_sec.txt"). */
+std::string exam_section_file(const std::string &name, int kyuu);
+
+/* The section of the page for these figures, the picture `svg` beside the page. */
+std::string exam_section_html(const ExamStats &st, int pass_mark, const std::string &svg);
+
+/* The text version of the section, as printed on the console. */
+std::string exam_section_text(const ExamStats &st, int pass_mark);
+
+/* For a learner with sittings of grade c.kyuu: prints the text version,
+** draws the graph (when c.use_gp) and writes the page piece. A learner
+** without sittings gets nothing, and no piece is left from before. Returns
+** 0, or 1 after the message of a piece that cannot be written. */
+int exam_report(const DrillConditions &c, const std::string &name);
