@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "console/console.h"
 #include "console/textfile.h"
 #include "graphs/exam_graph.h"
 #include "platform/platform.h"
@@ -83,7 +84,7 @@ int exam_report(const DrillConditions &c, const std::string &name)
         svg = exam_graph_file(name, c.kyuu);
     TextFile f(piece, "w");
     if (!f.is_open() || !f.write(exam_section_html(st, pass_mark, svg)) || !f.close()) {
-        report_open_failure(piece);
+        report_unopenable(piece);
         return 1;
     }
     return 0;

@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
+#include "console/console.h"
 #include "console/textfile.h"
 #include "platform/platform.h"
 #include "reports/exam_section.h"
-#include "reports/html.h"
 
 std::string page_name(const std::string &name, int kyuu, const std::string &yymm)
 {
@@ -62,7 +62,7 @@ int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
     const std::string page_path = page_name(name, kyuu, yymm);
     TextFile page(page_path, "wb");
     if (!page.is_open()) {
-        report_open_failure(page_path);
+        report_unopenable(page_path);
         return 1;
     }
     const std::string recdat = "recdat" PLAT_SEP;
@@ -77,12 +77,12 @@ int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
                       : append_piece(page, piece);
         if (!ok) {
             page.close();
-            report_open_failure(failed);
+            report_unopenable(failed);
             return 1;
         }
     }
     if (!page.close()) {
-        report_open_failure(page_path);
+        report_unopenable(page_path);
         return 1;
     }
     return 0;

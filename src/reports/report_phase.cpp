@@ -44,11 +44,8 @@ static void sum_graph(const DrillConditions &c, const std::string &name, const F
     pass.range_file = "gxdat" PLAT_SEP + base + "_range.dem";
     if (mk_sum_dem(sum_type, name, c, fp, T_BASE, pass) != 0) end_run(1);
     run_sum_pass(c, pass.script, false);
-    if (read_sum_range(pass.range_file, &pass.x_lo, &pass.x_hi) != 0) {
-        std::printf("\"%s\"が開けませんでした。\n\n", pass.range_file.c_str());
-        std::printf("プログラムを終了します。\n");
-        pause_and_exit();
-    }
+    if (read_sum_range(pass.range_file, &pass.x_lo, &pass.x_hi) != 0)
+        end_unopenable(pass.range_file);
     pass.pass_mode = 0;
     if (mk_sum_dem(sum_type, name, c, fp, T_BASE, pass) != 0) end_run(1);
     run_sum_pass(c, pass.script, true);
