@@ -271,9 +271,11 @@ TEST(Exam, PlannedMistakesGiveTheirPointsAndTheReviewListsThem)
         for (const auto &kv : reviewed) listed.insert(kv.first);
         EXPECT_EQ(listed, wrong) << r.out;
         for (const auto &kv : reviewed) {
-            for (const Item &it : items)
-                if (name_of(it.letter) == kv.first.first && it.number == kv.first.second)
+            for (const Item &it : items) {
+                if (name_of(it.letter) == kv.first.first && it.number == kv.first.second) {
                     EXPECT_EQ(kv.second.right, it.right) << kv.first.first << kv.first.second;
+                }
+            }
             EXPECT_EQ(kv.second.typed, typed_seen[kv.first]) << kv.first.first << kv.first.second;
         }
         const std::string hist = inst.read("dat/taro/taro_" + std::to_string(cs.kyuu) + "_exam.txt");
