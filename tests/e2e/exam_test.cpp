@@ -10,6 +10,7 @@
 
 #include "../fixtures/exam_cases.h"
 #include "harness.h"
+#include "learners.h"
 
 namespace {
 
@@ -102,4 +103,46 @@ TEST(Exam, UnwritableHistoryShowsTheLine)
     EXPECT_TRUE(std::regex_search(r.out, kept)) << r.out;
     EXPECT_FALSE(inst.exists(history_file(9)));
 }
+// After an earlier sitting (and a line that is none), a sitting with full
+// marks; the display-only run of 乗算 then shows both in its text and on the
+// summary page, below the summary table, with the points graph drawn by
+// gnuplot as SVG for the page and as text in the terminal.
+TEST(Exam, SittingsOnTheSummaryPage)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(5));
+    inst.write("dat/taro/taro_5k.txt",
+               learners::earlier_record(12, NOW - T_BASE - 86400, 20, 2, 4, 9999, 99, 12.0));
+    inst.write(history_file(5), " 850000000 26/12/07 23:06:40 1800 k15/20 w12/20 m6/10 195 300 210 0\n"
+                                "not a sitting\n");
+    std::string input = "\n";
+    for (const Item &it : sheet(5, YEN)) input += it.right + "\n";
+    RunResult r = inst.run(input + "\n", {"taro", "s"}, clocks());
+    ASSERT_EQ(r.status, 0) << r.out;
+
+    r = inst.run("", {"taro", "d", "k"}, clocks());
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("試験: 2回  最新 300点 / 300点  最高 300点  直近2回の合格 1回  (合格点 210点)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("5級の試験の得点"), std::string::npos) << r.out; // the terminal's graph
+    const std::string html = inst.read("dat/taro/taro_5_2612.htm");
+    const size_t section = html.find("<h3>試験</h3>\n<table border=\"1\">\n");
+    ASSERT_NE(section, std::string::npos) << html;
+    EXPECT_NE(html.rfind("</tr>\n</table>\n", section), std::string::npos);
+    EXPECT_NE(html.find("<td align=\"right\">2回</td><td align=\"right\">300点 / 300点</td>"
+                        "<td align=\"right\">300点</td><td align=\"right\">1回</td>"
+                        "<td align=\"right\">210点</td></tr>\n</table>\n"
+                        "<p><img src=\"taro_5_exam.svg\" alt=\"試験の得点\"></p>\n<br>\n<center>",
+                        section),
+              std::string::npos)
+        << html.substr(section);
+    const std::string svg = inst.read("dat/taro/taro_5_exam.svg");
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("5級の試験の得点"), std::string::npos);
+    EXPECT_NE(svg.find("合格点"), std::string::npos);
+    EXPECT_EQ(inst.read("dat/taro/gxdat/taro_5_exam.dat"),
+              "26/12/07 23:06:40 195 210\n26/12/17 09:30:15 300 210\n");
+}
+
 }  // namespace
