@@ -158,6 +158,15 @@ int plat_open_document(const std::string &path, int *err);
 ** reported on standard error), or -1 with *err when nothing could be started. */
 int plat_run_program(const std::vector<std::string> &argv, bool discard_output, int *err);
 
+/* Runs a program with its arguments (argv[0] is looked up on PATH) on the
+** console, sharing its input and output, and waits for it to end: an editor
+** the learner works in. On Linux Ctrl+C and Ctrl+\ meanwhile end only the
+** program, not this one.
+** Returns its exit status (128 + the signal when a signal ended it), or -1
+** with *err when it could not be started (ENOENT, ERROR_FILE_NOT_FOUND on
+** Windows, when there is no such program). */
+int plat_run_in_foreground(const std::vector<std::string> &argv, int *err);
+
 /* The value of an environment variable, or "" when it is not set. */
 std::string plat_getenv(const char *name);
 

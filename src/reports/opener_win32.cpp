@@ -43,7 +43,8 @@ static int cat_vbs(const std::string &name, int kyuu, const std::string &yymm)
     return 0;
 }
 
-void open_summary_page(const std::string &name, int kyuu, const std::string &yymm)
+void open_summary_page(const std::string &name, int kyuu, const std::string &yymm,
+                       const std::string &)
 {
     if (cat_vbs(name, kyuu, yymm) != 0) {
         std::printf("cat_vbs()で実行エラーが起きました。\n");
@@ -72,6 +73,15 @@ void open_record_list()
     plat_flush_output();
     if (plat_open_document(plat_current_dir() + "\\rec_list.vbs", &err) == -1) {
         report_start_failure("start rec_list.vbs", err);
+        end_with_closing(1);
+    }
+}
+
+void open_help_page()
+{
+    int err = 0;
+    if (plat_open_document(plat_current_dir() + PLAT_SEP "help.htm", &err) == -1) {
+        report_start_failure("start help.htm", err);
         end_with_closing(1);
     }
 }
