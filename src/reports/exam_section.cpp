@@ -68,8 +68,9 @@ std::string exam_section_text(const ExamStats &st, int pass_mark)
     return buf;
 }
 
-int exam_report(const DrillConditions &c, const std::string &name)
+int exam_report(const DrillConditions &c, const std::string &name, std::string *text)
 {
+    text->clear();
     const std::string piece = "recdat" PLAT_SEP + exam_section_file(name, c.kyuu);
     std::vector<ExamSitting> sittings;
     if (read_exam_history(exam_history_file(name, c.kyuu), &sittings) != 0) {
@@ -78,7 +79,7 @@ int exam_report(const DrillConditions &c, const std::string &name)
     }
     const ExamStats st = exam_stats(sittings);
     const int pass_mark = sittings.back().pass_mark;
-    std::printf("%s", exam_section_text(st, pass_mark).c_str());
+    *text = exam_section_text(st, pass_mark);
     std::string svg;
     if (c.use_gp && exam_graph(c.gp_file, c.graph_wait, name, c.kyuu, sittings) == 0)
         svg = exam_graph_file(name, c.kyuu);

@@ -16,11 +16,13 @@ std::string exam_section_file(const std::string &name, int kyuu);
 /* The section of the page for these figures, the picture `svg` beside the page. */
 std::string exam_section_html(const ExamStats &st, int pass_mark, const std::string &svg);
 
-/* The text version of the section, as printed on the console. */
+/* The text version of the section, to follow the summary's console text
+** (one line, then a blank line). */
 std::string exam_section_text(const ExamStats &st, int pass_mark);
 
-/* For a learner with sittings of grade c.kyuu: prints the text version,
-** draws the graph (when c.use_gp) and writes the page piece. A learner
-** without sittings gets nothing, and no piece is left from before. Returns
-** 0, or 1 after the message of a piece that cannot be written. */
-int exam_report(const DrillConditions &c, const std::string &name);
+/* For a learner with sittings of grade c.kyuu: draws the graph (when
+** c.use_gp), writes the page piece and sets *text to the section's text
+** version. A learner without sittings gets nothing (*text ""), and no
+** piece is left from before. Returns 0, or 1 after the message of a piece
+** that cannot be written. */
+int exam_report(const DrillConditions &c, const std::string &name, std::string *text);

@@ -104,8 +104,8 @@ TEST(Exam, UnwritableHistoryShowsTheLine)
     EXPECT_FALSE(inst.exists(history_file(9)));
 }
 // After an earlier sitting (and a line that is none), a sitting with full
-// marks; the display-only run of 乗算 then shows both in its text and on the
-// summary page, below the summary table, with the points graph drawn by
+// marks; the display-only run of 乗算 then shows both in the summary's text
+// (no display here) and on the summary page, below the summary table, with the points graph drawn by
 // gnuplot as SVG for the page and as text in the terminal.
 TEST(Exam, SittingsOnTheSummaryPage)
 {
@@ -122,7 +122,10 @@ TEST(Exam, SittingsOnTheSummaryPage)
 
     r = inst.run("", {"taro", "d", "k"}, clocks());
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("試験: 2回  最新 300点 / 300点  最高 300点  直近2回の合格 1回  (合格点 210点)\n"),
+    // the text version follows the summary's table, before the page's address
+    EXPECT_NE(r.out.find("10%減期  "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("試験: 2回  最新 300点 / 300点  最高 300点  直近2回の合格 1回  (合格点 210点)\n"
+                         "\n練習記録のページ: file://"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("5級の試験の得点"), std::string::npos) << r.out; // the terminal's graph
