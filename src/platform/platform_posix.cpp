@@ -4,6 +4,7 @@
 */
 #include "platform/platform.h"
 #include "platform/os_clock.h"
+#include "platform/os_console.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,6 +28,11 @@ extern char **environ;
 namespace fs = std::filesystem;
 
 /* ---- Console ---- */
+
+/* The terminal shows UTF-8 as it is: beyond the buffering nothing to set. */
+void os_console_begin() {}
+
+void os_console_end() {}
 
 void plat_discard_typeahead()
 {
@@ -378,6 +384,7 @@ static int spawn(const std::vector<std::string> &argv, bool discard_output, bool
     if (rc == 0) return 0;
     if (rc == ENOENT || rc == EACCES || rc == ENOEXEC || rc == ENOTDIR) {
         std::fprintf(stderr, "%s: command not found\n", args[0]);
+        std::fflush(stderr); /* before anything printed after it */
         return 127;
     }
     if (err) *err = rc;

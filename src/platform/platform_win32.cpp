@@ -6,6 +6,7 @@
 #include "platform/platform_win32.h"
 #include "platform/platform.h"
 #include "platform/os_clock.h"
+#include "platform/os_console.h"
 
 #include <windows.h>
 
@@ -13,6 +14,9 @@
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <algorithm>
 #include <cctype>
@@ -27,6 +31,58 @@ static bool std_handle_is_console(DWORD which)
     HANDLE h = GetStdHandle(which);
     DWORD mode;
     return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) != 0;
+}
+
+/* What the run changed on the learner's console: each code page, when it was
+** changed, and the output mode (0: none of them). */
+static UINT g_learner_out_cp = 0;
+static UINT g_learner_in_cp = 0;
+static DWORD g_learner_out_mode = 0;
+
+static void restore_console()
+{
+    if (g_learner_out_cp) SetConsoleOutputCP(g_learner_out_cp);
+    if (g_learner_in_cp) SetConsoleCP(g_learner_in_cp);
+    if (g_learner_out_mode) SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), g_learner_out_mode);
+    g_learner_out_cp = g_learner_in_cp = 0;
+    g_learner_out_mode = 0;
+}
+
+/* Ctrl-C, Ctrl-Break, a closed window, logoff or shutdown: the learner's code
+** pages come back, and the next handler (in the end the system's) ends the
+** process. */
+static BOOL WINAPI console_event(DWORD)
+{
+    restore_console();
+    return FALSE;
+}
+
+void os_console_begin()
+{
+    const bool out = std_handle_is_console(STD_OUTPUT_HANDLE);
+    const bool err = std_handle_is_console(STD_ERROR_HANDLE);
+    if (!out && !err && !std_handle_is_console(STD_INPUT_HANDLE)) return;
+    SetConsoleCtrlHandler(console_event, TRUE);
+    std::atexit(restore_console);
+    const UINT out_cp = GetConsoleOutputCP(), in_cp = GetConsoleCP();
+    if (out_cp != 932 && SetConsoleOutputCP(932)) g_learner_out_cp = out_cp;
+    if (in_cp != 932 && SetConsoleCP(932)) g_learner_in_cp = in_cp;
+    /* Text mode writes a long text in pieces of about 1 KB, which may cut a
+    ** two-byte character in two; in binary mode each flush is one write, and
+    ** the console itself starts a new line at a line feed, unless it was told
+    ** not to (then it is told so again for the run). */
+    if (out) _setmode(_fileno(stdout), _O_BINARY);
+    if (err) _setmode(_fileno(stderr), _O_BINARY);
+    DWORD mode = 0;
+    if (out && GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) &&
+        (mode & DISABLE_NEWLINE_AUTO_RETURN) &&
+        SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), mode & ~DISABLE_NEWLINE_AUTO_RETURN))
+        g_learner_out_mode = mode;
+}
+
+void os_console_end()
+{
+    restore_console();
 }
 
 void plat_discard_typeahead()
@@ -338,6 +394,21 @@ static bool ends_with_nocase(const std::string &s, const std::string &suffix)
     return _strnicmp(s.c_str() + s.size() - suffix.size(), suffix.c_str(), suffix.size()) == 0;
 }
 
+/* The full path of `path`, or "" (GetLastError tells why). */
+static std::string full_path(const std::string &path)
+{
+    std::string full(MAX_PATH, '\0');
+    for (;;) {
+        DWORD n = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+        if (n == 0) return std::string();
+        if (n < full.size()) {
+            full.resize(n);
+            return full;
+        }
+        full.resize(n); /* the size it needs, with its terminating zero */
+    }
+}
+
 static void list_below(const std::string &dir, const std::string &suffix,
                        std::vector<std::string> &paths)
 {
@@ -360,13 +431,11 @@ int plat_list_files(const std::string &dir, const std::string &suffix,
                     std::vector<std::string> &paths, int *err)
 {
     paths.clear();
-    char full[MAX_PATH * 2];
-    DWORD n = GetFullPathNameA(dir.c_str(), sizeof full, full, nullptr);
-    if (n == 0 || n >= sizeof full || !plat_dir_exists(full)) {
-        if (err) *err = static_cast<int>(n == 0 ? GetLastError() : ERROR_PATH_NOT_FOUND);
+    std::string base = full_path(dir);
+    if (base.empty() || !plat_dir_exists(base)) {
+        if (err) *err = static_cast<int>(base.empty() ? GetLastError() : ERROR_PATH_NOT_FOUND);
         return -1;
     }
-    std::string base = full;
     if (base.size() > 3 && base.back() == '\\') base.pop_back();
     list_below(base, suffix, paths);
     std::sort(paths.begin(), paths.end());
@@ -507,16 +576,18 @@ static bool program_missing(DWORD e)
 ** interpreter's words. */
 static void report_missing_program(const std::string &name)
 {
+    plat_flush_output();
     std::fprintf(stderr,
                  "'%s' は、内部コマンドまたは外部コマンド、\n"
                  "操作可能なプログラムまたはバッチ ファイルとして認識されていません。\n",
                  name.c_str());
+    std::fflush(stderr);
 }
 
 /* Starts argv. With `std_handles` the child gets this process's standard
 ** handles (standard output the null device when `discard_output`); without,
 ** it inherits nothing. Returns 0 with *proc set, 127 when the program does
-** not exist (reported), or -1 with *err. */
+** not exist (not reported here), or -1 with *err. */
 static int start_program(const std::vector<std::string> &argv, bool std_handles,
                          bool discard_output, HANDLE *proc, int *err)
 {
@@ -550,10 +621,7 @@ static int start_program(const std::vector<std::string> &argv, bool std_handles,
     for (HANDLE h : handles)
         if (h) CloseHandle(h);
     if (!ok) {
-        if (program_missing(e)) {
-            report_missing_program(argv[0]);
-            return 127;
-        }
+        if (program_missing(e)) return 127;
         if (err) *err = static_cast<int>(e);
         return -1;
     }
@@ -567,13 +635,23 @@ static bool is_vbs(const std::string &path)
     return ends_with_nocase(path, ".vbs");
 }
 
+/* The system folder, or "" when it cannot be read. */
+static std::string system_dir()
+{
+    UINT n = GetSystemDirectoryA(nullptr, 0);
+    if (n == 0) return std::string();
+    std::string dir(n, '\0');
+    n = GetSystemDirectoryA(&dir[0], n);
+    if (n == 0 || n >= dir.size()) return std::string();
+    dir.resize(n);
+    return dir;
+}
+
 /* The Windows Script Host of the system folder, not one found elsewhere. */
 static std::string script_host()
 {
-    char dir[MAX_PATH];
-    UINT n = GetSystemDirectoryA(dir, sizeof dir);
-    if (n == 0 || n >= sizeof dir) return "wscript.exe";
-    return std::string(dir) + "\\wscript.exe";
+    const std::string dir = system_dir();
+    return dir.empty() ? std::string("wscript.exe") : dir + "\\wscript.exe";
 }
 
 static void init_com()
@@ -589,6 +667,7 @@ static int start_detached(const std::vector<std::string> &argv, int *err)
     HANDLE proc = nullptr;
     int rc = start_program(argv, false, false, &proc, err);
     if (rc == 0) CloseHandle(proc);
+    if (rc == 127) report_missing_program(argv[0]);
     return rc == 127 ? 1 : rc;
 }
 
@@ -617,8 +696,47 @@ int plat_open_document(const std::string &path, int *err)
     char msg[512] = "";
     FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, e, 0, msg,
                    sizeof msg, nullptr);
+    plat_flush_output();
     std::fprintf(stderr, "\"%s\"を開けません: %s", path.c_str(), msg);
+    std::fflush(stderr);
     return 1;
+}
+
+/* Whether `host` can run a .vbs file: it exists, and so does the VBScript
+** engine beside it (Windows 11 makes VBScript a feature that can be removed). */
+static bool script_host_usable(const std::string &host)
+{
+    const size_t slash = host.find_last_of("\\/");
+    const std::string dir = slash == std::string::npos ? std::string(".") : host.substr(0, slash);
+    return plat_file_exists(host) && plat_file_exists(dir + "\\vbscript.dll");
+}
+
+int win_open_script(const std::string &script, const std::string &page, int *err)
+{
+    const std::string host_hook = plat_getenv("MIPA_SCRIPT_HOST");
+    if (host_hook.empty() && !plat_getenv("MIPA_OPENER").empty())
+        return plat_open_document(script, err);
+    const std::string host = host_hook.empty() ? script_host() : host_hook;
+    if (script_host_usable(host)) {
+        HANDLE proc = nullptr;
+        int e = 0;
+        if (start_program({host, script}, false, false, &proc, &e) == 0) {
+            CloseHandle(proc);
+            return 0;
+        }
+    }
+    return plat_open_document(page, err);
+}
+
+std::string win_find_program(const std::string &name)
+{
+    DWORD n = SearchPathA(nullptr, name.c_str(), ".exe", 0, nullptr, nullptr);
+    if (n == 0) return std::string();
+    std::string path(n, '\0');
+    n = SearchPathA(nullptr, name.c_str(), ".exe", n, &path[0], nullptr);
+    if (n == 0 || n >= path.size()) return std::string();
+    path.resize(n);
+    return path;
 }
 
 int plat_run_program(const std::vector<std::string> &argv, bool discard_output, int *err)
@@ -629,6 +747,7 @@ int plat_run_program(const std::vector<std::string> &argv, bool discard_output, 
     }
     HANDLE proc = nullptr;
     int rc = start_program(argv, true, discard_output, &proc, err);
+    if (rc == 127) report_missing_program(argv[0]);
     if (rc != 0) return rc;
     WaitForSingleObject(proc, INFINITE);
     DWORD status = 0;
@@ -653,39 +772,54 @@ std::tm plat_local_time(std::time_t t)
 
 /* ---- Special folders ---- */
 
-static std::string special_folder(int csidl)
+/* UTF-16 text in the ANSI code page, "" when a character has no place in it. */
+static std::string ansi_text(const WCHAR *w)
 {
-    LPITEMIDLIST pidl = nullptr;
-    if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &pidl)) || !pidl) return std::string();
-    char path[MAX_PATH] = "";
-    bool ok = SHGetPathFromIDListA(pidl, path) != 0;
-    IMalloc *alloc = nullptr;
-    if (SUCCEEDED(SHGetMalloc(&alloc)) && alloc) {
-        alloc->Free(pidl);
-        alloc->Release();
-    }
-    return ok ? std::string(path) : std::string();
+    BOOL lost = FALSE;
+    int n = WideCharToMultiByte(CP_ACP, 0, w, -1, nullptr, 0, nullptr, &lost);
+    if (n <= 1 || lost) return std::string();
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, w, -1, &s[0], n, nullptr, nullptr);
+    s.resize(static_cast<size_t>(n - 1));
+    return s;
+}
+
+/* A known folder of the user, of any length; "" when it has no ANSI name. */
+static std::string special_folder(REFKNOWNFOLDERID id)
+{
+    PWSTR w = nullptr;
+    std::string path;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &w)) && w) path = ansi_text(w);
+    CoTaskMemFree(w);
+    return path;
 }
 
 /* The user's application-data folder itself: the plotting program reads its
 ** settings file wgnuplot.ini there. */
 std::string plat_app_data_dir()
 {
-    std::string dir = special_folder(CSIDL_APPDATA);
+    std::string dir = special_folder(FOLDERID_RoamingAppData);
     return plat_dir_exists(dir) ? dir : std::string();
 }
 
 std::string plat_desktop_dir()
 {
-    std::string dir = special_folder(CSIDL_DESKTOPDIRECTORY);
+    std::string dir = special_folder(FOLDERID_Desktop);
     return plat_dir_exists(dir) ? dir : std::string();
 }
 
 std::string plat_program_path(const char *argv0)
 {
-    char path[MAX_PATH * 2];
-    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (n > 0 && n < sizeof path) return std::string(path, n);
+    /* The name is cut when it does not fit: grow until it does. */
+    for (DWORD size = MAX_PATH; size <= 32768 * 2; size *= 2) {
+        std::string path(size, '\0');
+        DWORD n = GetModuleFileNameA(nullptr, &path[0], size);
+        if (n == 0) break;
+        if (n < size) {
+            path.resize(n);
+            return path;
+        }
+    }
     return argv0 ? std::string(argv0) : std::string();
 }
 
@@ -728,10 +862,13 @@ static IPersistFile *persist_file(WinShellLink *l)
     return static_cast<IPersistFile *>(l->file);
 }
 
-/* The link path as UTF-16 (at most MAX_PATH characters); false when it does not fit. */
-static bool wide_path(const std::string &path, WCHAR *out)
+/* The link path as UTF-16; false when it cannot be converted. */
+static bool wide_path(const std::string &path, std::wstring *out)
 {
-    return MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, out, MAX_PATH) > 0;
+    int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    if (n <= 0) return false;
+    out->assign(static_cast<size_t>(n), L'\0');
+    return MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &(*out)[0], n) > 0;
 }
 
 int win_link_create(WinShellLink *l)
@@ -754,9 +891,9 @@ int win_link_create(WinShellLink *l)
 
 int win_link_load(WinShellLink *l, const std::string &path)
 {
-    WCHAR w[MAX_PATH];
-    if (!persist_file(l) || !wide_path(path, w)) return -1;
-    return SUCCEEDED(persist_file(l)->Load(w, STGM_READ)) ? 0 : -1;
+    std::wstring w;
+    if (!persist_file(l) || !wide_path(path, &w)) return -1;
+    return SUCCEEDED(persist_file(l)->Load(w.c_str(), STGM_READ)) ? 0 : -1;
 }
 
 void win_link_set_target(WinShellLink *l, const std::string &program, const std::string &work_dir)
@@ -773,9 +910,9 @@ void win_link_set_hotkey(WinShellLink *l, int value)
 
 int win_link_save(WinShellLink *l, const std::string &path)
 {
-    WCHAR w[MAX_PATH];
-    if (!persist_file(l) || !wide_path(path, w)) return -1;
-    return SUCCEEDED(persist_file(l)->Save(w, TRUE)) ? 0 : -1;
+    std::wstring w;
+    if (!persist_file(l) || !wide_path(path, &w)) return -1;
+    return SUCCEEDED(persist_file(l)->Save(w.c_str(), TRUE)) ? 0 : -1;
 }
 
 void win_link_release(WinShellLink *l)

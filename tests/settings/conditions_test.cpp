@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 
 #include "console/textfile.h"
@@ -47,6 +48,52 @@ TEST(RecFile, NamesCarryTheGradeOrTheConditions)
     c.kyuu = 0;
     c.max_num1 = 99, c.max_num2 = 99, c.enzan_bits = 3, c.mondai_num = 10, c.kou_num = 5;
     EXPECT_EQ(form_rec_file(c, "taro"), "taro_99_99_03_10_5.txt");
+}
+
+// The gnuplot command line of a grade-0 file: one word, or a quoted path
+// that may hold blanks; an empty or unclosed quote is no command.
+TEST(GnuplotCommand, OneWordOrAQuotedPath)
+{
+    struct Case {
+        const char *line;
+        const char *command; // nullptr: the reader refuses the line
+    } cases[] = {
+        {"gnuplot\t\t\t\t# gpファイル名", "gnuplot"},
+        {"C:\\gnuplot\\bin\\gnuplot.exe # gp", "C:\\gnuplot\\bin\\gnuplot.exe"},
+        {"\"C:\\Program Files\\gnuplot\\bin\\gnuplot.exe\"\t# gp",
+         "C:\\Program Files\\gnuplot\\bin\\gnuplot.exe"},
+        {"  \t\"/opt/my gnuplot/bin/gnuplot\"# right after the quote", "/opt/my gnuplot/bin/gnuplot"},
+        {"\"\"\t# empty quotes", nullptr},
+        {"\"C:\\Program Files\\gnuplot # unclosed", nullptr},
+        {"\t\t# no command", nullptr},
+    };
+    const std::string path = testing::TempDir() + "mipa_gp_command_test.txt";
+    ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr); // the fault's wait
+    for (const Case &k : cases) {
+        {
+            TextFile out(path, "w");
+            ASSERT_TRUE(out.is_open());
+            out.write(std::string("0\n99\n99\n+-\n10\n3\n1\n1\n") + k.line +
+                      "\n1\n1\n1\n10.0\n1\n10\n-1\n0.0\n");
+        }
+        TextFile user(path, "r");
+        std::string first;
+        ASSERT_TRUE(user.read_line(first));
+        DrillConditions c;
+        testing::internal::CaptureStdout();
+        int rc = read_conditions(&c, user, path, 0);
+        std::string out = testing::internal::GetCapturedStdout();
+        if (k.command) {
+            EXPECT_EQ(rc, 0) << k.line << ": " << out;
+            EXPECT_EQ(c.gp_file, k.command);
+        } else {
+            EXPECT_EQ(rc, 1) << k.line;
+            EXPECT_EQ(out, "\"" + path + "\"から「gpファイル名」が読み込めません。\n"
+                                          "終了するにはEnterキーを押してください。")
+                << k.line;
+        }
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace
