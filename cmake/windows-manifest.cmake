@@ -1,5 +1,5 @@
 # The application manifest of mipa.exe (Windows 10 and 11, long paths, the
-# legacy ANSI code page), embedded as its resource 1 and installed beside it.
+# legacy ANSI code page), embedded as its resource 1.
 enable_language(RC)
 set(MIPA_MANIFEST ${PROJECT_BINARY_DIR}/mipa.exe.manifest)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/mipa.exe.manifest.in ${MIPA_MANIFEST} @ONLY)
@@ -8,4 +8,3 @@ file(WRITE ${PROJECT_BINARY_DIR}/mipa-manifest.rc
 set_source_files_properties(${PROJECT_BINARY_DIR}/mipa-manifest.rc PROPERTIES
     OBJECT_DEPENDS ${MIPA_MANIFEST})
 target_sources(mipa PRIVATE ${PROJECT_BINARY_DIR}/mipa-manifest.rc)
-install(FILES ${MIPA_MANIFEST} DESTINATION .)
