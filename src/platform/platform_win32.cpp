@@ -1,7 +1,9 @@
 /*
-** Windows implementation of the operating-system layer. ANSI (A) functions
-** throughout: every name and text is in code page 932, as the program prints.
-** Programs get quoted argument vectors; no command interpreter is used.
+** Windows implementation of the operating-system layer. Every name and text
+** is in the ANSI code page (932), as the program prints it; files and folders
+** are reached through the wide-character functions, which pass 260 characters
+** where the system allows long paths. Programs get quoted argument vectors;
+** no command interpreter is used.
 */
 #include "platform/platform_win32.h"
 #include "platform/platform.h"
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 /* ---- Console ---- */
 
@@ -120,6 +123,31 @@ bool plat_display_available()
 
 /* ---- Files and folders ---- */
 
+/* A path of the program's code page as the wide-character functions take it:
+** only they pass 260 characters where the system allows long paths. */
+static std::wstring wide(const std::string &path)
+{
+    int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    if (n <= 0) return std::wstring();
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &w[0], n);
+    w.resize(static_cast<size_t>(n - 1));
+    return w;
+}
+
+/* A wide name or path in the program's code page; "" when a character of it
+** has no place there (no ANSI function could reach it either). */
+static std::string ansi_text(const WCHAR *w)
+{
+    BOOL lost = FALSE;
+    int n = WideCharToMultiByte(CP_ACP, 0, w, -1, nullptr, 0, nullptr, &lost);
+    if (n <= 1 || lost) return std::string();
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, w, -1, &s[0], n, nullptr, nullptr);
+    s.resize(static_cast<size_t>(n - 1));
+    return s;
+}
+
 /* Whether the byte starts a two-byte character of the ANSI code page. */
 static bool is_lead_byte(unsigned char ch)
 {
@@ -133,19 +161,19 @@ static bool not_found(DWORD e)
 
 bool plat_file_exists(const std::string &path)
 {
-    DWORD a = GetFileAttributesA(path.c_str());
+    DWORD a = GetFileAttributesW(wide(path).c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool plat_dir_exists(const std::string &path)
 {
-    DWORD a = GetFileAttributesA(path.c_str());
+    DWORD a = GetFileAttributesW(wide(path).c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 int plat_make_dir(const std::string &path)
 {
-    if (CreateDirectoryA(path.c_str(), nullptr)) return 0;
+    if (CreateDirectoryW(wide(path).c_str(), nullptr)) return 0;
     DWORD e = GetLastError();
     if (e == ERROR_ALREADY_EXISTS && plat_dir_exists(path)) return 0;
     return static_cast<int>(e);
@@ -153,23 +181,22 @@ int plat_make_dir(const std::string &path)
 
 int plat_change_dir(const std::string &path)
 {
-    return SetCurrentDirectoryA(path.c_str()) ? 0 : -1;
+    return SetCurrentDirectoryW(wide(path).c_str()) ? 0 : -1;
 }
 
 std::string plat_current_dir()
 {
-    DWORD n = GetCurrentDirectoryA(0, nullptr);
+    DWORD n = GetCurrentDirectoryW(0, nullptr);
     if (n == 0) return std::string();
-    std::string dir(n, '\0');
-    n = GetCurrentDirectoryA(n, &dir[0]);
+    std::wstring dir(n, L'\0');
+    n = GetCurrentDirectoryW(n, &dir[0]);
     if (n == 0 || n >= dir.size()) return std::string();
-    dir.resize(n);
-    return dir;
+    return ansi_text(dir.c_str());
 }
 
 void plat_remove_file(const std::string &path)
 {
-    DeleteFileA(path.c_str());
+    DeleteFileW(wide(path).c_str());
 }
 
 void plat_make_executable(const std::string &)
@@ -205,7 +232,7 @@ static DWORD write_all(HANDLE h, const char *data, size_t size)
 /* Reads a whole file; returns 0 or a system error code. */
 static DWORD read_whole_file(const std::string &path, std::string &out)
 {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ,
+    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return GetLastError();
@@ -229,13 +256,13 @@ static DWORD read_whole_file(const std::string &path, std::string &out)
 ** file is removed. Returns 0 or a system error code. */
 static DWORD write_new_file(const std::string &path, const std::string &data)
 {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return GetLastError();
     DWORD e = write_all(h, data.data(), data.size());
     if (e == 0 && !FlushFileBuffers(h)) e = GetLastError();
     if (!CloseHandle(h) && e == 0) e = GetLastError();
-    if (e != 0) DeleteFileA(path.c_str());
+    if (e != 0) DeleteFileW(wide(path).c_str());
     return e;
 }
 
@@ -243,7 +270,7 @@ static DWORD write_new_file(const std::string &path, const std::string &data)
 ** does; used when another program holds the file open. */
 static DWORD overwrite_in_place(const std::string &path, const std::string &data)
 {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return GetLastError();
     DWORD e = write_all(h, data.data(), data.size());
@@ -278,7 +305,7 @@ static bool write_is_refused(const std::string &path, int *err)
 static DWORD move_over(const std::string &tmp, const std::string &target)
 {
     for (int attempt = 0; attempt < 5; attempt++) {
-        if (MoveFileExA(tmp.c_str(), target.c_str(),
+        if (MoveFileExW(wide(tmp).c_str(), wide(target).c_str(),
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH | MOVEFILE_COPY_ALLOWED))
             return 0;
         DWORD e = GetLastError();
@@ -288,7 +315,7 @@ static DWORD move_over(const std::string &tmp, const std::string &target)
     std::string data;
     DWORD e = read_whole_file(tmp, data);
     if (e == 0) e = overwrite_in_place(target, data);
-    if (e == 0) DeleteFileA(tmp.c_str());
+    if (e == 0) DeleteFileW(wide(tmp).c_str());
     return e;
 }
 
@@ -298,7 +325,7 @@ static DWORD write_file_atomically(const std::string &path, const std::string &d
     const std::string tmp = temp_beside(path);
     DWORD e = write_new_file(tmp, data);
     if (e == 0) e = move_over(tmp, path);
-    if (e != 0) DeleteFileA(tmp.c_str());
+    if (e != 0) DeleteFileW(wide(tmp).c_str());
     return e;
 }
 
@@ -331,7 +358,7 @@ int plat_replace_file(const std::string &tmp, const std::string &target, int *er
 {
     if (write_is_refused(target, err)) return -1;
     /* The new content must be on disk before it takes the old one's place. */
-    HANDLE h = CreateFileA(tmp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE h = CreateFileW(wide(tmp).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         if (err) *err = static_cast<int>(GetLastError());
@@ -352,29 +379,30 @@ int plat_replace_file(const std::string &tmp, const std::string &target, int *er
 ** Goes on after a failure, as rmdir /s/q does. Returns the first error. */
 static DWORD remove_tree(const std::string &path)
 {
-    DWORD a = GetFileAttributesA(path.c_str());
+    DWORD a = GetFileAttributesW(wide(path).c_str());
     if (a == INVALID_FILE_ATTRIBUTES) {
         DWORD e = GetLastError();
         return not_found(e) ? 0 : e;
     }
-    if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path.c_str(), a & ~FILE_ATTRIBUTE_READONLY);
-    if (!(a & FILE_ATTRIBUTE_DIRECTORY)) return DeleteFileA(path.c_str()) ? 0 : GetLastError();
+    if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(wide(path).c_str(), a & ~FILE_ATTRIBUTE_READONLY);
+    if (!(a & FILE_ATTRIBUTE_DIRECTORY)) return DeleteFileW(wide(path).c_str()) ? 0 : GetLastError();
 
     DWORD first = 0;
     if (!(a & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        WIN32_FIND_DATAA fd;
-        HANDLE h = FindFirstFileA((path + "\\*").c_str(), &fd);
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW(wide(path + "\\*").c_str(), &fd);
         if (h != INVALID_HANDLE_VALUE) {
             do {
-                if (std::strcmp(fd.cFileName, ".") == 0 || std::strcmp(fd.cFileName, "..") == 0)
+                if (std::wcscmp(fd.cFileName, L".") == 0 || std::wcscmp(fd.cFileName, L"..") == 0)
                     continue;
-                DWORD e = remove_tree(path + "\\" + fd.cFileName);
+                const std::string name = ansi_text(fd.cFileName);
+                DWORD e = name.empty() ? ERROR_INVALID_NAME : remove_tree(path + "\\" + name);
                 if (e != 0 && first == 0) first = e;
-            } while (FindNextFileA(h, &fd));
+            } while (FindNextFileW(h, &fd));
             FindClose(h);
         }
     }
-    if (!RemoveDirectoryA(path.c_str()) && first == 0) first = GetLastError();
+    if (!RemoveDirectoryW(wide(path).c_str()) && first == 0) first = GetLastError();
     return first;
 }
 
@@ -397,13 +425,14 @@ static bool ends_with_nocase(const std::string &s, const std::string &suffix)
 /* The full path of `path`, or "" (GetLastError tells why). */
 static std::string full_path(const std::string &path)
 {
-    std::string full(MAX_PATH, '\0');
+    const std::wstring w = wide(path);
+    std::wstring full(MAX_PATH, L'\0');
     for (;;) {
-        DWORD n = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+        DWORD n = GetFullPathNameW(w.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
         if (n == 0) return std::string();
         if (n < full.size()) {
             full.resize(n);
-            return full;
+            return ansi_text(full.c_str());
         }
         full.resize(n); /* the size it needs, with its terminating zero */
     }
@@ -412,18 +441,20 @@ static std::string full_path(const std::string &path)
 static void list_below(const std::string &dir, const std::string &suffix,
                        std::vector<std::string> &paths)
 {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW(wide(dir + "\\*").c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE) return;
     do {
-        if (std::strcmp(fd.cFileName, ".") == 0 || std::strcmp(fd.cFileName, "..") == 0) continue;
-        const std::string p = dir + "\\" + fd.cFileName;
+        if (std::wcscmp(fd.cFileName, L".") == 0 || std::wcscmp(fd.cFileName, L"..") == 0) continue;
+        const std::string name = ansi_text(fd.cFileName);
+        if (name.empty()) continue; /* no name in the program's code page */
+        const std::string p = dir + "\\" + name;
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) list_below(p, suffix, paths);
-        } else if (ends_with_nocase(fd.cFileName, suffix)) {
+        } else if (ends_with_nocase(name, suffix)) {
             paths.push_back(p);
         }
-    } while (FindNextFileA(h, &fd));
+    } while (FindNextFileW(h, &fd));
     FindClose(h);
 }
 
@@ -446,7 +477,7 @@ int plat_append_durably(const std::string &path, const std::string &text, int *e
 {
     if (write_is_refused(path, err)) return -1;
     /* Opened for appending only, every write lands at the end as a whole. */
-    HANDLE h = CreateFileA(path.c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+    HANDLE h = CreateFileW(wide(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
@@ -466,7 +497,7 @@ int plat_append_durably(const std::string &path, const std::string &text, int *e
     if (!CloseHandle(h) && e == 0) e = GetLastError();
     if (e != 0 && done > 0 && sized) {
         /* Take back a partial line so that the file holds whole lines only. */
-        HANDLE t = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        HANDLE t = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         if (t != INVALID_HANDLE_VALUE) {
             if (SetFilePointerEx(t, before, nullptr, FILE_BEGIN)) SetEndOfFile(t);
@@ -772,18 +803,6 @@ std::tm plat_local_time(std::time_t t)
 
 /* ---- Special folders ---- */
 
-/* UTF-16 text in the ANSI code page, "" when a character has no place in it. */
-static std::string ansi_text(const WCHAR *w)
-{
-    BOOL lost = FALSE;
-    int n = WideCharToMultiByte(CP_ACP, 0, w, -1, nullptr, 0, nullptr, &lost);
-    if (n <= 1 || lost) return std::string();
-    std::string s(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, w, -1, &s[0], n, nullptr, nullptr);
-    s.resize(static_cast<size_t>(n - 1));
-    return s;
-}
-
 /* A known folder of the user, of any length; "" when it has no ANSI name. */
 static std::string special_folder(REFKNOWNFOLDERID id)
 {
@@ -812,12 +831,14 @@ std::string plat_program_path(const char *argv0)
 {
     /* The name is cut when it does not fit: grow until it does. */
     for (DWORD size = MAX_PATH; size <= 32768 * 2; size *= 2) {
-        std::string path(size, '\0');
-        DWORD n = GetModuleFileNameA(nullptr, &path[0], size);
+        std::wstring path(size, L'\0');
+        DWORD n = GetModuleFileNameW(nullptr, &path[0], size);
         if (n == 0) break;
         if (n < size) {
             path.resize(n);
-            return path;
+            const std::string ansi = ansi_text(path.c_str());
+            if (!ansi.empty()) return ansi;
+            break;
         }
     }
     return argv0 ? std::string(argv0) : std::string();

@@ -1,5 +1,5 @@
-// mipa.exe as Windows 10 and 11 start it: its application manifest, and a
-// desktop link that cannot be saved.
+// mipa.exe as Windows 10 and 11 start it: its application manifest, paths
+// beyond 260 characters, and a desktop link that cannot be saved.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include "../e2e/expected_texts.h"
 #include "desktop/desktop.h"
 #include "harness_win.h"
+#include "platform/platform.h"
 
 namespace
 {
@@ -27,6 +28,33 @@ TEST(WineProgram, ManifestAsksForWindows10LongPathsAndTheLegacyCodePage)
          {"<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>", ">true</longPathAware>",
           ">Legacy</activeCodePage>", "level=\"asInvoker\""})
         EXPECT_NE(manifest.find(part), std::string::npos) << part << "\n" << manifest;
+}
+
+// A learner's folder of a 64-byte name below a deep installation folder: the
+// layer's file operations take paths beyond 260 characters.
+TEST(WineProgram, PathsBeyond260Characters)
+{
+    Install inst;
+    const std::string deep = inst.root + "\\" + std::string(60, 'a') + "\\" + std::string(60, 'b') +
+                             "\\" + std::string(60, 'c');
+    const std::string recdat = deep + "\\dat\\" + std::string(64, 'n') + "\\recdat";
+    ASSERT_GT(recdat.size(), 300u);
+    int err = 0;
+    for (size_t at = inst.root.size() + 1; at != std::string::npos; at = recdat.find('\\', at + 1))
+        ASSERT_EQ(plat_make_dir(to_sjis(recdat.substr(0, at))), 0) << at;
+    ASSERT_EQ(plat_make_dir(to_sjis(recdat)), 0);
+    const std::string file = to_sjis(recdat + "\\" + std::string(64, 'n') + "_5.mip");
+    ASSERT_EQ(plat_write_file_atomically(file, "name:n\n", &err), 0) << err;
+    ASSERT_EQ(plat_append_durably(file, "kyuu:5\n", &err), 0) << err;
+    EXPECT_TRUE(plat_file_exists(file));
+    std::vector<std::string> paths;
+    ASSERT_EQ(plat_list_files(to_sjis(deep), ".mip", paths, &err), 0) << err;
+    EXPECT_EQ(paths, std::vector<std::string>{file});
+    const std::string copy = to_sjis(recdat) + "\\copy.mip";
+    ASSERT_EQ(plat_copy_file(file, copy, &err), 0) << err;
+    EXPECT_EQ(slurp(from_sjis(copy)), "name:n\r\nkyuu:5\r\n");
+    ASSERT_EQ(plat_remove_tree(to_sjis(deep), &err), 0) << err;
+    EXPECT_FALSE(plat_dir_exists(to_sjis(deep)));
 }
 
 // A link whose save fails (another program holds it open for reading only):
