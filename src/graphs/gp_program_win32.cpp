@@ -31,7 +31,8 @@ std::string gp_program(const std::string &gp_file)
     if (!win_find_program(gp_file).empty()) return gp_file; /* started as configured */
     const std::string own = gp_file.find('.') == std::string::npos ? gp_file + ".exe" : gp_file;
     for (const std::string &root : install_roots())
-        for (const std::string &name : {own, std::string("gnuplot.exe"), std::string("wgnuplot.exe")}) {
+        for (const std::string &name :
+             {own, std::string("gnuplot.exe"), std::string("wgnuplot.exe")}) {
             const std::string path = root + "\\gnuplot\\bin\\" + name;
             if (plat_file_exists(path)) return path;
         }

@@ -2,9 +2,9 @@
 ** POSIX implementation of the operating-system layer (Linux first).
 ** Programs are started with argument vectors; no command interpreter is used.
 */
-#include "platform/platform.h"
 #include "platform/os_clock.h"
 #include "platform/os_console.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <cerrno>

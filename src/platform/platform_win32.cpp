@@ -6,9 +6,9 @@
 ** no command interpreter is used.
 */
 #include "platform/platform_win32.h"
-#include "platform/platform.h"
 #include "platform/os_clock.h"
 #include "platform/os_console.h"
+#include "platform/platform.h"
 
 #include <windows.h>
 
@@ -270,8 +270,8 @@ static DWORD write_new_file(const std::string &path, const std::string &data)
 ** does; used when another program holds the file open. */
 static DWORD overwrite_in_place(const std::string &path, const std::string &data)
 {
-    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return GetLastError();
     DWORD e = write_all(h, data.data(), data.size());
     if (e == 0 && !FlushFileBuffers(h)) e = GetLastError();
@@ -358,8 +358,8 @@ int plat_replace_file(const std::string &tmp, const std::string &target, int *er
 {
     if (write_is_refused(target, err)) return -1;
     /* The new content must be on disk before it takes the old one's place. */
-    HANDLE h = CreateFileW(wide(tmp).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(wide(tmp).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         if (err) *err = static_cast<int>(GetLastError());
         return -1;
@@ -384,8 +384,10 @@ static DWORD remove_tree(const std::string &path)
         DWORD e = GetLastError();
         return not_found(e) ? 0 : e;
     }
-    if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(wide(path).c_str(), a & ~FILE_ATTRIBUTE_READONLY);
-    if (!(a & FILE_ATTRIBUTE_DIRECTORY)) return DeleteFileW(wide(path).c_str()) ? 0 : GetLastError();
+    if (a & FILE_ATTRIBUTE_READONLY)
+        SetFileAttributesW(wide(path).c_str(), a & ~FILE_ATTRIBUTE_READONLY);
+    if (!(a & FILE_ATTRIBUTE_DIRECTORY))
+        return DeleteFileW(wide(path).c_str()) ? 0 : GetLastError();
 
     DWORD first = 0;
     if (!(a & FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -497,8 +499,8 @@ int plat_append_durably(const std::string &path, const std::string &text, int *e
     if (!CloseHandle(h) && e == 0) e = GetLastError();
     if (e != 0 && done > 0 && sized) {
         /* Take back a partial line so that the file holds whole lines only. */
-        HANDLE t = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE t = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (t != INVALID_HANDLE_VALUE) {
             if (SetFilePointerEx(t, before, nullptr, FILE_BEGIN)) SetEndOfFile(t);
             CloseHandle(t);

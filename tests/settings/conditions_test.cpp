@@ -154,7 +154,8 @@ TEST(Grade0Conditions, GnuplotCommandIsOneWordOrAQuotedPath)
             EXPECT_EQ(r.rc, 0) << k.line << ": " << r.out;
             EXPECT_EQ(r.c.gp_file, k.command);
         } else {
-            EXPECT_EQ(r.out, P + "から「gpファイル名」が読み込めません。\n" + PRESS_ENTER) << k.line;
+            EXPECT_EQ(r.out, P + "から「gpファイル名」が読み込めません。\n" + PRESS_ENTER)
+                << k.line;
             EXPECT_EQ(r.rc, 1) << k.line;
         }
     }

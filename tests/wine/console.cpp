@@ -28,7 +28,8 @@ int main(int argc, char **argv)
     }
     if (first >= argc) return 2;
     std::string cmd;
-    for (int i = first; i < argc; i++) cmd += std::string(i > first ? " \"" : "\"") + argv[i] + "\"";
+    for (int i = first; i < argc; i++)
+        cmd += std::string(i > first ? " \"" : "\"") + argv[i] + "\"";
     SetConsoleCtrlHandler(keep_running, TRUE);
     STARTUPINFOA si = {};
     si.cb = sizeof si;
