@@ -12,6 +12,7 @@
 #include "desktop/desktop.h"
 #include "drill/drill.h"
 #include "exam/exam.h"
+#include "graphs/gp_run.h"
 #include "graphs/graph_phase.h"
 #include "platform/platform.h"
 #include "records/record.h"
@@ -208,6 +209,7 @@ static DrillConditions settle_conditions(RunState &rs)
         con_wait();
         end_run(1);
     }
+    gp_set_conf_file(cond.conf_file);
     if (prepare_plot_settings(cond.gp_file) != 0) end_run(1);
     cond.rec_file = form_rec_file(cond, rs.name);
     print_headline(cond);
@@ -217,6 +219,7 @@ static DrillConditions settle_conditions(RunState &rs)
 
 int run_main(int argc, char **argv)
 {
+    plat_console_begin();
     RunState rs;
     set_title();
     int status = 1;
@@ -226,6 +229,6 @@ int run_main(int argc, char **argv)
         status = end.status;
     }
     restore_title();
-    plat_flush_output();
+    plat_console_end();
     return status;
 }
