@@ -65,8 +65,7 @@ static int check_grouping(const std::string &whole)
             if (shown.size() == 1)
                 say("数値右から%d文字目に数字以外の文字'%c'が入っています。\n", pos, ch);
             else
-                say("数値右から%d文字目に数字以外の文字'%s'が入っています。\n", pos,
-                            shown.c_str());
+                say("数値右から%d文字目に数字以外の文字'%s'が入っています。\n", pos, shown.c_str());
             return 1;
         }
     }
@@ -178,8 +177,7 @@ static bool judge_product(const Problem &p, int i, int answer, int typed_ans, in
     if (i >= 10) {
         DecPair d = round_ans(answer, p.rule, 0, 0);
         if (pair_matches(d, typed_ans, typed_exp)) return true;
-        if (d.e == 0 && typed_exp != 0)
-            say("名数の小数の計算は小数第1位を四捨五入します。\n");
+        if (d.e == 0 && typed_exp != 0) say("名数の小数の計算は小数第1位を四捨五入します。\n");
         return false;
     }
     DecPair d = round_ans(answer, p.rule, -2, 0);

@@ -43,7 +43,8 @@ static std::string graph_plot(const std::string &data, int kyuu,
     for (const ExamSitting &s : sittings)
         if (s.total > top) top = s.total;
     std::string s;
-    gp_appendf(s, "set xdata time\nset timefmt '%%y/%%m/%%d %%H:%%M:%%S'\nset format x '%%m/%%d'\n");
+    gp_appendf(s,
+               "set xdata time\nset timefmt '%%y/%%m/%%d %%H:%%M:%%S'\nset format x '%%m/%%d'\n");
     const std::time_t first = sittings.front().end_time, last = sittings.back().end_time;
     if (first == last)
         gp_appendf(s, "set xrange ['%s':'%s']\n", gp_date(first - 86400).c_str(),
@@ -73,8 +74,8 @@ int exam_graph(const std::string &gp_file, int graph_wait, const std::string &na
 
     const std::string svg_script = base + "_svg.dem";
     gp_write_script(svg_script, gp_script_head() + "set term svg size 640,400 dynamic\n" +
-                                    "set output '" + gp_quote(exam_graph_file(name, kyuu)) +
-                                    "'\n" + plot + "set output\n");
+                                    "set output '" + gp_quote(exam_graph_file(name, kyuu)) + "'\n" +
+                                    plot + "set output\n");
     const std::string screen_script = base + ".dem";
     std::string screen = gp_script_head() + plot;
     gp_appendf(screen, "pause %d \"Enterキーを押してください\"\n", graph_wait);

@@ -115,11 +115,13 @@ static bool stdin_ready(int ms)
     if (stdin_buffered() || std::feof(stdin)) return true;
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     DWORD type = GetFileType(in);
-    if (type == FILE_TYPE_CHAR) return WaitForSingleObject(in, static_cast<DWORD>(ms)) == WAIT_OBJECT_0;
+    if (type == FILE_TYPE_CHAR)
+        return WaitForSingleObject(in, static_cast<DWORD>(ms)) == WAIT_OBJECT_0;
     if (type != FILE_TYPE_PIPE) return true;
     for (;;) {
         DWORD avail = 0;
-        if (!PeekNamedPipe(in, nullptr, 0, nullptr, &avail, nullptr)) return true; /* closed: the end */
+        if (!PeekNamedPipe(in, nullptr, 0, nullptr, &avail, nullptr))
+            return true; /* closed: the end */
         if (avail > 0) return true;
         if (ms <= 0) return false;
         int nap = ms < 10 ? ms : 10;

@@ -193,9 +193,8 @@ static const struct {
     const char *letters; /* first characters of tok1 that select it; nullptr: any */
     void (*exec)(CommandContext &);
 } COMMAND_TABLE[] = {
-    {"mkw", cmd_practise}, {"d", cmd_display}, {"c", cmd_change_grade},
-    {"e", cmd_edit},       {"r", cmd_remove},  {"s", cmd_exam},
-    {nullptr, cmd_new_max},
+    {"mkw", cmd_practise}, {"d", cmd_display}, {"c", cmd_change_grade}, {"e", cmd_edit},
+    {"r", cmd_remove},     {"s", cmd_exam},    {nullptr, cmd_new_max},
 };
 
 void dispatch_commands(NameLine &line, const UserSettings &us, TextFile &settings,

@@ -257,7 +257,8 @@ TEST(JudgeEntrySilently, VerdictWithoutAWord)
     };
     for (const auto &jc : cases) {
         bool correct = !jc.correct;
-        std::string out = captured([&] { correct = judge_entry_silently(jc.c, jc.p, jc.i, jc.line); });
+        std::string out =
+            captured([&] { correct = judge_entry_silently(jc.c, jc.p, jc.i, jc.line); });
         EXPECT_EQ(correct, jc.correct) << jc.line;
         EXPECT_EQ(out, "") << jc.line;
     }

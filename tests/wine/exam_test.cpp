@@ -51,7 +51,8 @@ TEST(WineExam, TimeLimitEndsASittingThatWaitsAtAPipe)
     Install inst;
     inst.write("dat/taro/taro.txt", graded_settings(9));
     std::vector<Item> items = sheet(9, YEN);
-    RunResult r = inst.run_piped("\n" + items[0].right + "\n", {"taro", "s"}, clocks("0,300000"), 3000);
+    RunResult r =
+        inst.run_piped("\n" + items[0].right + "\n", {"taro", "s"}, clocks("0,300000"), 3000);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("残り29問: 45 * 9 = \n\n時間切れです。\n\n9級の試験の結果\n"),
               std::string::npos)

@@ -213,8 +213,8 @@ static HANDLE open_inheritable(const std::string &path, bool write)
 // holding that file's bytes, left open for `open_ms`), waiting at most 60 seconds.
 static RunResult run_with_input(const std::string &program, const std::vector<std::string> &args,
                                 const std::string &cwd, const std::string &in_path,
-                                const std::map<std::string, std::string> &env,
-                                bool piped = false, DWORD open_ms = 0)
+                                const std::map<std::string, std::string> &env, bool piped = false,
+                                DWORD open_ms = 0)
 {
     const std::string out_path = in_path + ".out", err_path = in_path + ".err";
     std::wstring cmd = quote(W(program));
