@@ -192,7 +192,7 @@ static bool write_head(const std::string &path, const std::string &name, int kyu
     std::fprintf(fp, "<h3><center>\"%s\"さんの練習記録</center></h3>\n\n", title.c_str());
     if (p >= 0)
         std::fprintf(fp, "<center>%d級(試験時間%d分)の合格確率： <b>%.2lf%%</b></center>\n\n", kyuu,
-                     kyuu >= 1 && kyuu <= 6 ? 30 : 20, p * 100);
+                     exam_seconds(kyuu) / 60, p * 100);
     return f.close(); /* false when the data could not all be written */
 }
 
@@ -374,12 +374,13 @@ int mk_htm_summary(int his_num, const std::string &name, const DrillConditions &
     if (!disp_only && complete) {
         float exam = cs[0].dur + cs[1].dur;
         if (kyuu != 9) exam += cs[2].dur;
-        TextFile his(his_path, "a");
-        if (!his.is_open()) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%.1lf\t%s\n", static_cast<double>(exam), now_str.c_str());
+        int err = 0;
+        if (plat_append_durably(his_path, line, &err) != 0) { /* a whole line or none */
             report_unopenable(his_path);
             return 1;
         }
-        std::fprintf(his.fp(), "%.1lf\t%s\n", static_cast<double>(exam), now_str.c_str());
     }
     p = pass_probability(his_path, his_num, kyuu, notice);
 
