@@ -71,89 +71,102 @@ struct RecordLine {
     const char *text_end[2];
 };
 
-static const char *skip_blanks(const char *p, const char *end)
-{
-    while (p < end && (*p == ' ' || *p == '\t')) p++;
-    return p;
-}
-
-/* One or more blanks between two fields. */
-static const char *take_gap(const char *p, const char *end)
-{
-    if (p == nullptr || p == end || (*p != ' ' && *p != '\t')) return nullptr;
-    return skip_blanks(p, end);
-}
+/* The scanners below rely on the byte after a line: the line end, or the
+** terminating NUL of a line that was gathered from two blocks, neither of
+** which is a digit, a blank or a separator, so every scan stops there. */
 
 static bool is_digit(char c)
 {
-    return c >= '0' && c <= '9';
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+static bool is_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+/* One or more blanks between two fields. */
+static const char *take_gap(const char *p)
+{
+    if (p == nullptr || !is_blank(*p)) return nullptr;
+    do p++;
+    while (is_blank(*p));
+    return p;
+}
+
+/* A whole number whose value is not needed: an optional minus and digits. */
+static const char *skip_int(const char *p)
+{
+    if (p == nullptr) return nullptr;
+    if (*p == '-') p++;
+    if (!is_digit(*p)) return nullptr;
+    do p++;
+    while (is_digit(*p));
+    return p;
 }
 
 /* A whole number: an optional minus and 1 to 18 digits. */
-static const char *take_int(const char *p, const char *end, long long *v)
+static const char *take_int(const char *p, long long *v)
 {
     if (p == nullptr) return nullptr;
-    const bool neg = p < end && *p == '-';
+    const bool neg = *p == '-';
     if (neg) p++;
     const char *digits = p;
     long long x = 0;
-    while (p < end && is_digit(*p) && p - digits < 18) x = x * 10 + (*p++ - '0');
-    if (p == digits || (p < end && is_digit(*p))) return nullptr;
+    while (is_digit(*p) && p - digits < 18) x = x * 10 + (*p++ - '0');
+    if (p == digits || is_digit(*p)) return nullptr;
     *v = neg ? -x : x;
     return p;
 }
 
-static const char *take_char(const char *p, const char *end, char c)
+static const char *take_char(const char *p, char c)
 {
-    return p != nullptr && p < end && *p == c ? p + 1 : nullptr;
+    return p != nullptr && *p == c ? p + 1 : nullptr;
 }
 
 /* A time as "%6.2f" writes it: an optional minus, 1 to 15 digits, a point
 ** and two digits, in hundredths. */
-static const char *take_centis(const char *p, const char *end, long long *v)
+static const char *take_centis(const char *p, long long *v)
 {
     if (p == nullptr) return nullptr;
-    const bool neg = p < end && *p == '-';
+    const bool neg = *p == '-';
     if (neg) p++;
     const char *digits = p;
     long long x = 0;
-    while (p < end && is_digit(*p) && p - digits < 15) x = x * 10 + (*p++ - '0');
-    if (p == digits || p + 3 > end || p[0] != '.' || !is_digit(p[1]) || !is_digit(p[2]))
+    while (is_digit(*p) && p - digits < 15) x = x * 10 + (*p++ - '0');
+    if (p == digits || p[0] != '.' || !is_digit(p[1]) || !is_digit(p[2]) || is_digit(p[3]))
         return nullptr;
     x = x * 100 + (p[1] - '0') * 10 + (p[2] - '0');
-    p += 3;
-    if (p < end && is_digit(*p)) return nullptr;
     *v = neg ? -x : x;
-    return p;
+    return p + 3;
 }
 
-/* Checks that [p, end) has the form of a record line (the line end taken
-** off; trailing blanks and a carriage return allowed) and takes its fields. */
+/* Checks that the line [p, end) has the form of a record line (trailing
+** blanks and a carriage return allowed) and takes its fields. */
 static bool parse_record_line(const char *p, const char *end, RecordLine *out)
 {
-    long long v[14];
-    p = take_int(skip_blanks(p, end), end, &v[0]);
-    p = take_int(take_gap(p, end), end, &v[1]); /* date */
-    p = take_int(take_char(p, end, '/'), end, &v[2]);
-    p = take_int(take_char(p, end, '/'), end, &v[3]);
-    p = take_int(take_gap(p, end), end, &v[4]); /* clock time */
-    p = take_int(take_char(p, end, ':'), end, &v[5]);
-    p = take_int(take_char(p, end, ':'), end, &v[6]);
-    for (int i = 7; i < 13; i++) p = take_int(take_gap(p, end), end, &v[i]);
+    long long sec = 0, mis = 0;
+    while (is_blank(*p)) p++;
+    p = take_int(p, &sec);
+    p = skip_int(take_char(skip_int(take_char(skip_int(take_gap(p)), '/')), '/')); /* date */
+    p = skip_int(take_char(skip_int(take_char(skip_int(take_gap(p)), ':')), ':')); /* clock */
+    for (int i = 0; i < 5; i++) p = skip_int(take_gap(p)); /* the drill's conditions */
+    p = take_int(take_gap(p), &mis);
     for (int i = 0; i < 2; i++) {
-        p = take_gap(p, end);
+        p = take_gap(p);
         out->text[i] = p;
-        p = take_centis(p, end, &out->centis[i]);
+        p = take_centis(p, &out->centis[i]);
         out->text_end[i] = p;
     }
     if (p == nullptr) return false;
-    p = skip_blanks(p, end);
-    if (p < end && *p == '\r') p = skip_blanks(p + 1, end);
+    while (is_blank(*p)) p++;
+    if (*p == '\r') p++;
+    while (is_blank(*p)) p++;
     if (p != end) return false;
     /* record seconds are a signed 32-bit count, wrong answers an int */
-    if (v[0] < INT_MIN || v[0] > INT_MAX || v[12] < INT_MIN || v[12] > INT_MAX) return false;
-    out->rec_sec = static_cast<int>(v[0]);
-    out->machigai = static_cast<int>(v[12]);
+    if (sec < INT_MIN || sec > INT_MAX || mis < INT_MIN || mis > INT_MAX) return false;
+    out->rec_sec = static_cast<int>(sec);
+    out->machigai = static_cast<int>(mis);
     return true;
 }
 
