@@ -44,6 +44,7 @@ void fit_sums_add(FitSums *s, long double u, long double y)
     s->su += u;
     s->suu += u * u;
     s->sy += y;
+    s->syy += y * y;
     s->suy += u * y;
 }
 
@@ -52,8 +53,10 @@ bool fit_sums_line(const FitSums &s, double *p, double *q)
     if (s.n < 2) return false;
     const long double n = static_cast<long double>(s.n);
     const long double var = s.suu - s.su * s.su / n; /* n times the variance of u */
+    const long double var_y = s.syy - s.sy * s.sy / n;
     const long double cov = s.suy - s.su * s.sy / n;
-    if (!(var > 0.0L) || !(cov != 0.0L)) return false;
+    /* values alike but for the rounding of their sums have no slope */
+    if (!(var > 0.0L) || !(var_y > 1e-12L * s.syy) || !(cov != 0.0L)) return false;
     const long double slope = cov / var;
     *q = static_cast<double>(slope);
     *p = static_cast<double>((s.sy - slope * s.su) / n);

@@ -53,13 +53,13 @@ int add_record(const std::string &rec_file, const PracticeRecord &r);
 ** u is the record second of a practice less that of the first practice. */
 struct FitSums {
     long long n = 0;
-    long double su = 0.0L, suu = 0.0L, sy = 0.0L, suy = 0.0L;
+    long double su = 0.0L, suu = 0.0L, sy = 0.0L, syy = 0.0L, suy = 0.0L;
 };
 
 void fit_sums_add(FitSums *s, long double u, long double y);
 
 /* The line of the sums; false when it has no slope (fewer than two dates,
-** all dates alike, or all values alike). */
+** all dates alike, or all values alike but for rounding). */
 bool fit_sums_line(const FitSums &s, double *p, double *q);
 
 /* What the graphs take from the record, of one time column (10 or 11). */
