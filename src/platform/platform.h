@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -117,6 +118,11 @@ int plat_remove_tree(const std::string &path, int *err);
 ** sorted as text. Returns 0 or -1 with *err. */
 int plat_list_files(const std::string &dir, const std::string &suffix,
                     std::vector<std::string> &paths, int *err);
+
+/* At a hole of a sparse file (bytes never written, which read as NULs),
+** moves `fp` (opened for reading in binary) past it and returns its size;
+** returns 0 elsewhere, or where the file system tells no holes. */
+long long plat_skip_hole(std::FILE *fp);
 
 /* Appends `text` to `path` with one write and forces it to disk, so that a
 ** crash or a second writer never leaves a partial line; a file whose last

@@ -292,6 +292,21 @@ int plat_list_files(const std::string &dir, const std::string &suffix,
     return 0;
 }
 
+long long plat_skip_hole(std::FILE *fp)
+{
+    const off_t at = ftello(fp);
+    if (at < 0) return 0;
+    const int fd = fileno(fp);
+    const off_t cur = lseek(fd, 0, SEEK_CUR); /* ahead of `at` by what fp holds */
+    if (cur < 0) return 0;
+    off_t data = lseek(fd, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) data = lseek(fd, 0, SEEK_END); /* a hole to the end */
+    lseek(fd, cur, SEEK_SET);
+    if (data <= at) return 0; /* data here, or no answer */
+    if (fseeko(fp, data, SEEK_SET) != 0) return 0;
+    return static_cast<long long>(data - at);
+}
+
 /* Whether the file of `size` bytes ends without a line end. */
 static bool last_line_is_open(const std::string &path, off_t size)
 {

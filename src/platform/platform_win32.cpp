@@ -366,6 +366,12 @@ int plat_list_files(const std::string &dir, const std::string &suffix,
     return 0;
 }
 
+/* Holes of sparse files read as the NULs they hold. */
+long long plat_skip_hole(std::FILE *)
+{
+    return 0;
+}
+
 /* How the file of `size` bytes ends: 0 with a line end (or empty), 1 with
 ** a line cut short, 2 with a line cut between its carriage return and line feed. */
 static int last_line_is_open(const std::string &path, LARGE_INTEGER size)

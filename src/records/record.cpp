@@ -191,7 +191,8 @@ static float centis_time(const RecordLine &l, int i)
 /* ---- Reading the record in blocks ---- */
 
 /* The lines of a file read in blocks, without their line ends; a line
-** longer than LINE_LIMIT comes without its text, however long it is. */
+** longer than LINE_LIMIT comes without its text, however long it is, and
+** the holes of a sparse file are stepped over, not read. */
 class LineBlocks {
   public:
     explicit LineBlocks(TextFile &f) : f_(f), buf_(1 << 16) {}
@@ -202,6 +203,8 @@ class LineBlocks {
         bool any = false, overlong = false;
         for (;;) {
             if (pos_ == len_) {
+                /* a hole holds NULs and no line end: its line is overlong */
+                if (f_.skip_hole() > 0) any = overlong = true, carry_.clear();
                 len_ = f_.read_bytes(buf_.data(), buf_.size());
                 pos_ = 0;
                 if (len_ == 0) { /* the end: a last line without line end, or none */

@@ -107,14 +107,14 @@ TEST(DamagedRecord, SparseHugeRecordIsReadInConstantMemoryAndNotCopied)
     const std::string clean = graded_record();
     inst.write(REC, clean);
     const std::string path = inst.root + "/" + REC;
-    std::filesystem::resize_file(path, 512LL << 20); // 512 MiB, all but the lines a hole
+    std::filesystem::resize_file(path, 2LL << 30); // 2 GiB, all but the lines a hole
     RunResult r = inst.run("", {"taro", "d", "m"}, learners::clocks(NOW));
     EXPECT_EQ(r.status, 0) << r.out.substr(0, 2000);
     EXPECT_EQ(count(r.out, skipped("taro_5m.txt", 1)), 1u) << r.out.substr(0, 2000);
     EXPECT_EQ(inst.read("dat/taro/gxdat/taro_5m_rec.txt"), clean);
     struct rusage ru;
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &ru), 0);
-    EXPECT_LT(ru.ru_maxrss, 256L * 1024); // kilobytes, of the largest child: the file is 512 MiB
+    EXPECT_LT(ru.ru_maxrss, 256L * 1024); // kilobytes, of the largest child: the file is 2 GiB
 }
 
 } // namespace
