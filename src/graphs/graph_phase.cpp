@@ -96,8 +96,8 @@ void graph_phase(const DrillConditions &cond, const std::string &name, const Rec
     std::string label1_cmd, label2_cmd;
     mk_henka_dem(c, name, fp, c.fit_disp == 1 ? 1 : 0, st, *dates, files, henka, &label1_cmd,
                  &label2_cmd);
-    const bool hist_on = c.hist_disp == 1 &&
-                         prepare_histogram(c, rec, files, label1_cmd, label2_cmd, hist, wait_at_end);
+    const bool hist_on = c.hist_disp == 1 && prepare_histogram(c, rec, files, label1_cmd,
+                                                               label2_cmd, hist, wait_at_end);
 
     /* the trend graph, falling back to the straight line alone, then to no fit */
     static const struct {

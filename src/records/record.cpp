@@ -69,8 +69,8 @@ bool fit_sums_line(const FitSums &s, double *p, double *q)
 struct RecordLine {
     int rec_sec;
     int machigai;
-    long long centis[2];     /* columns 10 and 11 in hundredths */
-    const char *text[2];     /* their text, for times too large for centis_time */
+    long long centis[2]; /* columns 10 and 11 in hundredths */
+    const char *text[2]; /* their text, for times too large for centis_time */
     const char *text_end[2];
 };
 
@@ -193,7 +193,8 @@ static float centis_time(const RecordLine &l, int i)
 /* The lines of a file read in blocks, without their line ends; a line
 ** longer than LINE_LIMIT comes without its text, however long it is, and
 ** the holes of a sparse file are stepped over, not read. */
-class LineBlocks {
+class LineBlocks
+{
   public:
     explicit LineBlocks(TextFile &f) : f_(f), buf_(1 << 16) {}
     /* The next line in [*b, *e), *too_long set for an overlong one; false at the end. */
@@ -327,7 +328,8 @@ int read_record(const std::string &rec_file, const RecordWants &want, RecordRead
             continue;
         }
         add_to_stats(&out->st, l, centis_time(l, 0), runs);
-        if (want.time_column != 0) add_to_times(&out->times, l, col, want.keep_latest, out->st.t_st);
+        if (want.time_column != 0)
+            add_to_times(&out->times, l, col, want.keep_latest, out->st.t_st);
         if (copy.file.is_open()) copied = copy.write(b, l.text_end[1]) && copied;
     }
     finish_stats(&out->st, runs);

@@ -72,9 +72,9 @@ struct RecordTimes {
 
 /* What one pass over the record is to collect besides the statistics. */
 struct RecordWants {
-    int time_column = 0;     /* 10 or 11: fill RecordTimes from that column; 0: no times */
-    size_t keep_latest = 0;  /* how many of the latest times to keep */
-    std::string copy;        /* the record copy to write (its lines only), "" for none */
+    int time_column = 0;    /* 10 or 11: fill RecordTimes from that column; 0: no times */
+    size_t keep_latest = 0; /* how many of the latest times to keep */
+    std::string copy;       /* the record copy to write (its lines only), "" for none */
 };
 
 /* One read of the record. Lines that do not have the record line's form

@@ -43,7 +43,8 @@ TEST(DamagedRecord, CutLastLineThenTheDrillAppendsOnANewLine)
     Install inst;
     inst.write("dat/taro/taro.txt", learners::GRADE0);
     const std::string path = std::string("dat/taro/") + learners::GRADE0_RECORD;
-    const std::string old = learners::earlier_record(3, NOW - T_BASE - 86400, 10, 3, 3, 99, 99, 9.0);
+    const std::string old =
+        learners::earlier_record(3, NOW - T_BASE - 86400, 10, 3, 3, 99, 99, 9.0);
     const std::string cut = old.substr(0, old.size() - 20); // a crash inside the last line
     inst.write(path, cut);
     std::string input;

@@ -69,8 +69,7 @@ static std::string graph_scripts(uint8_t flags, const std::string &name, const s
         const float scale = c.zenmon_time ? static_cast<float>(c.mondai_num) : 1.0f;
         HistRange range;
         if (mk_hist_data(st.rec_line, c.bunkatsu_kaisuu, c.hashira_num, scale * st.best_time,
-                         scale * st.worst_time, c.target_time, rec.times, &range,
-                         files.hist) != 0)
+                         scale * st.worst_time, c.target_time, rec.times, &range, files.hist) != 0)
             return;
         mk_hist_markers(scale * st.last_time, c.target_time, st.rec_line, files.now, files.trg);
         mk_hist_dem(st.rec_line, c.bunkatsu_kaisuu, c.target_time, range, c.zenmon_time,

@@ -63,8 +63,8 @@ TEST_F(Histogram, BarsOfTheWorkedExamples)
     for (const Case &k : cases) {
         HistRange r;
         const int zenmon = k.low >= 100.0f ? 1 : 0;
-        ASSERT_EQ(mk_hist_data(4, 10, k.hashira, k.low, k.high, k.target, kept("rec.txt", zenmon), &r,
-                               "hist.txt"),
+        ASSERT_EQ(mk_hist_data(4, 10, k.hashira, k.low, k.high, k.target, kept("rec.txt", zenmon),
+                               &r, "hist.txt"),
                   0);
         EXPECT_EQ(slurp("hist.txt"), k.block) << k.hashira;
         EXPECT_DOUBLE_EQ(r.hist_lo, k.lo) << k.hashira;
@@ -79,7 +79,8 @@ TEST_F(Histogram, EqualTimesGiveOneNarrowBar)
     // all times and the target alike: the bar width would truncate to 0
     spit("rec.txt", times({10.00, 10.00, 10.00, 10.00}));
     HistRange r;
-    ASSERT_EQ(mk_hist_data(4, 10, 10.0f, 10.0f, 10.0f, 10.0f, kept("rec.txt", 0), &r, "hist.txt"), 0);
+    ASSERT_EQ(mk_hist_data(4, 10, 10.0f, 10.0f, 10.0f, 10.0f, kept("rec.txt", 0), &r, "hist.txt"),
+              0);
     EXPECT_EQ(slurp("hist.txt"), "10.00\t4\n\n");
     EXPECT_DOUBLE_EQ(r.hist_lo, 9.99);
     EXPECT_DOUBLE_EQ(r.hist_hi, 10.01);
@@ -120,7 +121,8 @@ TEST_F(Histogram, ThreeLatestGroupsOnceThereAreEnough)
         return s + "\n";
     };
     HistRange r;
-    ASSERT_EQ(mk_hist_data(30, 10, 11.0f, 10.0f, 20.0f, 0.0f, kept("rec.txt", 0), &r, "hist.txt"), 0);
+    ASSERT_EQ(mk_hist_data(30, 10, 11.0f, 10.0f, 20.0f, 0.0f, kept("rec.txt", 0), &r, "hist.txt"),
+              0);
     EXPECT_EQ(slurp("hist.txt"),
               block(9, 1, 10, 10) + block(0, 0, 0, 10) + block(0, 0, 10, 0) + block(9, 1, 0, 0));
     EXPECT_EQ(r.ymax_all, 11);
@@ -128,7 +130,8 @@ TEST_F(Histogram, ThreeLatestGroupsOnceThereAreEnough)
 
     // one practice short of three groups: block 0 only
     spit("rec.txt", times(std::vector<double>(ts.begin(), ts.end() - 1)));
-    ASSERT_EQ(mk_hist_data(29, 10, 11.0f, 10.0f, 20.0f, 0.0f, kept("rec.txt", 0), &r, "hist.txt"), 0);
+    ASSERT_EQ(mk_hist_data(29, 10, 11.0f, 10.0f, 20.0f, 0.0f, kept("rec.txt", 0), &r, "hist.txt"),
+              0);
     EXPECT_EQ(slurp("hist.txt"), block(9, 0, 10, 10));
 }
 

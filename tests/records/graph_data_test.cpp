@@ -124,8 +124,8 @@ TEST_F(GraphData, RecordCopyHoldsOnlyWholeRecordLines)
 {
     const std::string a = record_text({{DEC17, 0, 9.0}}), b = record_text({{DEC17 + 60, 1, 8.0}});
     std::string cut = b.substr(0, b.size() - 1);
-    spit("taro_5m.txt", a + std::string(4096, '\0') + "\n" + "garbage\n" + a.substr(0, 20) +
-                            "\n" + cut + "\r\n" + cut);
+    spit("taro_5m.txt", a + std::string(4096, '\0') + "\n" + "garbage\n" + a.substr(0, 20) + "\n" +
+                            cut + "\r\n" + cut);
     RecordWants w;
     w.copy = "gxdat/taro_5m_rec.txt";
     RecordRead r;

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <iterator>
 #include <map>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -132,7 +132,8 @@ TEST_F(RecordFile, LinesNotOfTheRecordsFormAreSkippedAndCounted)
         {"a time with one decimal", body.substr(0, body.size() - 1) + "\n", 1},
         {"a field too many", body + " 7\n", 1},
         {"a NUL block", std::string(100000, '\0') + "\n", 1},
-        {"NULs inside a line", body.substr(0, 10) + std::string(3, '\0') + body.substr(13) + "\n", 1},
+        {"NULs inside a line", body.substr(0, 10) + std::string(3, '\0') + body.substr(13) + "\n",
+         1},
         {"a record second beyond 32 bits",
          " 99999999999 26/12/17 09:30:15 99 99 3 10 5 0   8.00  80.00\n", 1},
         {"times of no number", " 150 26/12/17 09:30:15 99 99 3 10 5 0    nan    inf\n", 1},
@@ -198,7 +199,8 @@ TEST_F(RecordFile, AppendAfterACutLastLineStartsANewLine)
         r.end_time = 300 + T_BASE, r.mondai_num = 10, r.ichimon_sec = 8.0;
         ASSERT_EQ(add_record(path, r), 0);
         std::ifstream in(path, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
         EXPECT_EQ(text, good + cut + "\n" + format_record_line(r));
         RecordRead rr;
         ASSERT_EQ(read_record(path, RecordWants(), &rr), 0);
