@@ -118,7 +118,7 @@ int mk_hist_data(int rec_line, int n, float hashira_num, float low, float high, 
     count_all(counts, b, times.counts);
     range->ymax_all = static_cast<int>(add_block(text, b, counts) + 1);
     const size_t g = n > 0 ? static_cast<size_t>(n) : 0;
-    if (g > 0 && rec_line >= 3 * n && times.latest.size() >= 3 * g) {
+    if (g > 0 && rec_line >= 3LL * n && times.latest.size() >= 3 * g) {
         long long most = 0;
         const size_t r = times.latest.size();
         for (size_t first = r - 3 * g; first < r; first += g) {
