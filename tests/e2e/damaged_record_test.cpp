@@ -94,6 +94,8 @@ TEST(DamagedRecord, RandomBytesAndNulBlocksAreSkippedAndToldOnce)
     // the graphs and the reports see the whole lines alone
     std::string without = ra.out;
     without.erase(without.find(told), told.size());
+    for (size_t at; (at = without.find(a.root)) != std::string::npos;) // the page's address
+        without.replace(at, a.root.size(), b.root);
     EXPECT_EQ(without, rb.out);
     EXPECT_EQ(a.read("dat/taro/gxdat/taro_5m_rec.txt"), left);
     for (const char *f : {"dat/taro/recdat/taro_5_m_renrec.txt", "dat/taro/gxdat/taro_5m_hist.txt",
