@@ -3,8 +3,11 @@
 */
 #include "graphs/histogram.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <map>
 #include <vector>
 
 #include "console/console.h"
@@ -55,24 +58,40 @@ static Bars place_bars(float lo, float hi, float hashira_num)
     return b;
 }
 
-/* Appends one block: each bar's centre and the number of values in it, then
-** the empty line; returns the largest count. */
-static int add_block(std::string &text, const Bars &b, const std::vector<float> &values,
-                     size_t from, size_t to)
+/* Counts the times [from, to) into the bars. */
+static void count_latest(std::vector<long long> &counts, const Bars &b,
+                         const std::deque<float> &values, size_t from, size_t to)
 {
-    std::vector<int> counts(static_cast<size_t>(b.count), 0);
     for (size_t i = from; i < to; i++) {
-        if (std::isnan(values[i])) continue;
         const long long v_h = 2 * centis(values[i]);
         if (v_h < b.start_h) continue;
         const long long bar = (v_h - b.start_h) / (2 * b.width);
         if (bar < b.count) counts[static_cast<size_t>(bar)]++;
     }
-    int most = 0;
+}
+
+/* Counts every practice into the bars, one distinct time at a time. */
+static void count_all(std::vector<long long> &counts, const Bars &b,
+                      const std::map<float, long long> &times)
+{
+    for (const auto &t : times) {
+        if (std::isnan(t.first)) continue;
+        const long long v_h = 2 * centis(t.first);
+        if (v_h < b.start_h) continue;
+        const long long bar = (v_h - b.start_h) / (2 * b.width);
+        if (bar < b.count) counts[static_cast<size_t>(bar)] += t.second;
+    }
+}
+
+/* Appends one block: each bar's centre and its count, then the empty line;
+** returns the largest count. */
+static long long add_block(std::string &text, const Bars &b, const std::vector<long long> &counts)
+{
+    long long most = 0;
     for (long long i = 0; i < b.count; i++) {
         const double centre = static_cast<double>(b.start_h + (2 * i + 1) * b.width) / 200.0;
-        const int n = counts[static_cast<size_t>(i)];
-        gp_appendf(text, "%.2f\t%d\n", centre, n);
+        const long long n = counts[static_cast<size_t>(i)];
+        gp_appendf(text, "%.2f\t%lld\n", centre, n);
         if (n > most) most = n;
     }
     text += "\n";
@@ -85,28 +104,8 @@ static int histogram_unopenable(const std::string &path)
     return 1;
 }
 
-/* One time per record line; a line that does not convert repeats the one before. */
-static int read_times(const std::string &rec_file, int rec_line, int zenmon_time,
-                      std::vector<float> *values)
-{
-    TextFile f(rec_file, "r");
-    if (!f.is_open()) return histogram_unopenable(rec_file);
-    const char *fmt = zenmon_time == 1
-                          ? "%*ld %*d/%*d/%*d %*d:%*d:%*d %*d %*d %*d %*d %*d %*d %*f %f"
-                          : "%*ld %*d/%*d/%*d %*d:%*d:%*d %*d %*d %*d %*d %*d %*d %f %*f";
-    values->assign(static_cast<size_t>(rec_line), 0.0f);
-    std::string line;
-    float v = 0.0f;
-    for (size_t i = 0; i < values->size(); i++) {
-        if (f.read_line(line)) std::sscanf(line.c_str(), fmt, &v);
-        (*values)[i] = v;
-    }
-    return 0;
-}
-
-int mk_hist_data(int rec_line, int n, float hashira_num, int zenmon_time, float low, float high,
-                 float target_time, const std::string &rec_file, HistRange *range,
-                 const std::string &hist_file)
+int mk_hist_data(int rec_line, int n, float hashira_num, float low, float high, float target_time,
+                 const RecordTimes &times, HistRange *range, const std::string &hist_file)
 {
     const float lo = target_time < low ? target_time : low;
     const float hi = target_time > high ? target_time : high;
@@ -114,18 +113,21 @@ int mk_hist_data(int rec_line, int n, float hashira_num, int zenmon_time, float 
     range->hist_lo = static_cast<double>(b.start_h - b.width) / 200.0;
     range->hist_hi = static_cast<double>(b.last_h + 3 * b.width) / 200.0;
 
-    std::vector<float> values;
-    if (read_times(rec_file, rec_line, zenmon_time, &values) != 0) return 1;
     std::string text;
-    range->ymax_all = add_block(text, b, values, 0, values.size()) + 1;
-    if (n > 0 && rec_line >= 3 * n) {
-        const size_t r = static_cast<size_t>(rec_line), g = static_cast<size_t>(n);
-        int most = 0;
+    std::vector<long long> counts(static_cast<size_t>(b.count), 0);
+    count_all(counts, b, times.counts);
+    range->ymax_all = static_cast<int>(add_block(text, b, counts) + 1);
+    const size_t g = n > 0 ? static_cast<size_t>(n) : 0;
+    if (g > 0 && rec_line >= 3LL * n && times.latest.size() >= 3 * g) {
+        long long most = 0;
+        const size_t r = times.latest.size();
         for (size_t first = r - 3 * g; first < r; first += g) {
-            const int m = add_block(text, b, values, first, first + g);
+            std::fill(counts.begin(), counts.end(), 0);
+            count_latest(counts, b, times.latest, first, first + g);
+            const long long m = add_block(text, b, counts);
             if (m > most) most = m;
         }
-        range->ymax_split = most + 1;
+        range->ymax_split = static_cast<int>(most + 1);
     }
     TextFile f(hist_file, "w");
     if (!f.is_open()) return histogram_unopenable(hist_file);

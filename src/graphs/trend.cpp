@@ -35,8 +35,13 @@ int mk_cd_fit(int kyuu, const std::string &name, char category, FitParams *fp, i
     std::string s = gp_script_head();
     s += "f(x)=a*x+b\n";
     s += "g(x)=(x-b)/a\n";
-    s += "a=-1.0e+006\n";
-    gp_appendf(s, "b=%ld.0\n", static_cast<long>(t_st));
+    if (fp->start.line) { /* the least-squares line itself: gnuplot only confirms it */
+        gp_appendf(s, "a=%.17g\n", fp->start.a);
+        gp_appendf(s, "b=%.17g\n", fp->start.b);
+    } else {
+        s += "a=-1.0e+006\n";
+        gp_appendf(s, "b=%ld.0\n", static_cast<long>(t_st));
+    }
     s += GP_FIT_SETTINGS;
     gp_appendf(s, "fit g(x) '%s' using 1:%d via a,b\n", gp_quote(rec_copy).c_str(),
                zenmon_time == 1 ? 11 : 10);
@@ -59,16 +64,23 @@ int mk_cd_fit(int kyuu, const std::string &name, char category, FitParams *fp, i
         if (line.compare(0, 4, "b = ") == 0) std::sscanf(line.c_str(), "b = %lf", &fp->cd_b);
     }
     f.close();
-    if (fp->cd_a < NOT_FASTER_A) fp->not_faster = 1;
+    /* less than 0.01 s gained a week, or time lost (a slope above 0) */
+    if (fp->cd_a < NOT_FASTER_A || fp->cd_a > 0.0) fp->not_faster = 1;
     plat_remove_file(script);
     return 0;
 }
 
-/* Start values of the logarithmic fit: the curve through the straight line's
-** points at the first and the latest practice. False when the line gives no
-** positive time there, or the same time at both. */
+/* Start values of the logarithmic fit: the least-squares line of log10 of
+** the times when the record has one, else the curve through the straight
+** line's points at the first and the latest practice. False when neither is
+** defined (the line gives no positive time there, or the same time at both). */
 static bool log_start_values(const FitParams &fp, int t_st, int t_ed, double *c0, double *d0)
 {
+    if (fp.start.log && std::fabs(fp.start.c) >= 1e-6) { /* "%lf" writes it as no zero */
+        *c0 = fp.start.c;
+        *d0 = fp.start.d;
+        return true;
+    }
     const double ts = (t_st - fp.cd_b) / fp.cd_a, te = (t_ed - fp.cd_b) / fp.cd_a;
     if (!(ts > 0.0 && te > 0.0)) return false;
     const double ls = std::log10(ts), le = std::log10(te);
