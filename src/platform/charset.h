@@ -14,3 +14,17 @@ std::string plat_char_at(const std::string &s, size_t k);
 /* Whether `s` holds the ASCII character `ch` as a character of its own (in
 ** Shift_JIS the second byte of a two-byte character may equal "\\" or "|"). */
 bool plat_has_ascii(const std::string &s, char ch);
+
+/* Columns that `s` takes on a terminal: a double-width (East Asian wide or
+** fullwidth) character counts two, a zero-width space none. */
+int plat_text_columns(const std::string &s);
+
+/* `s` for gnuplot's text terminal, which gives each character one cell:
+** where a double-width character takes one cell but two columns (UTF-8), a
+** zero-width space follows it, so that the cells equal the columns and what
+** follows on the line stays in its column. */
+std::string plat_gp_cells(const std::string &s);
+
+/* The cells that gnuplot's text terminal gives `s`: one a character in
+** UTF-8, one a byte in Shift_JIS. */
+int plat_gp_cell_count(const std::string &s);

@@ -40,3 +40,18 @@ bool plat_has_ascii(const std::string &s, char ch)
         if (s[i] == ch) return true;
     return false;
 }
+
+int plat_text_columns(const std::string &s)
+{
+    return static_cast<int>(s.size()); /* a two-byte character takes two columns */
+}
+
+std::string plat_gp_cells(const std::string &s)
+{
+    return s; /* gnuplot keeps Shift_JIS byte by byte: two cells for two columns */
+}
+
+int plat_gp_cell_count(const std::string &s)
+{
+    return static_cast<int>(s.size());
+}

@@ -1,0 +1,45 @@
+/*
+** The graphs on gnuplot's text terminal: texts wrapped to the terminal's
+** width and stacked above the frame, the key beside it, each graph drawn once.
+*/
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "graphs/gp_run.h"
+
+/* A text of a graph: shown as it is, or with `value` (a gnuplot expression)
+** in place of the one conversion of `text`, which is then a sprintf format. */
+struct GpText {
+    std::string text;
+    std::string value;
+};
+
+/* `text` in lines of at most `cols` columns (double-width characters count
+** two), broken after a blank or a comma where one is near enough, else
+** between two characters. A conversion of a format counts as `value_cols`
+** columns and is never broken. */
+std::vector<std::string> gp_wrap(const std::string &text, int cols, int value_cols = 0);
+
+/* The text of a label command of the scripts ("set label N '<text>' at ..."),
+** read back from its quoting. */
+std::string gp_label_text(const std::string &label_cmd);
+
+/* The columns by which the widest of the key's titles overruns its cells on
+** the text terminal: gnuplot gives a double-width character one cell. */
+int gp_key_cols(const std::vector<std::string> &titles);
+
+/* The commands that lay a graph out on the text terminal of `size`: the
+** terminal narrowed by `key_cols` (the double-width characters of the
+** longest key title, which gnuplot draws one cell each), no other labels
+** and no title, `texts` wrapped and stacked from the top row, `axis` (the
+** vertical axis's word) on the row above the frame, and the key outside the
+** frame on the right. *rows_used (when given) is the number of rows above
+** the frame, which is also the top margin. */
+std::string gp_text_layout(const std::vector<GpText> &texts, const std::string &axis,
+                           GpTextSize size, int key_cols, int *rows_used = nullptr);
+
+/* The drawing commands of a graph as the terminal shown takes them: the
+** text terminal `text_version`, any other `window_version`. */
+std::string gp_shown(const std::string &text_version, const std::string &window_version);
