@@ -10,6 +10,7 @@
 #include "graphs/gp_script.h"
 #include "graphs/histogram.h"
 #include "graphs/trend.h"
+#include "platform/platform.h"
 #include "records/fit_params.h"
 #include "records/record.h"
 #include "settings/conditions.h"
@@ -88,6 +89,7 @@ void graph_phase(const DrillConditions &cond, const std::string &name, const Rec
                  &label2_cmd);
     const bool hist_on = c.hist_disp == 1 &&
                          prepare_histogram(c, name, st, files, label1_cmd, label2_cmd, hist, wait_at_end);
+    if (!hist_on) plat_remove_file(graph_svg_name(name, c.kyuu, c.category, "hist")); /* no stale one */
 
     /* the trend graph, falling back to the straight line alone, then to no fit */
     static const struct {
