@@ -68,14 +68,14 @@ std::string gp_script_head()
     return "set encoding " PLAT_GP_ENCODING "\nset termoption noenhanced\n";
 }
 
-std::string graph_svg_name(const std::string &name, int kyuu, char category, const char *graph)
+std::string graph_svg_name(int kyuu, char category, const char *graph)
 {
-    std::string stem = name;
+    std::string stem;
     if (category)
-        stem += "_" + std::to_string(kyuu) + category;
+        stem = std::to_string(kyuu) + category + "_";
     else if (kyuu != 0)
-        stem += "_" + std::to_string(kyuu);
-    return stem + "_" + graph + ".svg";
+        stem = std::to_string(kyuu) + "_";
+    return stem + graph + ".svg";
 }
 
 /* Fonts of the SVG files, the first that the browser has: Japanese fonts of

@@ -37,10 +37,11 @@ std::string gp_quote(const std::string &text);
 ** and titles shown as written (no enhanced-text markup). */
 std::string gp_script_head();
 
-/* The SVG file of a graph in the learner's folder, beside the page:
-** "<name>_<kyuu><category>_<graph>.svg", for grade 0 "<name>_<graph>.svg",
-** for a graph of the whole grade (no category) "<name>_<kyuu>_<graph>.svg". */
-std::string graph_svg_name(const std::string &name, int kyuu, char category, const char *graph);
+/* The SVG file of a graph in the learner's folder, beside the page (the
+** folder names the learner): "<kyuu><category>_<graph>.svg", for grade 0
+** "<graph>.svg", for a graph of the whole grade (no category)
+** "<kyuu>_<graph>.svg". */
+std::string graph_svg_name(int kyuu, char category, const char *graph);
 
 /* Script lines that draw `drawing` (commands as the window takes them) into
 ** the SVG file `path` as well, with the same texts in the script's encoding

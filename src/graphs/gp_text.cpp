@@ -3,6 +3,7 @@
 */
 #include "graphs/gp_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "graphs/gp_script.h"
@@ -108,11 +109,28 @@ std::string gp_label_text(const std::string &label_cmd)
     return text;
 }
 
+std::string gp_text_cells(const std::string &line, int key_cols)
+{
+    const bool overruns = plat_text_columns(line) - plat_gp_cell_count(line) > key_cols;
+    return overruns ? plat_gp_cells(line) : line;
+}
+
+std::vector<GpText> gp_name_texts(const std::string &text)
+{
+    /* the name ends before the grade ("5級相当") or, at grade 0, before the maximum */
+    const size_t grade = text.rfind("級相当");
+    size_t end = grade != std::string::npos ? text.rfind(", ", grade) : text.rfind(", 最大値:");
+    if (end == std::string::npos) return {{text, ""}};
+    end += 1; /* the comma stays with the name */
+    const std::string widest = "お名前:" + std::string(64, 'x') + ",";
+    return {{text.substr(0, end), "", widest}, {trimmed(text.substr(end)), ""}};
+}
+
 /* One line of a text as a label command on `row` (counted from the top). */
 static std::string text_line(int tag, const std::string &line, const std::string &value, int row,
-                             GpTextSize size)
+                             GpTextSize size, int key_cols)
 {
-    std::string s, cells = gp_quote(plat_gp_cells(line));
+    std::string s, cells = gp_quote(gp_text_cells(line, key_cols));
     const int y = size.rows - 1 - row;
     if (!value.empty() && has_conversion(line)) {
         gp_appendf(s, "set label %d sprintf('%s', %s) at character 0, %d\n", tag, cells.c_str(),
@@ -146,10 +164,11 @@ std::string gp_text_layout(const std::vector<GpText> &texts, const std::string &
     int row = 0, tag = 100;
     for (const GpText &t : texts) {
         /* a value of up to 12 characters, as "%.2f" writes 123456789.00 */
-        for (const std::string &line : gp_wrap(t.text, cols - 1, t.value.empty() ? 0 : 12))
-            s += text_line(++tag, line, t.value, row++, size);
+        std::vector<std::string> lines = gp_wrap(t.text, cols - 1, t.value.empty() ? 0 : 12);
+        if (!t.widest.empty()) lines.resize(std::max(lines.size(), gp_wrap(t.widest, cols - 1).size()));
+        for (const std::string &line : lines) s += text_line(++tag, line, t.value, row++, size, key_cols);
     }
-    if (!axis.empty()) s += text_line(++tag, axis, "", row++, size);
+    if (!axis.empty()) s += text_line(++tag, axis, "", row++, size, key_cols);
     gp_appendf(s, "set tmargin %d\n", row);
     s += "set size 1,1\n";
     if (rows_used) *rows_used = row;

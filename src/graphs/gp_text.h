@@ -13,7 +13,8 @@
 ** in place of the one conversion of `text`, which is then a sprintf format. */
 struct GpText {
     std::string text;
-    std::string value;
+    std::string value = "";
+    std::string widest = ""; /* when given, the text keeps the rows this one would take */
 };
 
 /* `text` in lines of at most `cols` columns (double-width characters count
@@ -22,6 +23,12 @@ struct GpText {
 ** columns and is never broken. */
 std::vector<std::string> gp_wrap(const std::string &text, int cols, int value_cols = 0);
 
+/* The text of label 1 ("お名前:<name>, <grade and conditions>") as two texts:
+** the name with its comma, in the rows that the longest name (64 bytes, the
+** name line's limit) would take, and what follows; so the learner's name
+** moves no other text from its line. */
+std::vector<GpText> gp_name_texts(const std::string &label1_text);
+
 /* The text of a label command of the scripts ("set label N '<text>' at ..."),
 ** read back from its quoting. */
 std::string gp_label_text(const std::string &label_cmd);
@@ -29,6 +36,11 @@ std::string gp_label_text(const std::string &label_cmd);
 /* The columns by which the widest of the key's titles overruns its cells on
 ** the text terminal: gnuplot gives a double-width character one cell. */
 int gp_key_cols(const std::vector<std::string> &titles);
+
+/* A line of text for the text terminal narrowed by `key_cols`: as it is
+** where its overrun (gnuplot's cells short of its columns) fits into the
+** narrowing, else padded to its columns (plat_gp_cells). */
+std::string gp_text_cells(const std::string &line, int key_cols);
 
 /* The commands that lay a graph out on the text terminal of `size`: the
 ** terminal narrowed by `key_cols` (the double-width characters of the

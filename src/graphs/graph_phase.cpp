@@ -36,8 +36,7 @@ static float time_scale(const DrillConditions &c)
 }
 
 /* The histogram's data, markers and script; false when it is off for this run. */
-static bool prepare_histogram(const DrillConditions &c, const std::string &name,
-                              const RecordStats &st,
+static bool prepare_histogram(const DrillConditions &c, const RecordStats &st,
                               const GraphFiles &files, const std::string &label1_cmd,
                               const std::string &label2_cmd, const std::string &script,
                               int *wait_at_end)
@@ -57,7 +56,7 @@ static bool prepare_histogram(const DrillConditions &c, const std::string &name,
     mk_hist_markers(scale * st.last_time, c.target_time, st.rec_line, files.now, files.trg);
     mk_hist_dem(st.rec_line, c.bunkatsu_kaisuu, c.target_time, range, c.zenmon_time,
                 c.bunkatsu_disp, c.graph_wait, label1_cmd, label2_cmd, files.hist, files.now,
-                files.trg, script, graph_svg_name(name, c.kyuu, c.category, "hist"));
+                files.trg, script, graph_svg_name(c.kyuu, c.category, "hist"));
     if (st.rec_line < 3 * c.bunkatsu_kaisuu) {
         std::printf("現在の練習回数は%d回です。\n", st.rec_line);
         std::printf("ヒストグラムの3分割表示は練習開始から%d回練習以降に\n行われます。\n\n",
@@ -88,8 +87,8 @@ void graph_phase(const DrillConditions &cond, const std::string &name, const Rec
     mk_henka_dem(c, name, fp, c.fit_disp == 1 ? 1 : 0, st, *dates, files, henka, &label1_cmd,
                  &label2_cmd);
     const bool hist_on = c.hist_disp == 1 &&
-                         prepare_histogram(c, name, st, files, label1_cmd, label2_cmd, hist, wait_at_end);
-    if (!hist_on) plat_remove_file(graph_svg_name(name, c.kyuu, c.category, "hist")); /* no stale one */
+                         prepare_histogram(c, st, files, label1_cmd, label2_cmd, hist, wait_at_end);
+    if (!hist_on) plat_remove_file(graph_svg_name(c.kyuu, c.category, "hist")); /* no stale one */
 
     /* the trend graph, falling back to the straight line alone, then to no fit */
     static const struct {

@@ -12,7 +12,6 @@
 #include "graphs/gp_run.h"
 #include "graphs/gp_script.h"
 #include "graphs/gp_text.h"
-#include "platform/charset.h"
 #include "records/status_files.h"
 
 /* The bars in half-hundredths of a second, where every edge and every time
@@ -243,10 +242,13 @@ void mk_hist_dem(int rec_line, int n, float target_time, HistRange range, int ze
         if (t != std::string::npos) titles.push_back(b.substr(t + 3, b.find('\'', t + 3) - t - 3));
     }
     int top = 0;
-    std::string text = gp_text_layout({{gp_label_text(label1_cmd), ""}, {gp_label_text(label2_cmd), ""}},
-                                      "頻度", size, gp_key_cols(titles), &top);
+    const int key_cols = gp_key_cols(titles);
+    std::vector<GpText> texts = gp_name_texts(gp_label_text(label1_cmd));
+    texts.push_back({gp_label_text(label2_cmd), ""});
+    std::string text = gp_text_layout(texts,
+                                      "頻度", size, key_cols, &top);
     gp_appendf(text, "set xlabel '%s'\n",
-               gp_quote(plat_gp_cells(whole ? "所要時間[分]" : "所要時間[秒]")).c_str());
+               gp_quote(gp_text_cells(whole ? "所要時間[分]" : "所要時間[秒]", key_cols)).c_str());
     if (split) {
         const int bottom = 2, panels = 4; /* the tics and the axis word below the lowest */
         const int rows = size.rows - top - bottom, upper = (rows - 5) / (panels - 1);

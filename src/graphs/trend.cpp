@@ -287,7 +287,8 @@ void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams f
         text += "plot " + elements;
     }
     const std::string axis = "日時";
-    std::vector<GpText> texts = {{gp_label_text(*label1_cmd), ""}, {gp_label_text(*label2_cmd), ""}};
+    std::vector<GpText> texts = gp_name_texts(gp_label_text(*label1_cmd));
+    texts.push_back({gp_label_text(*label2_cmd), ""});
     if (fit_mode != 0 && fp.not_faster == 0) {
         texts.push_back({"直線フィッティングでは %.2f [秒/週] 速くなっています。", "-1.0/a*3600*24*7"});
         if (fit_mode == 1)
@@ -298,7 +299,7 @@ void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams f
     }
     const std::string text_version =
         gp_text_layout(texts, axis, gp_text_size(), gp_key_cols(titles)) + text;
-    const std::string svg = graph_svg_name(name, c.kyuu, c.category, "henka");
+    const std::string svg = graph_svg_name(c.kyuu, c.category, "henka");
 
     if (fit_mode != 0) {
         plat_remove_file(files.fit);

@@ -109,7 +109,7 @@ static std::string page_graphs(const std::string &name, int kyuu)
     std::string s = "<br>\n";
     s += graph_section(
         "種目の和",
-        {{graph_svg_name(name, kyuu, 0, "sum"), "近似曲線の和による所要時間の推移",
+        {{graph_svg_name(kyuu, 0, "sum"), "近似曲線の和による所要時間の推移",
           all_fitted ? none
                      : "種目の和のグラフは、どの種目も練習開始から7日以上、20回以上練習すると描か"
                        "れます。"}});
@@ -126,9 +126,9 @@ static std::string page_graphs(const std::string &name, int kyuu)
                              "でした。";
         s += graph_section(
             word,
-            {{graph_svg_name(name, kyuu, CATEGORIES[i].letter, "henka"), word + "の所要時間の推移",
+            {{graph_svg_name(kyuu, CATEGORIES[i].letter, "henka"), word + "の所要時間の推移",
               none},
-             {graph_svg_name(name, kyuu, CATEGORIES[i].letter, "hist"), word + "のヒストグラム",
+             {graph_svg_name(kyuu, CATEGORIES[i].letter, "hist"), word + "のヒストグラム",
               hist_missing}});
     }
     return s;

@@ -13,7 +13,6 @@
 #include "graphs/gp_run.h"
 #include "graphs/gp_script.h"
 #include "graphs/gp_text.h"
-#include "platform/charset.h"
 #include "platform/platform.h"
 #include "records/record.h"
 #include "reports/html.h"
@@ -158,15 +157,21 @@ static std::string text_version(const std::string &labels, const std::string &pl
     std::vector<GpText> texts = {{"近似曲線の和による所要時間の推移", ""}};
     for (size_t at = 0; at < labels.size();) {
         const size_t nl = labels.find('\n', at);
-        texts.push_back({gp_label_text(labels.substr(at, nl - at)), ""});
+        const std::string text = gp_label_text(labels.substr(at, nl - at));
+        if (at == 0) {
+            for (const GpText &t : gp_name_texts(text)) texts.push_back(t);
+        } else {
+            texts.push_back({text, ""});
+        }
         at = nl == std::string::npos ? labels.size() : nl + 1;
     }
     std::vector<std::string> titles = {"見取り算", "見取り算目標値", "掛算", "掛算目標値",
                                        "最新練習の和", "目標値の和", "最短時間の和",
                                        "近似曲線の和", "最新練習の和の履歴", "最新練習日"};
     if (kyuu != 9) titles.push_back("割算目標値");
-    std::string s = gp_text_layout(texts, "日時", gp_text_size(), gp_key_cols(titles));
-    gp_appendf(s, "set xlabel '%s'\n", gp_quote(plat_gp_cells("所要時間[分]")).c_str());
+    const int key_cols = gp_key_cols(titles);
+    std::string s = gp_text_layout(texts, "日時", gp_text_size(), key_cols);
+    gp_appendf(s, "set xlabel '%s'\n", gp_quote(gp_text_cells("所要時間[分]", key_cols)).c_str());
     const double m = (static_cast<double>(x_hi) - x_lo) * 0.03;
     gp_appendf(s, "set xrange [ %f : %f ]\n", x_lo - m, x_hi + m);
     return s + plot;
@@ -279,7 +284,7 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     if (measuring) {
         std::fprintf(out, "%s", plot.c_str());
     } else {
-        std::fprintf(out, "%s", gp_svg_output(graph_svg_name(name, kyuu, 0, "sum"), plot).c_str());
+        std::fprintf(out, "%s", gp_svg_output(graph_svg_name(kyuu, 0, "sum"), plot).c_str());
         std::fprintf(out, "%s", gp_shown(text_version(labels, plot, x_lo, x_hi, kyuu), plot).c_str());
     }
     if (measuring) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "graph_fixture.h"
+#include "window_script.h"
 
 using namespace graph_test;
 
@@ -148,7 +149,7 @@ class HistScript : public UserFolder
     {
         mk_hist_dem(rec_line, 10, target, r, zenmon, bunkatsu, -1, "set label 1 'L1'",
                     "set label 2 'L2'\n", "h.txt", "n.txt", "t.txt", "hist.dem", "hist.svg");
-        return slurp("hist.dem");
+        return window_script(slurp("hist.dem"));
     }
 };
 
