@@ -153,6 +153,16 @@ int gp_key_cols(const std::vector<std::string> &titles)
     return most;
 }
 
+std::string gp_text_titles(std::string plot, const std::vector<std::string> &titles)
+{
+    for (const std::string &t : titles) {
+        const std::string from = "t '" + t + "'", to = "t '" + plat_gp_cells(t) + "'";
+        for (size_t at = 0; (at = plot.find(from, at)) != std::string::npos; at += to.size())
+            plot.replace(at, from.size(), to);
+    }
+    return plot;
+}
+
 std::string gp_text_layout(const std::vector<GpText> &texts, const std::string &axis,
                            GpTextSize size, int key_cols, int *rows_used)
 {

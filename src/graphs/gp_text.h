@@ -42,6 +42,10 @@ int gp_key_cols(const std::vector<std::string> &titles);
 ** narrowing, else padded to its columns (plat_gp_cells). */
 std::string gp_text_cells(const std::string &line, int key_cols);
 
+/* `plot` with each key title of `titles` ("t '<title>'") padded to its
+** columns (plat_gp_cells), for a key that needs no narrowing of the terminal. */
+std::string gp_text_titles(std::string plot, const std::vector<std::string> &titles);
+
 /* The commands that lay a graph out on the text terminal of `size`: the
 ** terminal narrowed by `key_cols` (the double-width characters of the
 ** longest key title, which gnuplot draws one cell each), no other labels

@@ -168,13 +168,13 @@ static std::string text_version(const std::string &labels, const std::string &pl
     std::vector<std::string> titles = {"見取り算", "見取り算目標値", "掛算", "掛算目標値",
                                        "最新練習の和", "目標値の和", "最短時間の和",
                                        "近似曲線の和", "最新練習の和の履歴", "最新練習日"};
-    if (kyuu != 9) titles.push_back("割算目標値");
-    const int key_cols = gp_key_cols(titles);
+    if (kyuu != 9) titles.insert(titles.end(), {"割算", "割算目標値"});
+    const int key_cols = 0; /* the titles are padded: the key takes its columns */
     std::string s = gp_text_layout(texts, "日時", gp_text_size(), key_cols);
     gp_appendf(s, "set xlabel '%s'\n", gp_quote(gp_text_cells("所要時間[分]", key_cols)).c_str());
     const double m = (static_cast<double>(x_hi) - x_lo) * 0.03;
     gp_appendf(s, "set xrange [ %f : %f ]\n", x_lo - m, x_hi + m);
-    return s + plot;
+    return s + gp_text_titles(plot, titles);
 }
 
 int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, FitParams fp,
