@@ -83,10 +83,12 @@ static void read_int(const std::string &rest, int *field)
 static std::string latest_page_link(const std::string &mip_path)
 {
     const size_t file_at = mip_path.rfind(PLAT_SEP[0]);
-    if (file_at == std::string::npos || file_at < 7) return "";
+    if (file_at == std::string::npos) return "";
     const std::string recdat = mip_path.substr(0, file_at);
     const size_t folder_end = recdat.rfind(PLAT_SEP[0]);
-    if (folder_end == std::string::npos) return "";
+    if (folder_end == std::string::npos || recdat.compare(folder_end + 1, 7, "recdat") != 0 ||
+        recdat.size() != folder_end + 7)
+        return ""; /* not a learner's summary file */
     const std::string folder = recdat.substr(0, folder_end);
     const std::string stem = mip_path.substr(file_at + 1, mip_path.size() - file_at - 5) + "_";
     std::vector<std::string> pages;
