@@ -16,6 +16,18 @@
 
 const char *const LINK_NAME = "mipa.desktop";
 
+const LinkWords LINK_WORDS = {
+    "========== \"mipa\"のデスクトップエントリをデスクトップに作成しますか? ==========\n\n"
+    "デスクトップエントリ\"mipa.desktop\"から起動すると、\n"
+    "「みぱ」が端末の中で始まります。\n"
+    "背景色、表示フォントサイズなどは端末の設定で変更できます。\n\n",
+    "デスクトップに\"mipa.desktop\"というデスクトップエントリを作成しました。\n",
+    "作成されたデスクトップの\"mipa.desktop\"は削除しないで下さい。\n\n",
+    "その場合には、デスクトップの\"mipa.desktop\"をいったん削除して、\n"
+    "もう一度\"mipa\"を起動して、他のホットキーを設定して下さい。\n",
+    "次回からの起動には、デスクトップエントリもしくはホットキーをご使用ください。\n\n",
+};
+
 void set_title()
 {
     if (!plat_stdout_is_terminal()) return;

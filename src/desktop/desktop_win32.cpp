@@ -15,6 +15,18 @@
 
 const char *const LINK_NAME = "mipa.lnk";
 
+const LinkWords LINK_WORDS = {
+    "========== \"mipa\"のショートカットをデスクトップに作成しますか? ==========\n\n"
+    "ショートカットのプロパティを変更することで、\n"
+    "背景色、表示フォントサイズ、表示位置などを設定できます。\n"
+    "これらの設定はショートカットから起動したときに使われます。\n\n",
+    "デスクトップに\"mipa\"というショートカットを作成しました。\n",
+    "作成されたデスクトップの\"mipa\"のショートカットは削除しないで下さい。\n\n",
+    "その場合には、デスクトップの\"mipa\"をいったん削除して、\n"
+    "もう一度\"mipa.exe\"を起動して、他のホットキーを設定して下さい。\n",
+    "次回からの起動には、ショートカットもしくはホットキーをご使用ください。\n\n",
+};
+
 /* The console's title before the revision was appended; restored at the end. */
 static std::string g_saved_title;
 static bool g_title_set = false;

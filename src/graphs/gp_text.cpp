@@ -44,7 +44,7 @@ static bool has_conversion(const std::string &line)
 static int piece_cols(const std::string &piece, int value_cols)
 {
     if (piece.size() > 1 && piece[0] == '%') return piece == "%%" ? 1 : value_cols;
-    return plat_text_columns(piece);
+    return static_cast<int>(plat_text_width(piece));
 }
 
 static bool breaks_after(const std::string &piece)
@@ -76,7 +76,7 @@ std::vector<std::string> gp_wrap(const std::string &text, int cols, int value_co
             }
             lines.push_back(trimmed(line));
             line = trimmed(rest).empty() ? "" : rest.substr(rest.find_first_not_of(' '));
-            used = plat_text_columns(line);
+            used = static_cast<int>(plat_text_width(line));
             brk = std::string::npos;
         }
         if (line.empty() && p == " ") continue;
@@ -111,7 +111,7 @@ std::string gp_label_text(const std::string &label_cmd)
 
 std::string gp_text_cells(const std::string &line, int key_cols)
 {
-    const bool overruns = plat_text_columns(line) - plat_gp_cell_count(line) > key_cols;
+    const bool overruns = static_cast<int>(plat_text_width(line)) - plat_gp_cell_count(line) > key_cols;
     return overruns ? plat_gp_cells(line) : line;
 }
 
@@ -147,7 +147,7 @@ int gp_key_cols(const std::vector<std::string> &titles)
 {
     int most = 0;
     for (const std::string &t : titles) {
-        const int over = plat_text_columns(t) - plat_gp_cell_count(t);
+        const int over = static_cast<int>(plat_text_width(t)) - plat_gp_cell_count(t);
         if (over > most) most = over;
     }
     return most;

@@ -15,9 +15,10 @@ std::string plat_char_at(const std::string &s, size_t k);
 ** Shift_JIS the second byte of a two-byte character may equal "\\" or "|"). */
 bool plat_has_ascii(const std::string &s, char ch);
 
-/* Columns that `s` takes on a terminal: a double-width (East Asian wide or
-** fullwidth) character counts two, a zero-width space none. */
-int plat_text_columns(const std::string &s);
+/* The columns that `s` takes in a terminal: two for a wide (East Asian)
+** character, one for any other character and for a byte that is no part of
+** a well-formed character. */
+size_t plat_text_width(const std::string &s);
 
 /* `s` for gnuplot's text terminal, which gives each character one cell:
 ** where a double-width character takes one cell but two columns (UTF-8), a

@@ -41,9 +41,11 @@ bool plat_has_ascii(const std::string &s, char ch)
     return false;
 }
 
-int plat_text_columns(const std::string &s)
+size_t plat_text_width(const std::string &s)
 {
-    return static_cast<int>(s.size()); /* a two-byte character takes two columns */
+    /* The console shows a two-byte character in two columns and a one-byte
+    ** one (ASCII, half-width katakana) in one. */
+    return s.size();
 }
 
 std::string plat_gp_cells(const std::string &s)

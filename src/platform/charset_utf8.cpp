@@ -22,50 +22,39 @@ bool plat_has_ascii(const std::string &s, char ch)
     return s.find(ch) != std::string::npos; /* UTF-8 never repeats ASCII inside a character */
 }
 
-/* The code point of the well-formed character `ch` (plat_char_at's result). */
-static unsigned long code_point(const std::string &ch)
-{
-    const unsigned char b = static_cast<unsigned char>(ch[0]);
-    if (ch.size() == 1) return b;
-    unsigned long cp = b & (0x7F >> ch.size());
-    for (size_t i = 1; i < ch.size(); i++) cp = cp << 6 | (static_cast<unsigned char>(ch[i]) & 0x3F);
-    return cp;
-}
-
+/* Code points shown in two columns: the wide and fullwidth blocks of East
+** Asian scripts, their punctuation and symbols, and the emoji. */
 static bool is_wide(unsigned long cp)
 {
-    static const unsigned long RANGES[][2] = {
-        {0x1100, 0x115F},   /* Hangul Jamo */
-        {0x2E80, 0x303E},   /* CJK radicals, symbols and punctuation */
-        {0x3041, 0x33FF},   /* kana, CJK compatibility */
-        {0x3400, 0x4DBF},   /* CJK extension A */
-        {0x4E00, 0x9FFF},   /* CJK unified ideographs */
-        {0xA000, 0xA4CF},   /* Yi */
-        {0xAC00, 0xD7A3},   /* Hangul syllables */
-        {0xF900, 0xFAFF},   /* CJK compatibility ideographs */
-        {0xFE30, 0xFE4F},   /* CJK compatibility forms */
-        {0xFF00, 0xFF60},   /* fullwidth forms */
-        {0xFFE0, 0xFFE6},   /* fullwidth signs */
-        {0x20000, 0x3FFFD}, /* CJK extensions B and later */
+    static const unsigned long WIDE[][2] = {
+        {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF}, {0x3400, 0x4DBF},
+        {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
+        {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F},
+        {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD},
     };
-    for (const auto &r : RANGES)
-        if (cp >= r[0] && cp <= r[1]) return true;
+    for (const auto &range : WIDE)
+        if (cp >= range[0] && cp <= range[1]) return true;
     return false;
 }
 
-static const char ZERO_WIDTH_SPACE[] = "\xE2\x80\x8B";
-
-int plat_text_columns(const std::string &s)
+size_t plat_text_width(const std::string &s)
 {
-    int cols = 0;
-    for (size_t i = 0; i < s.size();) {
-        const std::string ch = plat_char_at(s, i);
-        const unsigned long cp = code_point(ch);
-        cols += is_wide(cp) ? 2 : cp == 0x200B ? 0 : 1;
-        i += ch.size();
+    size_t width = 0;
+    for (size_t k = 0; k < s.size();) {
+        const std::string ch = plat_char_at(s, k);
+        unsigned long cp = static_cast<unsigned char>(ch[0]);
+        if (ch.size() > 1) {
+            cp &= 0x3Fu >> (ch.size() - 1); /* the lead byte's value bits */
+            for (size_t j = 1; j < ch.size(); j++)
+                cp = cp << 6 | (static_cast<unsigned char>(ch[j]) & 0x3Fu);
+        }
+        width += is_wide(cp) ? 2 : 1;
+        k += ch.size();
     }
-    return cols;
+    return width;
 }
+
+static const char ZERO_WIDTH_SPACE[] = "\xE2\x80\x8B";
 
 std::string plat_gp_cells(const std::string &s)
 {
@@ -73,7 +62,7 @@ std::string plat_gp_cells(const std::string &s)
     for (size_t i = 0; i < s.size();) {
         const std::string ch = plat_char_at(s, i);
         out += ch;
-        if (is_wide(code_point(ch))) out += ZERO_WIDTH_SPACE;
+        if (plat_text_width(ch) == 2) out += ZERO_WIDTH_SPACE;
         i += ch.size();
     }
     return out;

@@ -137,9 +137,11 @@ bool plat_name_is_portable(const std::string &name);
 /* ---- Programs ---- */
 
 /* Opens a document or page with the desktop's opener without waiting for it
-** (MIPA_OPENER names another opener). A missing opener is reported on
-** standard error as a command interpreter would and is no failure. Returns 0,
-** or -1 with *err when no child process can be started at all. */
+** (MIPA_OPENER names another opener). Returns 0 when the opener was started;
+** 1 when there is no opener to start, or (Windows) the shell could not open
+** the document: reported on standard error as a command interpreter would,
+** and no failure of the run; or -1 with *err when no child process can be
+** started at all. */
 int plat_open_document(const std::string &path, int *err);
 
 /* Runs a program with its arguments (argv[0] is looked up on PATH) and waits
@@ -147,6 +149,15 @@ int plat_open_document(const std::string &path, int *err);
 ** device. Returns the program's exit status (127 when it could not be found,
 ** reported on standard error), or -1 with *err when nothing could be started. */
 int plat_run_program(const std::vector<std::string> &argv, bool discard_output, int *err);
+
+/* Runs a program with its arguments (argv[0] is looked up on PATH) on the
+** console, sharing its input and output, and waits for it to end: an editor
+** the learner works in. On Linux Ctrl+C and Ctrl+\ meanwhile end only the
+** program, not this one.
+** Returns its exit status (128 + the signal when a signal ended it), or -1
+** with *err when it could not be started (ENOENT, ERROR_FILE_NOT_FOUND on
+** Windows, when there is no such program). */
+int plat_run_in_foreground(const std::vector<std::string> &argv, int *err);
 
 /* The value of an environment variable, or "" when it is not set. */
 std::string plat_getenv(const char *name);

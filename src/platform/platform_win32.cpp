@@ -637,6 +637,18 @@ int plat_run_program(const std::vector<std::string> &argv, bool discard_output, 
     return static_cast<int>(status);
 }
 
+int plat_run_in_foreground(const std::vector<std::string> &argv, int *err)
+{
+    /* The console is the child's as in plat_run_program, where a missing
+    ** program ends as 127 after its report. */
+    int rc = plat_run_program(argv, false, err);
+    if (rc == 127) {
+        if (err) *err = ERROR_FILE_NOT_FOUND;
+        return -1;
+    }
+    return rc;
+}
+
 /* ---- Clocks ---- */
 
 std::uint32_t plat_os_ticks_ms()

@@ -56,11 +56,3 @@ std::string html_link(const std::string &relative)
     }
     return url;
 }
-
-void report_open_failure(const std::string &path)
-{
-    std::printf("\"%s\"が開けませんでした。\n\n", path.c_str());
-    std::printf("プログラムを終了します。\n");
-    std::printf("終了するにはEnterキーを押してください。");
-    con_wait();
-}

@@ -19,7 +19,3 @@ std::string html_escape(const std::string &text);
 ** would end or change it are percent-encoded; other text, also non-ASCII,
 ** is kept, and the page's encoding names it. */
 std::string html_link(const std::string &relative);
-
-/* Prints "\"%s\"が開けませんでした。\n\n" with `path`, the closing text and
-** the press-Enter text, and waits for Enter. The caller decides what follows. */
-void report_open_failure(const std::string &path);

@@ -9,7 +9,6 @@
 #include "console/console.h"
 #include "console/textfile.h"
 #include "platform/platform.h"
-#include "reports/html.h"
 
 /* Writes the opener script <name>.vbs: two lines that name the page by its
 ** file URL, then the template. Returns 0, or 1 after a file could not be
@@ -19,7 +18,7 @@ static int cat_vbs(const std::string &name, int kyuu, const std::string &yymm)
     const std::string script = name + ".vbs";
     TextFile out(script, "w");
     if (!out.is_open()) {
-        report_open_failure(script);
+        report_unopenable(script);
         return 1;
     }
     char url[512];
@@ -32,19 +31,20 @@ static int cat_vbs(const std::string &name, int kyuu, const std::string &yymm)
     const std::string tmpl = "..\\..\\templete\\Open_vbs.txt";
     TextFile in(tmpl, "r");
     if (!in.is_open()) {
-        report_open_failure(tmpl);
+        report_unopenable(tmpl);
         return 1;
     }
     std::string line;
     while (in.read_line(line)) out.write(line);
     if (!out.close()) {
-        report_open_failure(script);
+        report_unopenable(script);
         return 1;
     }
     return 0;
 }
 
-void open_summary_page(const std::string &name, int kyuu, const std::string &yymm)
+void open_summary_page(const std::string &name, int kyuu, const std::string &yymm,
+                       const std::string &)
 {
     if (cat_vbs(name, kyuu, yymm) != 0) {
         std::printf("cat_vbs()で実行エラーが起きました。\n");
@@ -73,6 +73,15 @@ void open_record_list()
     plat_flush_output();
     if (plat_open_document(plat_current_dir() + "\\rec_list.vbs", &err) == -1) {
         report_start_failure("start rec_list.vbs", err);
+        end_with_closing(1);
+    }
+}
+
+void open_help_page()
+{
+    int err = 0;
+    if (plat_open_document(plat_current_dir() + PLAT_SEP "help.htm", &err) == -1) {
+        report_start_failure("start help.htm", err);
         end_with_closing(1);
     }
 }

@@ -9,13 +9,13 @@
 #include <ctime>
 #include <vector>
 
+#include "console/console.h"
 #include "console/textfile.h"
 #include "graphs/gp_run.h"
 #include "graphs/gp_script.h"
 #include "graphs/gp_text.h"
 #include "platform/platform.h"
 #include "records/record.h"
-#include "reports/html.h"
 #include "settings/conditions.h"
 
 /* Calendar time `t` moved back to the local midnight of its day. */
@@ -187,7 +187,7 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     const float x_lo = pass.x_lo, x_hi = pass.x_hi;
     TextFile f(script, "w");
     if (!f.is_open()) {
-        report_open_failure(script);
+        report_unopenable(script);
         return 1;
     }
     FILE *out = f.fp();
@@ -254,12 +254,12 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     };
     for (const DataFile &df : files) {
         if (!write_pair(gx + df.suffix, df.value, d_min, df.value, d_end)) {
-            report_open_failure(gx + df.suffix);
+            report_unopenable(gx + df.suffix);
             return 1;
         }
     }
     if (!measuring && !write_pair(gx + "nowd_hor.txt", x_lo, d_max, x_hi, d_max)) {
-        report_open_failure(gx + "nowd_hor.txt");
+        report_unopenable(gx + "nowd_hor.txt");
         return 1;
     }
 
@@ -295,7 +295,7 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     if (!measuring) std::fprintf(out, "pause -1 'Enterキーを押してください'\n");
     std::fprintf(out, "\n");
     if (!f.close()) {
-        report_open_failure(script);
+        report_unopenable(script);
         return 1;
     }
     return 0;

@@ -14,6 +14,7 @@
 #include "graphs/graph_phase.h"
 #include "platform/platform.h"
 #include "records/record.h"
+#include "reports/opener.h"
 #include "reports/rec_list.h"
 #include "reports/report_phase.h"
 #include "run/commands.h"
@@ -61,12 +62,7 @@ static void handle_special_names(RunState &rs)
 {
     const std::string &first = rs.line.tok[0];
     if (first == "?") {
-        int err = 0;
-        std::string page = plat_current_dir() + PLAT_SEP "help.htm";
-        if (plat_open_document(page, &err) == -1) {
-            report_start_failure("start help.htm", err);
-            end_with_closing(1);
-        }
+        open_help_page();
         end_run(0);
     }
     if (first == "#") show_record_list();

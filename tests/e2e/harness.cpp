@@ -2,10 +2,14 @@
 #include "harness.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,11 +20,10 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace fs = std::filesystem;
 
-const char *const PRESS_ENTER = "終了するにはEnterキーを押してください。";
-const char *const CLOSING = "プログラムを終了します。\n終了するにはEnterキーを押してください。";
 
 static std::string slurp(const std::string &path)
 {
@@ -48,18 +51,60 @@ Install::Install()
     fs::permissions(opener, fs::perms::owner_all);
 }
 
+// A listening socket that a thread accepts and drops connections on, so that
+// the program's display check finds a display.
+struct Install::FakeDisplay {
+    int fd = -1;
+    std::thread acceptor;
+    ~FakeDisplay()
+    {
+        shutdown(fd, SHUT_RDWR); // ends the thread's accept
+        if (acceptor.joinable()) acceptor.join();
+        close(fd);
+    }
+};
+
+std::map<std::string, std::string> Install::display_env() const
+{
+    const std::string path = home + "/wayland-0";
+    if (!display_) {
+        display_ = std::make_unique<FakeDisplay>();
+        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        struct sockaddr_un addr = {};
+        addr.sun_family = AF_UNIX;
+        if (fd < 0 || path.size() >= sizeof addr.sun_path) throw std::runtime_error("socket");
+        path.copy(addr.sun_path, path.size());
+        if (bind(fd, reinterpret_cast<struct sockaddr *>(&addr), sizeof addr) != 0 ||
+            listen(fd, 16) != 0)
+            throw std::runtime_error("listen");
+        display_->fd = fd;
+        display_->acceptor = std::thread([fd] {
+            for (int c; (c = accept(fd, nullptr, nullptr)) >= 0 || errno == EINTR;)
+                if (c >= 0) close(c);
+        });
+    }
+    return {{"WAYLAND_DISPLAY", path}};
+}
+
 Install::~Install()
 {
+    display_.reset();
     std::error_code ec;
     fs::remove_all(fs::path(root).parent_path(), ec);
+}
+
+// ./mipa with `args`, stopped after 60 seconds.
+static std::vector<std::string> mipa_argv(const std::vector<std::string> &args)
+{
+    std::vector<std::string> argv = {"/usr/bin/timeout", "60", "./mipa"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
 }
 
 RunResult Install::run(const std::string &input, const std::vector<std::string> &args,
                        const std::map<std::string, std::string> &env) const
 {
-    std::vector<std::string> argv = {"/usr/bin/timeout", "60", "./mipa"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return run_argv(argv, input, env);
+    return run_argv(mipa_argv(args), input, env);
 }
 
 // execve with string vectors; returns only on failure.
@@ -73,14 +118,14 @@ static void exec_strings(const std::vector<std::string> &argv, const std::vector
     execve(a[0], a.data(), e.data());
 }
 
-// In a child: runs argv in `root` with its standard streams on the files.
-[[noreturn]] static void exec_in_folder(const std::string &root, const std::string &in_path,
-                                        const std::string &out_path, const std::string &err_path,
-                                        const std::vector<std::string> &argv,
-                                        const std::vector<std::string> &envs)
+// In a child: runs argv in `root` with standard input on `in` and the output
+// streams on the files.
+[[noreturn]] static void exec_with_input(const std::string &root, int in,
+                                         const std::string &out_path, const std::string &err_path,
+                                         const std::vector<std::string> &argv,
+                                         const std::vector<std::string> &envs)
 {
     if (chdir(root.c_str()) != 0) _exit(121);
-    int in = open(in_path.c_str(), O_RDONLY);
     int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int er = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || er < 0) _exit(122);
@@ -89,6 +134,25 @@ static void exec_strings(const std::vector<std::string> &argv, const std::vector
     dup2(er, 2);
     exec_strings(argv, envs);
     _exit(123);
+}
+
+// exec_with_input with standard input read from the file `in_path`.
+[[noreturn]] static void exec_in_folder(const std::string &root, const std::string &in_path,
+                                        const std::string &out_path, const std::string &err_path,
+                                        const std::vector<std::string> &argv,
+                                        const std::vector<std::string> &envs)
+{
+    exec_with_input(root, open(in_path.c_str(), O_RDONLY), out_path, err_path, argv, envs);
+}
+
+// How a child ended, with what it printed.
+static RunResult collect(int status, const std::string &out_path, const std::string &err_path)
+{
+    RunResult r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(out_path);
+    r.err = slurp(err_path);
+    return r;
 }
 
 RunResult Install::run_argv(const std::vector<std::string> &argv, const std::string &input,
@@ -105,10 +169,63 @@ RunResult Install::run_argv(const std::vector<std::string> &argv, const std::str
     if (pid == 0) exec_in_folder(root, in_path, out_path, err_path, argv, envs);
     int status = 0;
     waitpid(pid, &status, 0);
+    return collect(status, out_path, err_path);
+}
+
+// Presses Enter once for every press-Enter text printed so far.
+static std::string press_enter(const std::string &out, size_t *pressed)
+{
+    size_t asked = 0;
+    for (size_t at = out.find("Enterキーを押してください"); at != std::string::npos;
+         at = out.find("Enterキーを押してください", at + 1))
+        asked++;
+    if (asked <= *pressed) return "";
+    *pressed = asked;
+    return "\n";
+}
+
+RunResult
+Install::run_on_terminal(const std::vector<std::string> &args,
+                         const std::map<std::string, std::string> &env,
+                         const std::function<std::string(const std::string &)> &typist) const
+{
+    std::vector<std::string> argv = {"./mipa"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> envs = environment(env);
+    int master = -1;
+    struct winsize ws = {};
+    ws.ws_row = 24;
+    ws.ws_col = 80;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid < 0) throw std::runtime_error("forkpty");
+    if (pid == 0) {
+        if (chdir(root.c_str()) != 0) _exit(121);
+        exec_strings(argv, envs);
+        _exit(123);
+    }
+    std::string out;
+    size_t pressed = 0;
+    for (int waited_ms = 0; waited_ms < 60000;) {
+        struct pollfd p = {master, POLLIN, 0};
+        if (poll(&p, 1, 50) == 0) {
+            waited_ms += 50;
+        } else {
+            char buf[4096];
+            ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0) break; // EIO: the terminal has no program left
+            out.append(buf, static_cast<size_t>(n));
+        }
+        const std::string typed = typist ? typist(out) : press_enter(out, &pressed);
+        if (!typed.empty() && ::write(master, typed.data(), typed.size()) < 0) break;
+    }
+    kill(pid, SIGKILL); // only after the time limit: it has ended otherwise
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
     RunResult r;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out_path);
-    r.err = slurp(err_path);
+    for (size_t i = 0; i < out.size(); i++)
+        if (!(out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n')) r.out += out[i];
     return r;
 }
 
@@ -146,16 +263,8 @@ Install::Running Install::start(const std::vector<std::string> &args,
     if (pid < 0) throw std::runtime_error("fork");
     if (pid == 0) {
         setpgid(0, 0);
-        if (chdir(root.c_str()) != 0) _exit(121);
-        int out = open(r.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int er = open(r.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || er < 0) _exit(122);
-        dup2(fds[0], 0);
-        dup2(out, 1);
-        dup2(er, 2);
         close(fds[1]);
-        exec_strings(argv, envs);
-        _exit(123);
+        exec_with_input(root, fds[0], r.out_path, r.err_path, argv, envs);
     }
     setpgid(pid, pid);
     close(fds[0]);
@@ -179,11 +288,7 @@ RunResult Install::finish(Running &r) const
     r.input = -1;
     int status = 0;
     waitpid(r.pid, &status, 0);
-    RunResult res;
-    res.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    res.out = slurp(r.out_path);
-    res.err = slurp(r.err_path);
-    return res;
+    return collect(status, r.out_path, r.err_path);
 }
 
 void Install::kill_run(Running &r) const
@@ -286,8 +391,7 @@ RunResult Install::run_mounted(const std::vector<Mount> &mounts, const std::stri
     std::string in_path = dir + "/stdin.txt", out_path = dir + "/stdout.txt",
                 err_path = dir + "/stderr.txt";
     std::ofstream(in_path, std::ios::binary) << input;
-    std::vector<std::string> argv = {"/usr/bin/timeout", "60", "./mipa"};
-    argv.insert(argv.end(), args.begin(), args.end());
+    const std::vector<std::string> argv = mipa_argv(args);
     std::vector<std::string> envs = environment(env);
 
     pid_t pid = fork();
@@ -329,11 +433,7 @@ RunResult Install::run_mounted(const std::vector<Mount> &mounts, const std::stri
         fs::remove_all(path, ec);
         fs::rename(path + ".after", path, ec);
     }
-    RunResult r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out_path);
-    r.err = slurp(err_path);
-    return r;
+    return collect(status, out_path, err_path);
 }
 
 void Install::write(const std::string &rel, const std::string &content) const
@@ -371,9 +471,3 @@ std::string Install::opened() const
     return slurp(home + "/opened.txt");
 }
 
-std::string graded_settings(int kyuu, const char *m, const char *k, const char *w)
-{
-    return std::to_string(kyuu) + "\t\t\t\t# kyuu     「級」(9-1級, 0で個別設定)\n" + m +
-           "\t\t\t\t# 見取り算目標時間\n" + k + "\t\t\t\t# 掛算目標時間[分]\n" + w +
-           "\t\t\t\t# 割算目標時間[分] (級変更時に必要なので9級でも削除しないで下さい)\n";
-}
