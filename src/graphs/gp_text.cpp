@@ -21,8 +21,8 @@ static std::vector<std::string> text_pieces(const std::string &text, bool format
             if (i + 1 < text.size() && text[i + 1] == '%') {
                 len = 2;
             } else {
-                while (i + len < text.size() && std::string("-+ #.0123456789").find(text[i + len]) !=
-                                                    std::string::npos)
+                while (i + len < text.size() &&
+                       std::string("-+ #.0123456789").find(text[i + len]) != std::string::npos)
                     len++;
                 if (i + len < text.size()) len++; /* the conversion's letter */
             }
@@ -111,7 +111,8 @@ std::string gp_label_text(const std::string &label_cmd)
 
 std::string gp_text_cells(const std::string &line, int key_cols)
 {
-    const bool overruns = static_cast<int>(plat_text_width(line)) - plat_gp_cell_count(line) > key_cols;
+    const bool overruns =
+        static_cast<int>(plat_text_width(line)) - plat_gp_cell_count(line) > key_cols;
     return overruns ? plat_gp_cells(line) : line;
 }
 
@@ -175,8 +176,10 @@ std::string gp_text_layout(const std::vector<GpText> &texts, const std::string &
     for (const GpText &t : texts) {
         /* a value of up to 12 characters, as "%.2f" writes 123456789.00 */
         std::vector<std::string> lines = gp_wrap(t.text, cols - 1, t.value.empty() ? 0 : 12);
-        if (!t.widest.empty()) lines.resize(std::max(lines.size(), gp_wrap(t.widest, cols - 1).size()));
-        for (const std::string &line : lines) s += text_line(++tag, line, t.value, row++, size, key_cols);
+        if (!t.widest.empty())
+            lines.resize(std::max(lines.size(), gp_wrap(t.widest, cols - 1).size()));
+        for (const std::string &line : lines)
+            s += text_line(++tag, line, t.value, row++, size, key_cols);
     }
     if (!axis.empty()) s += text_line(++tag, axis, "", row++, size, key_cols);
     gp_appendf(s, "set tmargin %d\n", row);

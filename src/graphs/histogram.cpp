@@ -241,8 +241,7 @@ void mk_hist_dem(int rec_line, int n, float target_time, HistRange range, int ze
     const int key_cols = gp_key_cols(titles);
     std::vector<GpText> texts = gp_name_texts(gp_label_text(label1_cmd));
     texts.push_back({gp_label_text(label2_cmd), ""});
-    std::string text = gp_text_layout(texts,
-                                      "頻度", size, key_cols, &top);
+    std::string text = gp_text_layout(texts, "頻度", size, key_cols, &top);
     gp_appendf(text, "set xlabel '%s'\n",
                gp_quote(gp_text_cells(whole ? "所要時間[分]" : "所要時間[秒]", key_cols)).c_str());
     if (split) {
@@ -253,8 +252,8 @@ void mk_hist_dem(int rec_line, int n, float target_time, HistRange range, int ze
         for (int k = 0; k < panels; k++) {
             /* the lowest takes what the others leave, at least five rows */
             const int first = k == 0 ? bottom : size.rows - top - upper * (panels - k);
-            const double y0 = first, y1 = k == 0 ? first + rows - upper * (panels - 1) - 1
-                                                 : first + upper - 1;
+            const double y0 = first,
+                         y1 = k == 0 ? first + rows - upper * (panels - 1) - 1 : first + upper - 1;
             gp_appendf(text, "set bmargin at screen %.4f\n", y0 / (size.rows - 1));
             gp_appendf(text, "set tmargin at screen %.4f\n", y1 / (size.rows - 1));
             if (k == 1) {

@@ -285,8 +285,8 @@ void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams f
         window.clear();
         gp_appendf(window, "plot [%.3lf:*] %s", x_min / 60.0, elements.c_str());
         const double hi = std::fmax(time_scale(c) * st.worst_time, c.target_time);
-        const double lo = std::fmax(0.0, std::fmin(x_min, time_scale(c) * st.best_time -
-                                                              0.04 * (hi - x_min)));
+        const double lo =
+            std::fmax(0.0, std::fmin(x_min, time_scale(c) * st.best_time - 0.04 * (hi - x_min)));
         gp_appendf(text, "plot [%.3lf:*] %s", lo / 60.0, elements.c_str());
     } else {
         text += "plot " + elements;
@@ -295,7 +295,8 @@ void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams f
     std::vector<GpText> texts = gp_name_texts(gp_label_text(*label1_cmd));
     texts.push_back({gp_label_text(*label2_cmd), ""});
     if (fit_mode != 0 && fp.not_faster == 0) {
-        texts.push_back({"直線フィッティングでは %.2f [秒/週] 速くなっています。", "-1.0/a*3600*24*7"});
+        texts.push_back(
+            {"直線フィッティングでは %.2f [秒/週] 速くなっています。", "-1.0/a*3600*24*7"});
         if (fit_mode == 1)
             texts.push_back({"所要時間10%%減期は%.2f[日]です。", "log10(0.90)*c/3600.0/24"});
     } else if (fit_mode != 0) {

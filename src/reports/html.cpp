@@ -45,8 +45,8 @@ std::string html_link(const std::string &relative)
     static const std::string SPECIAL = "\"#%&'<>?\\`^{|}";
     std::string url;
     for (unsigned char ch : relative) {
-        if (ch >= 0x80 || (ch > 0x20 && ch < 0x7F && SPECIAL.find(static_cast<char>(ch)) ==
-                                                          std::string::npos)) {
+        if (ch >= 0x80 ||
+            (ch > 0x20 && ch < 0x7F && SPECIAL.find(static_cast<char>(ch)) == std::string::npos)) {
             url += static_cast<char>(ch);
         } else {
             url += '%';

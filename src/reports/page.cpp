@@ -104,7 +104,8 @@ static std::string page_graphs(const std::string &name, int kyuu)
     const int n = kyuu == 9 ? 2 : 3;
     bool all_fitted = true;
     for (int i = 0; i < n; i++)
-        all_fitted = all_fitted && plat_file_exists(graph_files(name, kyuu, CATEGORIES[i].letter).fit);
+        all_fitted =
+            all_fitted && plat_file_exists(graph_files(name, kyuu, CATEGORIES[i].letter).fit);
     const std::string none = "gnuplotがこのグラフのSVGファイルを書き出せませんでした。";
 
     std::string s = "<br>\n";
@@ -125,12 +126,10 @@ static std::string page_graphs(const std::string &name, int kyuu)
             practices <= 3 ? "ヒストグラムは練習4回目から描かれます。"
                            : "ヒストグラムは表示しない設定か、gnuplotがSVGファイルを書き出せません"
                              "でした。";
-        s += graph_section(
-            word,
-            {{graph_svg_name(kyuu, CATEGORIES[i].letter, "henka"), word + "の所要時間の推移",
-              none},
-             {graph_svg_name(kyuu, CATEGORIES[i].letter, "hist"), word + "のヒストグラム",
-              hist_missing}});
+        s += graph_section(word, {{graph_svg_name(kyuu, CATEGORIES[i].letter, "henka"),
+                                   word + "の所要時間の推移", none},
+                                  {graph_svg_name(kyuu, CATEGORIES[i].letter, "hist"),
+                                   word + "のヒストグラム", hist_missing}});
     }
     return s;
 }

@@ -97,9 +97,11 @@ static std::string latest_page_link(const std::string &mip_path)
     std::string newest;
     for (const std::string &p : pages) {
         const size_t at = p.rfind(PLAT_SEP[0]);
-        if (at == std::string::npos || p.compare(0, at, folder) != 0) continue; /* not in a subfolder */
+        if (at == std::string::npos || p.compare(0, at, folder) != 0)
+            continue; /* not in a subfolder */
         const std::string file = p.substr(at + 1);
-        const bool named = file.size() == stem.size() + 8 && file.compare(0, stem.size(), stem) == 0 &&
+        const bool named = file.size() == stem.size() + 8 &&
+                           file.compare(0, stem.size(), stem) == 0 &&
                            file.find_first_not_of("0123456789", stem.size()) == stem.size() + 4;
         if (named && file > newest) newest = file; /* yymm: later months sort later */
     }

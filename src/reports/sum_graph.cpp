@@ -62,11 +62,11 @@ static void write_sum_labels(std::string &fp, int kyuu, const FitBlock *b[3], co
     for (int i = 0; i < n; i++) count += b[i]->rec_line;
     if (n == 2)
         gp_appendf(fp, "set label 2 '総練習回数:%d+%d=%lld回/%.1lf日' at screen 0.05, 0.95\n",
-                     b[0]->rec_line, b[1]->rec_line, count, static_cast<double>(days));
+                   b[0]->rec_line, b[1]->rec_line, count, static_cast<double>(days));
     else
         gp_appendf(fp, "set label 2 '総練習回数:%d+%d+%d=%lld回/%.1lf日' at screen 0.05, 0.95\n",
-                     b[0]->rec_line, b[1]->rec_line, b[2]->rec_line, count,
-                     static_cast<double>(days));
+                   b[0]->rec_line, b[1]->rec_line, b[2]->rec_line, count,
+                   static_cast<double>(days));
 
     static const char *const HEADS[3] = {
         "set label 3 '所要時間　　　　　今回: ", "set label 4 '所要時間　最短時間の和: ",
@@ -165,9 +165,9 @@ static std::string text_version(const std::string &labels, const std::string &pl
         }
         at = nl == std::string::npos ? labels.size() : nl + 1;
     }
-    std::vector<std::string> titles = {"見取り算", "見取り算目標値", "掛算", "掛算目標値",
-                                       "最新練習の和", "目標値の和", "最短時間の和",
-                                       "近似曲線の和", "最新練習の和の履歴", "最新練習日"};
+    std::vector<std::string> titles = {
+        "見取り算",   "見取り算目標値", "掛算",         "掛算目標値",         "最新練習の和",
+        "目標値の和", "最短時間の和",   "近似曲線の和", "最新練習の和の履歴", "最新練習日"};
     if (kyuu != 9) titles.insert(titles.end(), {"割算", "割算目標値"});
     const int key_cols = 0; /* the titles are padded: the key takes its columns */
     std::string s = gp_text_layout(texts, "日時", gp_text_size(), key_cols);
@@ -285,7 +285,8 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
         std::fprintf(out, "%s", plot.c_str());
     } else {
         std::fprintf(out, "%s", gp_svg_output(graph_svg_name(kyuu, 0, "sum"), plot).c_str());
-        std::fprintf(out, "%s", gp_shown(text_version(labels, plot, x_lo, x_hi, kyuu), plot).c_str());
+        std::fprintf(out, "%s",
+                     gp_shown(text_version(labels, plot, x_lo, x_hi, kyuu), plot).c_str());
     }
     if (measuring) {
         std::fprintf(out, "set xrange res\n");

@@ -33,10 +33,13 @@ std::vector<Cell> cells(const std::string &line)
         const size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
         const std::string ch = line.substr(i, len);
         int w = 1;
-        if (ch == "\u200b") w = 0;
-        else if (len == 3 && (b >= 0xE3 && b <= 0xE9)) w = 2; // kana, CJK
-        else if (len == 3 && b == 0xEF && (static_cast<unsigned char>(line[i + 1]) == 0xBC ||
-                                           static_cast<unsigned char>(line[i + 1]) == 0xBD))
+        if (ch == "\u200b")
+            w = 0;
+        else if (len == 3 && (b >= 0xE3 && b <= 0xE9))
+            w = 2; // kana, CJK
+        else if (len == 3 && b == 0xEF &&
+                 (static_cast<unsigned char>(line[i + 1]) == 0xBC ||
+                  static_cast<unsigned char>(line[i + 1]) == 0xBD))
             w = 2; // fullwidth forms
         out.push_back({ch, col, w});
         col += w;
@@ -100,10 +103,9 @@ std::vector<Frame> frames(const std::vector<std::string> &lines, const std::stri
         EXPECT_LT(j, lines.size()) << what << ": frame from row " << i << " never closes";
         if (j >= lines.size()) break;
         EXPECT_EQ(at_column(lines[j], left), "+") << what << ": frame broken at row " << j << "\n"
-                                                 << lines[j];
-        EXPECT_EQ(at_column(lines[j], right), "+") << what << ": frame broken at row " << j
-                                                  << "\n"
                                                   << lines[j];
+        EXPECT_EQ(at_column(lines[j], right), "+") << what << ": frame broken at row " << j << "\n"
+                                                   << lines[j];
         out.push_back({i, j, left, right});
         i = j;
     }
@@ -125,8 +127,7 @@ void check_page(const std::string &page, int cols, const std::vector<std::string
     for (size_t i = 0; i < fr[0].top; i++) above += without_blanks(lines[i]);
     std::string want;
     for (const std::string &t : texts) want += t;
-    EXPECT_TRUE(std::regex_match(above, std::regex(want))) << what << ": " << above << "\n"
-                                                          << page;
+    EXPECT_TRUE(std::regex_match(above, std::regex(want))) << what << ": " << above << "\n" << page;
     for (const std::string &t : titles) {
         bool found = false;
         for (const Frame &f : fr)
@@ -155,7 +156,8 @@ std::vector<std::string> pages(const std::string &out)
     size_t at = 0;
     while ((at = s.find('\f', at)) != std::string::npos) {
         const size_t next = s.find('\f', at + 1);
-        p.push_back(s.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
+        p.push_back(
+            s.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
         at = at + 1;
     }
     return p;
@@ -203,7 +205,8 @@ std::vector<std::string> label_texts(const std::string &conditions, bool fits)
             "[0-9]+'[0-9]+\"," + literal("総練習回数:35回, 40.0日, 0.9回/日, 最大連続正解数:") +
             "[0-9]+" + literal("回, 現在連続正解数:") + "[0-9]+" + literal("回 です。")};
     if (fits) {
-        t.push_back(literal("直線フィッティングでは") + NUMBER + literal("[秒/週] 速くなっています。"));
+        t.push_back(literal("直線フィッティングでは") + NUMBER +
+                    literal("[秒/週] 速くなっています。"));
         t.push_back(literal("所要時間10%減期は") + NUMBER + literal("[日]です。"));
     }
     return t;
@@ -218,7 +221,8 @@ TEST_F(TextTerminal, TrendAndHistogramReadWell)
         {"whole drills, split histogram", 1, 1},
         {"seconds per problem, single histogram", 0, 0},
     };
-    const std::string conditions = "5級相当見取り算, 最大値:9999, 9999 問題数:10, 項数:10, 演算:「+-」";
+    const std::string conditions =
+        "5級相当見取り算, 最大値:9999, 9999 問題数:10, 項数:10, 演算:「+-」";
     for (const Case &k : cases)
         for (const auto &sz : {std::pair<int, int>{80, 24}, {120, 40}}) {
             size(sz.first, sz.second);
@@ -232,8 +236,8 @@ TEST_F(TextTerminal, TrendAndHistogramReadWell)
             ASSERT_EQ(read_record_stats(c.rec_file, &st), 0);
             int wait = 0;
             GraphDates dates;
-            Outcome o = run_captured(
-                [&] { graph_phase(c, "taro", st, st.t_ed + T_BASE, &wait, &dates); });
+            Outcome o =
+                run_captured([&] { graph_phase(c, "taro", st, st.t_ed + T_BASE, &wait, &dates); });
             const std::vector<std::string> p = pages(o.out);
             ASSERT_EQ(p.size(), 2u) << what << ": the trend graph and the histogram, once each\n"
                                     << o.out;
@@ -285,7 +289,8 @@ TEST_F(TextTerminal, SumGraphReadsWell)
         ASSERT_EQ(read_sum_range(pass.range_file, &pass.x_lo, &pass.x_hi), 0);
         pass.pass_mode = 0;
         ASSERT_EQ(mk_sum_dem(2, "taro", c, fp, T_BASE, pass), 0);
-        Outcome o = run_captured([&] { EXPECT_EQ(run_gp("gnuplot", pass.script, false, &err), 0); });
+        Outcome o =
+            run_captured([&] { EXPECT_EQ(run_gp("gnuplot", pass.script, false, &err), 0); });
         const std::vector<std::string> p = pages(o.out);
         ASSERT_EQ(p.size(), 1u) << what << "\n" << o.out;
         check_page(p[0], sz.first,
@@ -305,7 +310,10 @@ TEST(TextWrap, LinesFitAndBreakAfterBlanksOrCommas)
         int cols, value_cols;
         std::vector<std::string> lines;
     } cases[] = {
-        {"所要時間 今回: 4'02\", 総練習回数:35回", 20, 0, {"所要時間 今回:", "4'02\", 総練習回数:35", "回"}},
+        {"所要時間 今回: 4'02\", 総練習回数:35回",
+         20,
+         0,
+         {"所要時間 今回:", "4'02\", 総練習回数:35", "回"}},
         {"お名前:taro,", 80, 0, {"お名前:taro,"}},
         {"あいうえおかきくけこ", 7, 0, {"あいう", "えおか", "きくけ", "こ"}}, // no break: any two
         {"ab cd", 3, 0, {"ab", "cd"}},

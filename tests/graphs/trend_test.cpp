@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "graph_fixture.h"
-#include "window_script.h"
 #include "records/graph_data.h"
+#include "window_script.h"
 
 using namespace graph_test;
 

@@ -82,7 +82,8 @@ TEST_F(Page, GraphsBelowTheTableOrWhyTheyAreMissing)
     write("gxdat/taro_5m_fit.txt", "a = 1\n");
     Outcome o = capture([] { EXPECT_EQ(cat_htm("taro", 5, "2401"), 0); });
     EXPECT_EQ(o.out, "");
-    const std::string img = "\" width=\"1024\" height=\"768\" style=\"max-width:100%; height:auto\">";
+    const std::string img =
+        "\" width=\"1024\" height=\"768\" style=\"max-width:100%; height:auto\">";
     EXPECT_EQ(read("taro_5_2401.htm"),
               "<html>\n<table>\n<tr>leg</tr>\n</table>\n<br>\n"
               "<h4><center>種目の和</center></h4>\n"
@@ -113,18 +114,22 @@ TEST_F(Page, GraphsBelowTheTableOrWhyTheyAreMissing)
     write("9_sum.svg", SVG);
     capture([] { EXPECT_EQ(cat_htm("taro", 9, "2401"), 0); });
     const std::string page = read("taro_9_2401.htm");
-    EXPECT_NE(page.find("<a href=\"9_sum.svg\"><img src=\"9_sum.svg\" alt=\"近似曲線の和による所要時間の推移"),
-              std::string::npos)
+    EXPECT_NE(
+        page.find(
+            "<a href=\"9_sum.svg\"><img src=\"9_sum.svg\" alt=\"近似曲線の和による所要時間の推移"),
+        std::string::npos)
         << page;
     EXPECT_EQ(page.find("割算"), std::string::npos) << page;
     std::filesystem::remove("9_sum.svg");
     write("gxdat/taro_9m_fit.txt", "a = 1\n");
     write("gxdat/taro_9k_fit.txt", "a = 1\n");
     capture([] { EXPECT_EQ(cat_htm("taro", 9, "2401"), 0); });
-    EXPECT_NE(read("taro_9_2401.htm")
-                  .find("<p><center>gnuplotがこのグラフのSVGファイルを書き出せませんでした。</center></p>\n"
-                        "<h4><center>見取り算</center></h4>"),
-              std::string::npos);
+    EXPECT_NE(
+        read("taro_9_2401.htm")
+            .find(
+                "<p><center>gnuplotがこのグラフのSVGファイルを書き出せませんでした。</center></p>\n"
+                "<h4><center>見取り算</center></h4>"),
+        std::string::npos);
 }
 
 } // namespace

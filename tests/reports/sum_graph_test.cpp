@@ -6,9 +6,9 @@
 
 #include <cmath>
 
+#include "../graphs/window_script.h"
 #include "records/record.h"
 #include "report_dir.h"
-#include "../graphs/window_script.h"
 #include "settings/conditions.h"
 
 namespace
