@@ -47,6 +47,17 @@
 
 /* ---- Console ---- */
 
+/* Sets the console up for the run, before anything is printed: standard
+** output and standard error become fully buffered, so that each text reaches
+** the terminal whole (plat_flush_output empties them before every read, wait
+** and child program). On Windows, when the process has a console, its output
+** and input code pages become 932 (the program's texts) until plat_console_end,
+** and also a Ctrl-C, Ctrl-Break or closed window gives the learner's back. */
+void plat_console_begin();
+
+/* Flushes output and gives the console back what plat_console_begin changed. */
+void plat_console_end();
+
 /* Flushes standard output (and standard error), so that everything printed so
 ** far is visible before input is read or a child program starts. */
 void plat_flush_output();

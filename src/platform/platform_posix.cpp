@@ -2,8 +2,9 @@
 ** POSIX implementation of the operating-system layer (Linux first).
 ** Programs are started with argument vectors; no command interpreter is used.
 */
-#include "platform/platform.h"
 #include "platform/os_clock.h"
+#include "platform/os_console.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -28,6 +29,11 @@ extern char **environ;
 namespace fs = std::filesystem;
 
 /* ---- Console ---- */
+
+/* The terminal shows UTF-8 as it is: beyond the buffering nothing to set. */
+void os_console_begin() {}
+
+void os_console_end() {}
 
 void plat_discard_typeahead()
 {
@@ -379,6 +385,7 @@ static int spawn(const std::vector<std::string> &argv, bool discard_output, bool
     if (rc == 0) return 0;
     if (rc == ENOENT || rc == EACCES || rc == ENOEXEC || rc == ENOTDIR) {
         std::fprintf(stderr, "%s: command not found\n", args[0]);
+        std::fflush(stderr); /* before anything printed after it */
         return 127;
     }
     if (err) *err = rc;

@@ -11,6 +11,7 @@
 #include "console/textfile.h"
 #include "desktop/desktop.h"
 #include "drill/drill.h"
+#include "graphs/gp_run.h"
 #include "graphs/graph_phase.h"
 #include "platform/platform.h"
 #include "records/record.h"
@@ -197,6 +198,7 @@ static DrillConditions settle_conditions(RunState &rs)
         con_wait();
         end_run(1);
     }
+    gp_set_conf_file(cond.conf_file);
     if (prepare_plot_settings(cond.gp_file) != 0) end_run(1);
     cond.rec_file = form_rec_file(cond, rs.name);
     print_headline(cond);
@@ -206,6 +208,7 @@ static DrillConditions settle_conditions(RunState &rs)
 
 int run_main(int argc, char **argv)
 {
+    plat_console_begin();
     RunState rs;
     set_title();
     int status = 1;
@@ -215,6 +218,6 @@ int run_main(int argc, char **argv)
         status = end.status;
     }
     restore_title();
-    plat_flush_output();
+    plat_console_end();
     return status;
 }
