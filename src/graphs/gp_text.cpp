@@ -9,6 +9,13 @@
 #include "graphs/gp_script.h"
 #include "platform/charset.h"
 
+GpTextSize gp_text_canvas()
+{
+    GpTextSize size = gp_text_size();
+    if (size.rows > 10) size.rows -= 1;
+    return size;
+}
+
 /* The pieces of a text that wrapping keeps together: characters, and in a
 ** format its conversion ("%.2f") or "%%". */
 static std::vector<std::string> text_pieces(const std::string &text, bool format)

@@ -9,6 +9,10 @@
 
 #include "graphs/gp_run.h"
 
+/* The text terminal's canvas: gp_text_size() less the row that gnuplot's
+** pause prompt takes below the graph, so that no row of it scrolls away. */
+GpTextSize gp_text_canvas();
+
 /* A text of a graph: shown as it is, or with `value` (a gnuplot expression)
 ** in place of the one conversion of `text`, which is then a sprintf format. */
 struct GpText {

@@ -231,7 +231,7 @@ void mk_hist_dem(int rec_line, int n, float target_time, HistRange range, int ze
     /* on the text terminal: the labels above, the panels stacked below them
     ** between fixed rows, the key of each beside it (the reference lines'
     ** titles only beside the lowest, for want of rows) */
-    const GpTextSize size = gp_text_size();
+    const GpTextSize size = gp_text_canvas();
     std::vector<std::string> titles = {"最新記録", "目標時間"};
     for (const std::string &b : bars) {
         const size_t t = b.find("t '");

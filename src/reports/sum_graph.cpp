@@ -160,6 +160,8 @@ static std::string text_version(const std::string &labels, const std::string &pl
         const std::string text = gp_label_text(labels.substr(at, nl - at));
         if (at == 0) {
             for (const GpText &t : gp_name_texts(text)) texts.push_back(t);
+        } else if (texts.size() == 3) {
+            texts.back().text += "  " + text; /* the counts beside the grade: a row for the key */
         } else {
             texts.push_back({text, ""});
         }
@@ -170,7 +172,7 @@ static std::string text_version(const std::string &labels, const std::string &pl
         "目標値の和", "最短時間の和",   "近似曲線の和", "最新練習の和の履歴", "最新練習日"};
     if (kyuu != 9) titles.insert(titles.end(), {"割算", "割算目標値"});
     const int key_cols = 0; /* the titles are padded: the key takes its columns */
-    std::string s = gp_text_layout(texts, "日時", gp_text_size(), key_cols);
+    std::string s = gp_text_layout(texts, "日時", gp_text_canvas(), key_cols);
     gp_appendf(s, "set xlabel '%s'\n", gp_quote(gp_text_cells("所要時間[分]", key_cols)).c_str());
     const double m = (static_cast<double>(x_hi) - x_lo) * 0.03;
     gp_appendf(s, "set xrange [ %f : %f ]\n", x_lo - m, x_hi + m);

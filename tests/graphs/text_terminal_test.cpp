@@ -115,12 +115,13 @@ std::vector<Frame> frames(const std::vector<std::string> &lines, const std::stri
 // Every text of `texts` (a regular expression over the text without blanks)
 // stands whole, in order, on the lines above the first frame, which hold
 // nothing else; every key title stands at the end of a line, right of a frame.
-void check_page(const std::string &page, int cols, const std::vector<std::string> &texts,
+void check_page(const std::string &page, int cols, int rows, const std::vector<std::string> &texts,
                 const std::vector<std::string> &titles, const std::string &what)
 {
     const std::vector<std::string> lines = lines_of(page);
     for (const std::string &l : lines)
         EXPECT_LE(columns(l), cols) << what << ": wider than the terminal\n" << l;
+    EXPECT_LT(lines.size(), static_cast<size_t>(rows)) << what << ": no row left for the prompt";
     const std::vector<Frame> fr = frames(lines, what);
     ASSERT_FALSE(fr.empty()) << what << "\n" << page;
     std::string above;
@@ -243,7 +244,7 @@ TEST_F(TextTerminal, TrendAndHistogramReadWell)
                                     << o.out;
             std::vector<std::string> texts = label_texts(conditions, true);
             texts.push_back(literal("日時"));
-            check_page(p[0], sz.first, texts,
+            check_page(p[0], sz.first, sz.second, texts,
                        {"所要時間履歴", "直線フィッティング", "対数フィッティング", "最新記録",
                         "目標時間"},
                        what + " trend");
@@ -261,7 +262,7 @@ TEST_F(TextTerminal, TrendAndHistogramReadWell)
             if (k.bunkatsu_disp)
                 for (const char *t : {"全体35回", "最新の1-10回", "最新の11-20回", "最新の21-30回"})
                     titles.push_back(t);
-            check_page(p[1], sz.first, texts, titles, what + " histogram");
+            check_page(p[1], sz.first, sz.second, texts, titles, what + " histogram");
             EXPECT_EQ(frames(lines_of(p[1]), what).size(), k.bunkatsu_disp ? 4u : 1u) << what;
         }
 }
@@ -293,9 +294,9 @@ TEST_F(TextTerminal, SumGraphReadsWell)
             run_captured([&] { EXPECT_EQ(run_gp("gnuplot", pass.script, false, &err), 0); });
         const std::vector<std::string> p = pages(o.out);
         ASSERT_EQ(p.size(), 1u) << what << "\n" << o.out;
-        check_page(p[0], sz.first,
+        check_page(p[0], sz.first, sz.second,
                    {literal("近似曲線の和による所要時間の推移"), literal("お名前:taro,"),
-                    literal("5級相当"), literal("総練習回数:30+30+30=90回/30.0日"),
+                    literal("5級相当 総練習回数:30+30+30=90回/30.0日"),
                     literal("所要時間　　　　　今回:") + ".*", literal("日時")},
                    {"見取り算", "掛算", "割算", "目標値の和", "近似曲線の和", "最新練習の和の履歴",
                     "最新練習日"},
