@@ -155,12 +155,13 @@ static std::string text_version(const std::string &labels, const std::string &pl
                                 float x_hi, int kyuu)
 {
     std::vector<GpText> texts = {{"近似曲線の和による所要時間の推移", ""}};
-    for (size_t at = 0; at < labels.size();) {
+    int label = 0;
+    for (size_t at = 0; at < labels.size(); label++) {
         const size_t nl = labels.find('\n', at);
         const std::string text = gp_label_text(labels.substr(at, nl - at));
-        if (at == 0) {
+        if (label == 0) {
             for (const GpText &t : gp_name_texts(text)) texts.push_back(t);
-        } else if (texts.size() == 3) {
+        } else if (label == 1) {
             texts.back().text += "  " + text; /* the counts beside the grade: a row for the key */
         } else {
             texts.push_back({text, ""});

@@ -128,6 +128,16 @@ void check_page(const std::string &page, int cols, int rows, const std::vector<s
     for (size_t i = 0; i < fr[0].top; i++) above += without_blanks(lines[i]);
     std::string want;
     for (const std::string &t : texts) want += t;
+    for (const std::string &t : texts) { // each text begins a line of its own
+        std::string start;
+        for (size_t i = 0; i < t.size() && std::string("-.[(*+?|").find(t[i]) == std::string::npos;
+             i++)
+            start += t[i] == '\\' && i + 1 < t.size() ? t[++i] : t[i];
+        bool begins = false;
+        for (size_t i = 0; i < fr[0].top; i++)
+            begins = begins || (!start.empty() && without_blanks(lines[i]).rfind(start, 0) == 0);
+        EXPECT_TRUE(begins) << what << ": no line begins with " << start << "\n" << page;
+    }
     EXPECT_TRUE(std::regex_match(above, std::regex(want))) << what << ": " << above << "\n" << page;
     for (const std::string &t : titles) {
         bool found = false;
@@ -297,7 +307,9 @@ TEST_F(TextTerminal, SumGraphReadsWell)
         check_page(p[0], sz.first, sz.second,
                    {literal("近似曲線の和による所要時間の推移"), literal("お名前:taro,"),
                     literal("5級相当 総練習回数:30+30+30=90回/30.0日"),
-                    literal("所要時間　　　　　今回:") + ".*", literal("日時")},
+                    literal("所要時間　　　　　今回:") + ".*",
+                    literal("所要時間　最短時間の和:") + ".*",
+                    literal("目標時間　　　　　　　:") + ".*", literal("日時")},
                    {"見取り算", "掛算", "割算", "目標値の和", "近似曲線の和", "最新練習の和の履歴",
                     "最新練習日"},
                    what);
