@@ -7,8 +7,10 @@
 
 #include "console/console.h"
 #include "graphs/gp_run.h"
+#include "graphs/gp_script.h"
 #include "graphs/histogram.h"
 #include "graphs/trend.h"
+#include "platform/platform.h"
 #include "records/fit_params.h"
 #include "records/record.h"
 #include "settings/conditions.h"
@@ -54,7 +56,7 @@ static bool prepare_histogram(const DrillConditions &c, const RecordRead &rec,
     mk_hist_markers(scale * st.last_time, c.target_time, st.rec_line, files.now, files.trg);
     mk_hist_dem(st.rec_line, c.bunkatsu_kaisuu, c.target_time, range, c.zenmon_time,
                 c.bunkatsu_disp, c.graph_wait, label1_cmd, label2_cmd, files.hist, files.now,
-                files.trg, script);
+                files.trg, script, graph_svg_name(c.kyuu, c.category, "hist"));
     if (st.rec_line < 3 * c.bunkatsu_kaisuu) {
         std::printf("現在の練習回数は%d回です。\n", st.rec_line);
         std::printf("ヒストグラムの3分割表示は練習開始から%d回練習以降に\n行われます。\n\n",
@@ -98,6 +100,7 @@ void graph_phase(const DrillConditions &cond, const std::string &name, const Rec
                  &label2_cmd);
     const bool hist_on = c.hist_disp == 1 && prepare_histogram(c, rec, files, label1_cmd,
                                                                label2_cmd, hist, wait_at_end);
+    if (!hist_on) plat_remove_file(graph_svg_name(c.kyuu, c.category, "hist")); /* no stale one */
 
     /* the trend graph, falling back to the straight line alone, then to no fit */
     static const struct {

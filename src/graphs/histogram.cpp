@@ -12,7 +12,9 @@
 
 #include "console/console.h"
 #include "console/textfile.h"
+#include "graphs/gp_run.h"
 #include "graphs/gp_script.h"
+#include "graphs/gp_text.h"
 
 /* The bars in half-hundredths of a second, where every edge and every time
 ** of the record (two decimals) is a whole number. */
@@ -157,15 +159,18 @@ void mk_hist_markers(float latest, float target_time, int rec_line, const std::s
 ** style and title of the bars up to the comma before the latest marker. */
 static std::string panel(double lo, double hi, int ymax, int k, const std::string &bars, bool whole,
                          float target_time, const std::string &hist_file,
-                         const std::string &now_file, const std::string &trg_file)
+                         const std::string &now_file, const std::string &trg_file,
+                         bool ref_titles = true)
 {
     const char *x = whole ? "($1/60.0)" : "1";
     std::string s;
     gp_appendf(s, "p [%.2f:%.2f][0:%d] '%s' ev :::%d::%d u %s:2 w boxes %s", lo, hi, ymax,
                gp_quote(hist_file).c_str(), k, k, x, bars.c_str());
-    gp_appendf(s, "'%s' u %s:2 w l lt 1 lw 2 t '最新記録'", gp_quote(now_file).c_str(), x);
+    gp_appendf(s, "'%s' u %s:2 w l lt 1 lw 2 t '%s'", gp_quote(now_file).c_str(), x,
+               ref_titles ? "最新記録" : "");
     if (target_time != 0.0f)
-        gp_appendf(s, ", '%s' u %s:2 w l lt 2 lw 2 t '目標時間'", gp_quote(trg_file).c_str(), x);
+        gp_appendf(s, ", '%s' u %s:2 w l lt 2 lw 2 t '%s'", gp_quote(trg_file).c_str(), x,
+                   ref_titles ? "目標時間" : "");
     return s + "\n";
 }
 
@@ -173,7 +178,7 @@ void mk_hist_dem(int rec_line, int n, float target_time, HistRange range, int ze
                  int bunkatsu_disp, int graph_wait, const std::string &label1_cmd,
                  const std::string &label2_cmd, const std::string &hist_file,
                  const std::string &now_file, const std::string &trg_file,
-                 const std::string &script)
+                 const std::string &script, const std::string &svg_file)
 {
     const bool whole = zenmon_time == 1;
     std::string s = gp_script_head();
@@ -190,36 +195,82 @@ void mk_hist_dem(int rec_line, int n, float target_time, HistRange range, int ze
         if (target_time + 0.1 > hi) hi = target_time + 0.1;
     }
     if (whole) lo /= 60.0, hi /= 60.0;
-    auto add = [&](int ymax, int k, const std::string &bars) {
-        s += panel(lo, hi, ymax, k, bars, whole, target_time, hist_file, now_file, trg_file);
+    auto add = [&](std::string &to, int ymax, int k, const std::string &bars, bool refs = true) {
+        to += panel(lo, hi, ymax, k, bars, whole, target_time, hist_file, now_file, trg_file, refs);
     };
-    if (rec_line >= 3 * n && bunkatsu_disp == 1) {
-        std::string t;
-        s += "set multiplot\n";
-        s += "set format y '%3.0f'\n";
-        s += "set size 1.0,0.28\n";
-        s += "set origin .0,.0\n";
-        gp_appendf(t, "lt 10 lw 2 fs so 0.3 t '全体%d回', ", rec_line);
-        add(range.ymax_all, 0, t);
-        s += "set origin .0,.23\n";
-        s += "set format x ''\n";
-        gp_appendf(s, "set ytics %d\n", range.ymax_split / 4 > 1 ? range.ymax_split / 4 : 1);
-        t.clear();
-        gp_appendf(t, "lt 3 lw 2 fs pa 4 t '最新の%d-%d回',", 2 * n + 1, 3 * n);
-        add(range.ymax_split, 1, t);
-        s += "set origin .0,.46\n";
-        t.clear();
-        gp_appendf(t, "lt 3 lw 2 fs pa 4 t '最新の%d-%d回',", n + 1, 2 * n);
-        add(range.ymax_split, 2, t);
-        s += "set origin .0,.69\n";
-        t.clear();
-        gp_appendf(t, "lt 3 lw 2 fs pa 4 t '最新の1-%d回'   ,", n);
-        add(range.ymax_split, 3, t);
-        s += "unset multiplot\n";
+    const bool split = rec_line >= 3 * n && bunkatsu_disp == 1;
+    std::string bars[4];
+    if (split) {
+        gp_appendf(bars[0], "lt 10 lw 2 fs so 0.3 t '全体%d回', ", rec_line);
+        gp_appendf(bars[1], "lt 3 lw 2 fs pa 4 t '最新の%d-%d回',", 2 * n + 1, 3 * n);
+        gp_appendf(bars[2], "lt 3 lw 2 fs pa 4 t '最新の%d-%d回',", n + 1, 2 * n);
+        gp_appendf(bars[3], "lt 3 lw 2 fs pa 4 t '最新の1-%d回'   ,", n);
     } else {
-        s += "set size 1.0,0.95\n";
-        add(range.ymax_all, 0, "lt 10 lw 2 fs so 0.3 t '', ");
+        bars[0] = "lt 10 lw 2 fs so 0.3 t '', ";
     }
+    const int ytics = range.ymax_split / 4 > 1 ? range.ymax_split / 4 : 1;
+
+    std::string window; /* the window's panels */
+    if (split) {
+        static const char *const ORIGINS[4] = {".0", ".23", ".46", ".69"};
+        window += "set multiplot\n";
+        window += "set format y '%3.0f'\n";
+        window += "set size 1.0,0.28\n";
+        for (int k = 0; k < 4; k++) {
+            gp_appendf(window, "set origin .0,%s\n", ORIGINS[k]);
+            if (k == 1) {
+                window += "set format x ''\n";
+                gp_appendf(window, "set ytics %d\n", ytics);
+            }
+            add(window, k == 0 ? range.ymax_all : range.ymax_split, k, bars[k]);
+        }
+        window += "unset multiplot\n";
+    } else {
+        window += "set size 1.0,0.95\n";
+        add(window, range.ymax_all, 0, bars[0]);
+    }
+
+    /* on the text terminal: the labels above, the panels stacked below them
+    ** between fixed rows, the key of each beside it (the reference lines'
+    ** titles only beside the lowest, for want of rows) */
+    const GpTextSize size = gp_text_canvas();
+    std::vector<std::string> titles = {"最新記録", "目標時間"};
+    for (const std::string &b : bars) {
+        const size_t t = b.find("t '");
+        if (t != std::string::npos) titles.push_back(b.substr(t + 3, b.find('\'', t + 3) - t - 3));
+    }
+    int top = 0;
+    const int key_cols = gp_key_cols(titles);
+    std::vector<GpText> texts = gp_name_texts(gp_label_text(label1_cmd));
+    texts.push_back({gp_label_text(label2_cmd), ""});
+    std::string text = gp_text_layout(texts, "頻度", size, key_cols, &top);
+    gp_appendf(text, "set xlabel '%s'\n",
+               gp_quote(gp_text_cells(whole ? "所要時間[分]" : "所要時間[秒]", key_cols)).c_str());
+    if (split) {
+        const int bottom = 2, panels = 4; /* the tics and the axis word below the lowest */
+        const int rows = size.rows - top - bottom, upper = (rows - 5) / (panels - 1);
+        text += "set multiplot\n";
+        text += "set format y '%3.0f'\n";
+        for (int k = 0; k < panels; k++) {
+            /* the lowest takes what the others leave, at least five rows */
+            const int first = k == 0 ? bottom : size.rows - top - upper * (panels - k);
+            const double y0 = first,
+                         y1 = k == 0 ? first + rows - upper * (panels - 1) - 1 : first + upper - 1;
+            gp_appendf(text, "set bmargin at screen %.4f\n", y0 / (size.rows - 1));
+            gp_appendf(text, "set tmargin at screen %.4f\n", y1 / (size.rows - 1));
+            if (k == 1) {
+                text += "set format x ''\n";
+                text += "unset xlabel\n";
+                gp_appendf(text, "set ytics %d\n", ytics);
+            }
+            add(text, k == 0 ? range.ymax_all : range.ymax_split, k, bars[k], k == 0);
+        }
+        text += "unset multiplot\n";
+    } else {
+        add(text, range.ymax_all, 0, bars[0]);
+    }
+    s += gp_svg_output(svg_file, window);
+    s += gp_shown(text, window);
     gp_appendf(s, "pause %d \"Enterキーを押してください\"\n", graph_wait);
     gp_write_script(script, s);
 }

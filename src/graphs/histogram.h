@@ -35,9 +35,10 @@ void mk_hist_markers(float latest, float target_time, int rec_line, const std::s
                      const std::string &trg_file);
 
 /* Writes the histogram script: the split view of four panels with
-** rec_line >= 3 * n and bunkatsu_disp 1, else one panel of all practices. */
+** rec_line >= 3 * n and bunkatsu_disp 1, else one panel of all practices,
+** drawn on the terminal shown and into `svg_file` (gp_svg_output). */
 void mk_hist_dem(int rec_line, int n, float target_time, HistRange range, int zenmon_time,
                  int bunkatsu_disp, int graph_wait, const std::string &label1_cmd,
                  const std::string &label2_cmd, const std::string &hist_file,
                  const std::string &now_file, const std::string &trg_file,
-                 const std::string &script);
+                 const std::string &script, const std::string &svg_file);

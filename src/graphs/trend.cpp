@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "console/console.h"
 #include "console/textfile.h"
 #include "graphs/gp_run.h"
 #include "graphs/gp_script.h"
+#include "graphs/gp_text.h"
 #include "platform/platform.h"
 #include "records/graph_data.h"
 #include "records/record.h"
@@ -172,6 +174,9 @@ static std::string label2(const DrillConditions &c, const RecordStats &st)
     return l;
 }
 
+/* Title and style of the practices in the plot command. */
+static const char *const HISTORY = "t '所要時間履歴' w linesp lt 3 pt 7 ps 1, ";
+
 /* The reference lines that end each plot command. */
 static std::string reference_lines(const DrillConditions &c, const GraphFiles &files)
 {
@@ -265,25 +270,61 @@ void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams f
     s += whole ? "set xlabel '所要時間[分]'\n" : "set xlabel '所要時間[秒]'\n";
     s += "set label 7 '日時' at screen 0.04, 0.5 rotate\n";
 
-    const char *history = "t '所要時間履歴' w linesp lt 3 pt 7 ps 1, ";
+    /* the plot's elements after its range, and the titles of its key */
+    std::string elements;
+    std::vector<std::string> titles = {"所要時間履歴", "最新記録"};
+    if (whole)
+        gp_appendf(elements, "'%s' using ($11/60.0):2 %s", rec.c_str(), HISTORY);
+    else
+        gp_appendf(elements, "'%s' using 10:2 %s", rec.c_str(), HISTORY);
+    if (fit_mode != 0 && fp.not_faster != 1) {
+        elements += whole ? "f(x*60.0) lw 3 t '直線フィッティング', "
+                          : "f(x) lw 3 t '直線フィッティング', ";
+        titles.push_back("直線フィッティング");
+        if (c.disp_days != 0 && fit_mode == 1) {
+            elements += whole ? "k(x*60.0) t '対数フィッティング' lt 4, "
+                              : "k(x) t '対数フィッティング' lt 4, ";
+            titles.push_back("対数フィッティング");
+        }
+    }
+    elements += reference_lines(c, files);
+    if (c.target_time != 0.0f) titles.push_back("目標時間");
+
+    /* the window's plot; on the text terminal the time axis begins a little
+    ** before the fastest practice, so that no point lies on the frame */
+    std::string window = "plot " + elements, text = "set offsets graph 0.04, graph 0.02, 0, 0\n";
+    if (fit_mode != 0 && whole) {
+        window.clear();
+        gp_appendf(window, "plot [%.3lf:*] %s", x_min / 60.0, elements.c_str());
+        const double hi = std::fmax(time_scale(c) * st.worst_time, c.target_time);
+        const double lo =
+            std::fmax(0.0, std::fmin(x_min, time_scale(c) * st.best_time - 0.04 * (hi - x_min)));
+        gp_appendf(text, "plot [%.3lf:*] %s", lo / 60.0, elements.c_str());
+    } else {
+        text += "plot " + elements;
+    }
+    const std::string axis = "日時";
+    std::vector<GpText> texts = gp_name_texts(gp_label_text(*label1_cmd));
+    texts.push_back({gp_label_text(*label2_cmd), ""});
+    if (fit_mode != 0 && fp.not_faster == 0) {
+        texts.push_back(
+            {"直線フィッティングでは %.2f [秒/週] 速くなっています。", "-1.0/a*3600*24*7"});
+        if (fit_mode == 1)
+            texts.push_back({"所要時間10%%減期は%.2f[日]です。", "log10(0.90)*c/3600.0/24"});
+    } else if (fit_mode != 0) {
+        texts.push_back({"直線フィッティングでは速くなっていません。", ""});
+        if (fit_mode == 1) texts.push_back({"所要時間10%減期はありません。", ""});
+    }
+    const std::string text_version =
+        gp_text_layout(texts, axis, gp_text_canvas(), gp_key_cols(titles)) + text;
+    const std::string svg = graph_svg_name(c.kyuu, c.category, "henka");
+
     if (fit_mode != 0) {
         plat_remove_file(files.fit);
         s += "set xrange [] writeback\n";
-        if (whole)
-            gp_appendf(s, "plot [%.3lf:*] '%s' using ($11/60.0):2 %s", x_min / 60.0, rec.c_str(),
-                       history);
-        else
-            gp_appendf(s, "plot '%s' using 10:2 %s", rec.c_str(), history);
-        if (fp.not_faster != 1) {
-            s += whole ? "f(x*60.0) lw 3 t '直線フィッティング', "
-                       : "f(x) lw 3 t '直線フィッティング', ";
-            if (c.disp_days != 0 && fit_mode == 1)
-                s += whole ? "k(x*60.0) t '対数フィッティング' lt 4, "
-                           : "k(x) t '対数フィッティング' lt 4, ";
-        }
-        s += reference_lines(c, files);
+        s += gp_svg_output(svg, window);
+        s += gp_shown(text_version, window);
         s += "set xrange restore\n";
-        s += "rep\n";
         const float scale = time_scale(c);
         gp_appendf(s, "dur = %f\n", scale * st.last_time);
         gp_appendf(s, "dur_min_rec = %f\n", scale * st.beat_time);
@@ -295,11 +336,8 @@ void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams f
         if (fit_mode == 1) s += "if (!fit_log_ok) undefine c d\n";
         gp_appendf(s, "save var '%s'\n", gp_quote(files.fit).c_str());
     } else {
-        if (whole)
-            gp_appendf(s, "plot '%s' using ($11/60.0):2 %s", rec.c_str(), history);
-        else
-            gp_appendf(s, "plot '%s' using 10:2 %s", rec.c_str(), history);
-        s += reference_lines(c, files);
+        s += gp_svg_output(svg, window);
+        s += gp_shown(text_version, window);
         plat_remove_file("fit.log");
     }
     gp_appendf(s, "pause %d \"Enterキーを押してください\"\n", c.graph_wait);

@@ -74,7 +74,7 @@ static std::string graph_scripts(uint8_t flags, const std::string &name, const s
         mk_hist_markers(scale * st.last_time, c.target_time, st.rec_line, files.now, files.trg);
         mk_hist_dem(st.rec_line, c.bunkatsu_kaisuu, c.target_time, range, c.zenmon_time,
                     c.bunkatsu_disp, c.graph_wait, l1, l2, files.hist, files.now, files.trg,
-                    "hist.dem");
+                    "hist.dem", "hist.svg");
         scripts += fuzz::read_file("hist.dem");
     });
     FUZZ_CHECK(status == -1);

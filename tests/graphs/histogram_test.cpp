@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "graph_fixture.h"
+#include "window_script.h"
 
 using namespace graph_test;
 
@@ -162,8 +163,8 @@ class HistScript : public UserFolder
     std::string script(int rec_line, float target, HistRange r, int zenmon, int bunkatsu)
     {
         mk_hist_dem(rec_line, 10, target, r, zenmon, bunkatsu, -1, "set label 1 'L1'",
-                    "set label 2 'L2'\n", "h.txt", "n.txt", "t.txt", "hist.dem");
-        return slurp("hist.dem");
+                    "set label 2 'L2'\n", "h.txt", "n.txt", "t.txt", "hist.dem", "hist.svg");
+        return window_script(slurp("hist.dem"));
     }
 };
 
