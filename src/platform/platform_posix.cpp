@@ -283,14 +283,8 @@ int plat_copy_file(const std::string &src, const std::string &dst, int *err)
 int plat_replace_file(const std::string &tmp, const std::string &target, int *err)
 {
     if (write_is_refused(target, err)) return -1;
-    /* The new content must be on disk before it takes the old one's place. */
-    int fd = open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (err) *err = errno;
-        return -1;
-    }
-    fsync(fd);
-    close(fd);
+    /* No flush to disk: these files are made anew on every run, and the
+    ** rename alone keeps a reader from ever seeing half of one. */
     if (rename(tmp.c_str(), target.c_str()) == 0) return 0;
     if (errno != EXDEV) {
         if (err) *err = errno;
@@ -344,6 +338,36 @@ int plat_list_files(const std::string &dir, const std::string &suffix,
     return 0;
 }
 
+long long plat_skip_hole(std::FILE *fp)
+{
+    const off_t at = ftello(fp);
+    if (at < 0) return 0;
+    const int fd = fileno(fp);
+    const off_t cur = lseek(fd, 0, SEEK_CUR); /* ahead of `at` by what fp holds */
+    if (cur < 0) return 0;
+    off_t data = lseek(fd, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) data = lseek(fd, 0, SEEK_END); /* a hole to the end */
+    lseek(fd, cur, SEEK_SET);
+    if (data <= at) return 0; /* data here, or no answer */
+    if (fseeko(fp, data, SEEK_SET) != 0) return 0;
+    return static_cast<long long>(data - at);
+}
+
+/* Whether the file of `size` bytes ends without a line end. */
+static bool last_line_is_open(const std::string &path, off_t size)
+{
+    if (size <= 0) return false;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char last = '\n';
+    ssize_t n;
+    do {
+        n = pread(fd, &last, 1, size - 1);
+    } while (n < 0 && errno == EINTR);
+    close(fd);
+    return n == 1 && last != '\n';
+}
+
 int plat_append_durably(const std::string &path, const std::string &text, int *err)
 {
     if (write_is_refused(path, err)) return -1;
@@ -360,14 +384,17 @@ int plat_append_durably(const std::string &path, const std::string &text, int *e
     }
     struct stat st;
     off_t before = fstat(fd, &st) == 0 ? st.st_size : -1;
+    /* A last line cut short (a crash, a full disk, an editor) is ended first,
+    ** so that the new line starts a line of its own. */
+    const std::string data = last_line_is_open(path, before) ? "\n" + text : text;
     int e = 0;
     ssize_t n;
     do {
-        n = write(fd, text.data(), text.size());
+        n = write(fd, data.data(), data.size());
     } while (n < 0 && errno == EINTR);
     if (n < 0)
         e = errno;
-    else if (static_cast<size_t>(n) != text.size())
+    else if (static_cast<size_t>(n) != data.size())
         e = ENOSPC;
     if (e == 0 && fsync(fd) != 0) e = errno;
     if (e != 0 && n > 0 && before >= 0 && fstat(fd, &st) == 0 && st.st_size == before + n) {

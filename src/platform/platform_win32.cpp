@@ -459,15 +459,8 @@ int plat_copy_file(const std::string &src, const std::string &dst, int *err)
 int plat_replace_file(const std::string &tmp, const std::string &target, int *err)
 {
     if (write_is_refused(target, err)) return -1;
-    /* The new content must be on disk before it takes the old one's place. */
-    HANDLE h = CreateFileW(wide(tmp).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        if (err) *err = static_cast<int>(GetLastError());
-        return -1;
-    }
-    FlushFileBuffers(h);
-    CloseHandle(h);
+    /* No flush to disk: these files are made anew on every run, and the
+    ** rename alone keeps a reader from ever seeing half of one. */
     DWORD e = move_over(tmp, target);
     if (e != 0) {
         if (err) *err = static_cast<int>(e);
@@ -577,6 +570,31 @@ int plat_list_files(const std::string &dir, const std::string &suffix,
     return 0;
 }
 
+/* Holes of sparse files read as the NULs they hold. */
+long long plat_skip_hole(std::FILE *)
+{
+    return 0;
+}
+
+/* How the file of `size` bytes ends: 0 with a line end (or empty), 1 with
+** a line cut short, 2 with a line cut between its carriage return and line feed. */
+static int last_line_is_open(const std::string &path, LARGE_INTEGER size)
+{
+    if (size.QuadPart <= 0) return 0;
+    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    LARGE_INTEGER at;
+    at.QuadPart = size.QuadPart - 1;
+    char last = '\n';
+    DWORD got = 0;
+    if (!SetFilePointerEx(h, at, nullptr, FILE_BEGIN) || !ReadFile(h, &last, 1, &got, nullptr))
+        got = 0;
+    CloseHandle(h);
+    if (got != 1 || last == '\n') return 0;
+    return last == '\r' ? 2 : 1;
+}
+
 int plat_append_durably(const std::string &path, const std::string &text, int *err)
 {
     if (write_is_refused(path, err)) return -1;
@@ -590,7 +608,10 @@ int plat_append_durably(const std::string &path, const std::string &text, int *e
     }
     LARGE_INTEGER before;
     bool sized = GetFileSizeEx(h, &before) != 0;
-    const std::string data = crlf_text(text);
+    /* A last line cut short (a crash, a full disk, an editor) is ended first,
+    ** so that the new line starts a line of its own. */
+    const int open_end = sized ? last_line_is_open(path, before) : 0;
+    const std::string data = (open_end == 2 ? "\n" : open_end == 1 ? "\r\n" : "") + crlf_text(text);
     DWORD done = 0;
     DWORD e = 0;
     if (!WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &done, nullptr))

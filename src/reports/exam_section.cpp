@@ -12,7 +12,6 @@
 #include "graphs/exam_graph.h"
 #include "platform/platform.h"
 #include "records/exam_history.h"
-#include "reports/html.h"
 #include "settings/conditions.h"
 
 std::string exam_section_file(const std::string &name, int kyuu)
@@ -20,42 +19,19 @@ std::string exam_section_file(const std::string &name, int kyuu)
     return name + "_" + std::to_string(kyuu) + "_exam_sec.txt";
 }
 
-/* A file name as part of a relative address: unreserved bytes as they are,
-** every other byte percent-encoded. */
-static std::string url_part(const std::string &text)
-{
-    static const char HEX[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char ch : text) {
-        bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
-                     (ch >= '0' && ch <= '9') || ch == '-' || ch == '.' || ch == '_' || ch == '~';
-        if (plain) {
-            out += static_cast<char>(ch);
-        } else {
-            out += '%';
-            out += HEX[ch >> 4];
-            out += HEX[ch & 15];
-        }
-    }
-    return out;
-}
-
-std::string exam_section_html(const ExamStats &st, int pass_mark, const std::string &svg)
+std::string exam_section_html(const ExamStats &st, int pass_mark)
 {
     char buf[1024];
     std::snprintf(buf, sizeof buf,
-                  "<h3>試験</h3>\n<table border=\"1\">\n"
+                  "<center><table border=\"1\">\n"
                   "<tr><th>回数</th><th>最新の得点</th><th>最高の得点</th>"
                   "<th>直近%d回の合格</th><th>合格点</th></tr>\n"
                   "<tr><td align=\"right\">%d回</td><td align=\"right\">%d点 / %d点</td>"
                   "<td align=\"right\">%d点</td><td align=\"right\">%d回</td>"
-                  "<td align=\"right\">%d点</td></tr>\n</table>\n",
+                  "<td align=\"right\">%d点</td></tr>\n</table></center>\n",
                   st.recent, st.count, st.latest, st.latest_total, st.best, st.recent_passes,
                   pass_mark);
-    std::string html = buf;
-    if (!svg.empty())
-        html += "<p><img src=\"" + html_escape(url_part(svg)) + "\" alt=\"試験の得点\"></p>\n";
-    return html;
+    return buf;
 }
 
 std::string exam_section_text(const ExamStats &st, int pass_mark)
@@ -80,11 +56,9 @@ int exam_report(const DrillConditions &c, const std::string &name, std::string *
     const ExamStats st = exam_stats(sittings);
     const int pass_mark = sittings.back().pass_mark;
     *text = exam_section_text(st, pass_mark);
-    std::string svg;
-    if (c.use_gp && exam_graph(c.gp_file, c.graph_wait, name, c.kyuu, sittings) == 0)
-        svg = exam_graph_file(name, c.kyuu);
+    if (c.use_gp && exam_graph(c.gp_file, c.graph_wait, name, c.kyuu, sittings) != 0) return 1;
     TextFile f(piece, "w");
-    if (!f.is_open() || !f.write(exam_section_html(st, pass_mark, svg)) || !f.close()) {
+    if (!f.is_open() || !f.write(exam_section_html(st, pass_mark)) || !f.close()) {
         report_unopenable(piece);
         return 1;
     }

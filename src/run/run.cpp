@@ -162,13 +162,16 @@ static DrillConditions settle_conditions(RunState &rs)
 ** `now_time` is the end of the drill just recorded (0 in a display-only run). */
 [[noreturn]] static void statistics_phase(RunState &rs, DrillConditions &cond, std::time_t now_time)
 {
-    RecordStats st;
-    if (read_record_stats(cond.rec_file, &st) != 0) {
+    RecordRead rec;
+    const RecordWants want = cond.use_gp ? graph_wants(cond, rs.name) : RecordWants();
+    if (read_record(cond.rec_file, want, &rec) != 0) {
         std::printf("\"%s\"さんはこの設定で一度も練習していないので表示できません。\n\n",
                     rs.name.c_str());
         std::printf("プログラムを終了します。\n");
         pause_and_exit();
     }
+    if (report_skipped_lines(cond.rec_file, rec.skipped)) rs.wait_at_end = 1;
+    const RecordStats &st = rec.st;
     if (cond.disp_only) now_time = st.t_ed + T_BASE;
 
     if (!cond.use_gp || st.rec_line < 1) {
@@ -184,7 +187,7 @@ static DrillConditions settle_conditions(RunState &rs)
         finish_run(rs, true);
     }
     GraphDates dates;
-    graph_phase(cond, rs.name, st, now_time, &rs.wait_at_end, &dates);
+    graph_phase(cond, rs.name, rec, now_time, &rs.wait_at_end, &dates);
     if (cond.kyuu >= 1 && cond.kyuu <= 9) {
         if (cond.disp_days == 1) cond.disp_days = 30; /* the sum graph looks a month ahead */
         report_phase(cond, rs.name, st, dates, &rs.wait_at_end);

@@ -111,10 +111,11 @@ TEST(Exam, UnwritableHistoryShowsTheLine)
     EXPECT_TRUE(std::regex_search(r.out, kept)) << r.out;
     EXPECT_FALSE(inst.exists(history_file(9)));
 }
+
 // After an earlier sitting (and a line that is none), a sitting with full
 // marks; the display-only run of 乗算 then shows both in the summary's text
-// (no display here) and on the summary page, below the summary table, with the points graph drawn
-// by gnuplot as SVG for the page and as text in the terminal.
+// (no display here) and on the summary page after the practice graphs, with
+// the points graph drawn by gnuplot as SVG for the page and on the terminal.
 TEST(Exam, SittingsOnTheSummaryPage)
 {
     Install inst;
@@ -138,20 +139,31 @@ TEST(Exam, SittingsOnTheSummaryPage)
                    "\n練習記録のページ: file://"),
         std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("5級の試験の得点"), std::string::npos) << r.out; // the terminal's graph
+    // the terminal's graph, its double-width characters padded to gnuplot's cells
+    std::string shown = r.out;
+    for (size_t at; (at = shown.find("\u200b")) != std::string::npos;) shown.erase(at, 3);
+    EXPECT_NE(shown.find("5級の試験の得点"), std::string::npos) << r.out;
+    EXPECT_NE(shown.find("#######合格点"), std::string::npos) << r.out;
+
+    // on the page: the practice graphs, then the examination's graph and figures
     const std::string html = inst.read("dat/taro/taro_5_2612.htm");
-    const size_t section = html.find("<h3>試験</h3>\n<table border=\"1\">\n");
+    const size_t graphs = html.find("<h4><center>種目の和</center></h4>\n");
+    const size_t section = html.find("<h4><center>試験</center></h4>\n");
     ASSERT_NE(section, std::string::npos) << html;
-    EXPECT_NE(html.rfind("</tr>\n</table>\n", section), std::string::npos);
-    EXPECT_NE(html.find("<td align=\"right\">2回</td><td align=\"right\">300点 / 300点</td>"
-                        "<td align=\"right\">300点</td><td align=\"right\">1回</td>"
-                        "<td align=\"right\">210点</td></tr>\n</table>\n"
-                        "<p><img src=\"taro_5_exam.svg\" alt=\"試験の得点\"></p>\n<br>\n<center>",
-                        section),
-              std::string::npos)
-        << html.substr(section);
-    const std::string svg = inst.read("dat/taro/taro_5_exam.svg");
-    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_LT(graphs, section);
+    const std::string expected =
+        "<h4><center>試験</center></h4>\n"
+        "<p><center><a href=\"5_exam.svg\"><img src=\"5_exam.svg\" alt=\"試験の得点の推移\" "
+        "width=\"1024\" height=\"768\" style=\"max-width:100%; height:auto\"></a></center></p>\n"
+        "<center><table border=\"1\">\n"
+        "<tr><th>回数</th><th>最新の得点</th><th>最高の得点</th><th>直近2回の合格</th>"
+        "<th>合格点</th></tr>\n"
+        "<tr><td align=\"right\">2回</td><td align=\"right\">300点 / 300点</td>"
+        "<td align=\"right\">300点</td><td align=\"right\">1回</td>"
+        "<td align=\"right\">210点</td></tr>\n</table></center>\n<br>\n<center>";
+    EXPECT_EQ(html.substr(section, expected.size()), expected);
+    const std::string svg = inst.read("dat/taro/5_exam.svg");
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
     EXPECT_NE(svg.find("5級の試験の得点"), std::string::npos);
     EXPECT_NE(svg.find("合格点"), std::string::npos);
     EXPECT_EQ(inst.read("dat/taro/gxdat/taro_5_exam.dat"),
