@@ -72,6 +72,14 @@ int plat_read_line(std::string &line, size_t limit);
 /* Reads one byte from standard input; returns it, or -1 at end of input. */
 int plat_read_byte();
 
+/* Reads one line like plat_read_line, but stops waiting once the tick
+** counter (plat_ticks_ms, test overrides included) has reached `deadline`,
+** also in the middle of a line being typed. Returns 0, -1 at end of input
+** when nothing was read, or 1 when the deadline came first: what was typed
+** of the line is then dropped (at a terminal it may still be waiting there;
+** plat_discard_typeahead drops it). */
+int plat_read_line_until(std::string &line, size_t limit, std::uint32_t deadline);
+
 /* Drops input typed ahead at a terminal (nothing happens on pipes and files,
 ** whose following lines are answers the caller has not yet asked for). */
 void plat_discard_typeahead();

@@ -4,6 +4,7 @@
 */
 #include "platform/os_clock.h"
 #include "platform/os_console.h"
+#include "platform/os_input.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -38,6 +40,43 @@ void os_console_end() {}
 void plat_discard_typeahead()
 {
     if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+/* Whether the C library's buffer of stdin holds a byte, or its end was
+** met: a read with the descriptor switched to non-blocking for that one
+** call, the byte put back. The flag is shared with every process on the
+** same terminal, so it is cleared again at once. */
+static bool stdin_buffer_ready()
+{
+    int flags = fcntl(STDIN_FILENO, F_GETFL);
+    bool switched = flags != -1 && (flags & O_NONBLOCK) == 0 &&
+                    fcntl(STDIN_FILENO, F_SETFL, flags | O_NONBLOCK) == 0;
+    int c = std::getchar();
+    if (switched) fcntl(STDIN_FILENO, F_SETFL, flags);
+    if (c != EOF) {
+        std::ungetc(c, stdin);
+        return true;
+    }
+    if (std::feof(stdin)) return true; /* the end is read at once */
+    std::clearerr(stdin);              /* EAGAIN: nothing there yet */
+    return false;
+}
+
+/* A terminal in line mode becomes readable when Enter is pressed, a pipe
+** when its writer has written or closed it; files are always readable. */
+static bool stdin_ready(int ms)
+{
+    if (stdin_buffer_ready()) return true;
+    struct pollfd pfd;
+    pfd.fd = STDIN_FILENO;
+    pfd.events = POLLIN;
+    pfd.revents = 0;
+    return poll(&pfd, 1, ms) > 0; /* POLLIN, POLLHUP or POLLNVAL: a read returns at once */
+}
+
+int plat_read_line_until(std::string &line, size_t limit, std::uint32_t deadline)
+{
+    return plat_read_line_polled(line, limit, deadline, stdin_ready);
 }
 
 bool plat_stdin_is_terminal()

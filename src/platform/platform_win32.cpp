@@ -8,6 +8,7 @@
 #include "platform/platform_win32.h"
 #include "platform/os_clock.h"
 #include "platform/os_console.h"
+#include "platform/os_input.h"
 #include "platform/platform.h"
 
 #include <windows.h>
@@ -92,6 +93,107 @@ void plat_discard_typeahead()
 {
     if (std_handle_is_console(STD_INPUT_HANDLE))
         FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+}
+
+/* ---- Console read with a deadline ---- */
+
+#ifdef _UCRT
+#error "the deadline read looks into msvcrt's stdin buffer (_cnt)"
+#endif
+
+/* Whether the C library already holds bytes of stdin in its buffer. */
+static bool stdin_buffered()
+{
+    return stdin->_cnt > 0;
+}
+
+/* Readiness of a pipe or file on stdin: a pipe becomes readable when its
+** writer has written or closed it (anonymous pipes cannot be waited on, so
+** they are looked at in short sleeps); files are always readable. */
+static bool stdin_ready(int ms)
+{
+    if (stdin_buffered() || std::feof(stdin)) return true;
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD type = GetFileType(in);
+    if (type == FILE_TYPE_CHAR)
+        return WaitForSingleObject(in, static_cast<DWORD>(ms)) == WAIT_OBJECT_0;
+    if (type != FILE_TYPE_PIPE) return true;
+    for (;;) {
+        DWORD avail = 0;
+        if (!PeekNamedPipe(in, nullptr, 0, nullptr, &avail, nullptr))
+            return true; /* closed: the end */
+        if (avail > 0) return true;
+        if (ms <= 0) return false;
+        int nap = ms < 10 ? ms : 10;
+        Sleep(static_cast<DWORD>(nap));
+        ms -= nap;
+    }
+}
+
+/* One console line read by a thread of its own, so that the console's line
+** editing and echo work as in every other read while the caller watches
+** the clock. */
+struct ConsoleLine {
+    std::string line;
+    size_t limit = 0;
+    int rc = -1;
+};
+
+static DWORD WINAPI console_line_reader(LPVOID arg)
+{
+    ConsoleLine *cl = static_cast<ConsoleLine *>(arg);
+    cl->rc = plat_read_line(cl->line, cl->limit);
+    return 0;
+}
+
+/* Ends a console line being typed: an Enter key put into the console's
+** input, which completes the read of the thread. */
+static void press_enter(HANDLE in)
+{
+    INPUT_RECORD keys[2];
+    std::memset(keys, 0, sizeof keys);
+    for (int k = 0; k < 2; k++) {
+        keys[k].EventType = KEY_EVENT;
+        keys[k].Event.KeyEvent.bKeyDown = k == 0;
+        keys[k].Event.KeyEvent.wRepeatCount = 1;
+        keys[k].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+        keys[k].Event.KeyEvent.wVirtualScanCode =
+            static_cast<WORD>(MapVirtualKeyA(VK_RETURN, MAPVK_VK_TO_VSC));
+        keys[k].Event.KeyEvent.uChar.AsciiChar = '\r';
+    }
+    DWORD written = 0;
+    WriteConsoleInputA(in, keys, 2, &written);
+}
+
+static int read_console_line_until(std::string &line, size_t limit, std::uint32_t deadline)
+{
+    ConsoleLine cl;
+    cl.limit = limit;
+    plat_flush_output();
+    HANDLE reader = CreateThread(nullptr, 0, console_line_reader, &cl, 0, nullptr);
+    if (!reader) return plat_read_line(line, limit); /* no thread: a read without deadline */
+    for (;;) {
+        std::int32_t left = static_cast<std::int32_t>(deadline - plat_ticks_ms());
+        if (left <= 0) break;
+        DWORD wait = left < 100 ? static_cast<DWORD>(left) : 100;
+        if (WaitForSingleObject(reader, wait) == WAIT_OBJECT_0) {
+            CloseHandle(reader);
+            line = cl.line;
+            return cl.rc;
+        }
+    }
+    press_enter(GetStdHandle(STD_INPUT_HANDLE));
+    WaitForSingleObject(reader, INFINITE);
+    CloseHandle(reader);
+    line.clear();
+    return 1;
+}
+
+int plat_read_line_until(std::string &line, size_t limit, std::uint32_t deadline)
+{
+    if (std_handle_is_console(STD_INPUT_HANDLE) && !stdin_buffered())
+        return read_console_line_until(line, limit, deadline);
+    return plat_read_line_polled(line, limit, deadline, stdin_ready);
 }
 
 bool plat_stdin_is_terminal()

@@ -12,6 +12,7 @@
 #include "graphs/gp_script.h"
 #include "platform/platform.h"
 #include "records/graph_data.h"
+#include "reports/exam_section.h"
 #include "reports/html.h"
 
 std::string page_name(const std::string &name, int kyuu, const std::string &yymm)
@@ -39,6 +40,9 @@ static bool append_piece(TextFile &page, const std::string &piece,
 }
 
 /* ---- The graphs below the table ---- */
+
+/* The line shown for a graph whose SVG file gnuplot did not write. */
+static const char *const SVG_MISSING = "gnuplotがこのグラフのSVGファイルを書き出せませんでした。";
 
 /* A graph of the page: its SVG file beside the page, its alternative text,
 ** and the line that the page shows instead when the file is not there. */
@@ -106,7 +110,7 @@ static std::string page_graphs(const std::string &name, int kyuu)
     for (int i = 0; i < n; i++)
         all_fitted =
             all_fitted && plat_file_exists(graph_files(name, kyuu, CATEGORIES[i].letter).fit);
-    const std::string none = "gnuplotがこのグラフのSVGファイルを書き出せませんでした。";
+    const std::string none = SVG_MISSING;
 
     std::string s = "<br>\n";
     s += graph_section(
@@ -134,8 +138,33 @@ static std::string page_graphs(const std::string &name, int kyuu)
     return s;
 }
 
+/* The figures of the mock examinations when the learner has sat the
+** grade's examination (their piece is there), or "". Returns false when the
+** piece is there but cannot be read. */
+static bool exam_section(const std::string &piece, std::string *text)
+{
+    text->clear();
+    if (!plat_file_exists(piece)) return true;
+    TextFile in(piece, "rb");
+    if (!in.is_open()) return false;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, in.fp())) > 0) text->append(buf, n);
+    return true;
+}
+
 int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
 {
+    const std::string exam_piece = "recdat" PLAT_SEP + exam_section_file(name, kyuu);
+    std::string exam;
+    if (!exam_section(exam_piece, &exam)) {
+        report_unopenable(exam_piece);
+        return 1;
+    }
+    if (!exam.empty())
+        exam = graph_section("試験", {{graph_svg_name(kyuu, 0, "exam"), "試験の得点の推移",
+                                       SVG_MISSING}}) +
+               exam;
     const std::string page_path = page_name(name, kyuu, yymm);
     TextFile page(page_path, "wb");
     if (!page.is_open()) {
@@ -147,7 +176,8 @@ int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
     const std::string pieces[4] = {recdat + name + "_head.txt", recdat + name + grade + "_body.txt",
                                    recdat + name + grade + "_leg.txt", recdat + name + "_foot.txt"};
     for (const std::string &piece : pieces) {
-        if (!append_piece(page, piece, piece == pieces[3] ? page_graphs(name, kyuu) : "")) {
+        const std::string after = piece == pieces[3] ? page_graphs(name, kyuu) + exam : "";
+        if (!append_piece(page, piece, after)) {
             page.close();
             report_unopenable(piece);
             return 1;

@@ -11,6 +11,7 @@
 #include "console/textfile.h"
 #include "desktop/desktop.h"
 #include "drill/drill.h"
+#include "exam/exam.h"
 #include "graphs/gp_run.h"
 #include "graphs/graph_phase.h"
 #include "platform/platform.h"
@@ -122,6 +123,15 @@ static std::time_t drill_and_record(const DrillConditions &c)
     return dr.end_time;
 }
 
+/* The mock examination instead of a drill; the run ends with it. */
+[[noreturn]] static void exam_phase(const RunState &rs, int kyuu, TextFile &settings)
+{
+    settings.close();
+    ExamEnd e = run_exam(kyuu, rs.name);
+    if (e == EXAM_WAITED) end_run(1);
+    end_with_closing(e == EXAM_RECORDED ? 0 : 1);
+}
+
 /* The learner's settings, the name-line command and the drill conditions;
 ** commands that end the run end it here. */
 static DrillConditions settle_conditions(RunState &rs)
@@ -134,6 +144,7 @@ static DrillConditions settle_conditions(RunState &rs)
 
     CommandResult cmd;
     dispatch_commands(rs.line, us, settings, settings_path, &cmd);
+    if (cmd.exam) exam_phase(rs, us.kyuu, settings);
 
     DrillConditions cond;
     cond.kyuu = us.kyuu;
