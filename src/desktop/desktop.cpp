@@ -59,6 +59,13 @@ void print_hotkey_set(char letter)
     std::printf("%s", LINK_WORDS.start_over);
 }
 
+void print_link_not_saved(const std::string &link_path)
+{
+    std::printf("\n\"%s\"を保存できませんでした。このショートカットでは「みぱ」は起動しません。\n"
+                "デスクトップの\"mipa\"を削除して、もう一度\"mipa.exe\"を起動してください。\n",
+                link_path.c_str());
+}
+
 void offer_desktop_link(const std::string &desktop_dir, const std::string &program_path)
 {
     if (desktop_dir.empty() || plat_file_exists(NO_SHORTCUT)) return;
@@ -87,7 +94,7 @@ void offer_desktop_link(const std::string &desktop_dir, const std::string &progr
         std::printf("_getcwd 関数でエラーが起こりました: %s\n", std::strerror(errno));
         end_with_closing(1);
     }
-    set_hotkey(link, program_path, cwd);
+    if (set_hotkey(link, program_path, cwd) != 0) end_with_closing(1);
     std::printf("\n========== プログラムを終了します。 ==========\n");
     std::printf("%s", LINK_WORDS.next_start);
     std::printf("終了するにはEnterキーを押してください。");

@@ -4,6 +4,8 @@
 */
 #pragma once
 
+#include <string>
+
 /* The desktop link's file name, in templete/ and on the desktop. */
 extern const char *const LINK_NAME;
 
@@ -25,3 +27,7 @@ char ask_hotkey_letter();
 
 /* The texts that confirm the hotkey Alt+Ctrl+letter. */
 void print_hotkey_set(char letter);
+
+/* The report of a link that could not be saved: it would not start the
+** program, and how to get a new one. */
+void print_link_not_saved(const std::string &link_path);

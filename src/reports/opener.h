@@ -13,7 +13,8 @@
 ** display can be reached or the opener cannot be started, `console_text`
 ** (the summary as text) is printed before it instead. On Windows cat_vbs
 ** first writes the opener script <name>.vbs from two lines of its own and
-** ..\..\templete\Open_vbs.txt; the run ends with status 1 after its report
+** ..\..\templete\Open_vbs.txt; where the Script Host or VBScript is missing,
+** the page itself is opened. The run ends with status 1 after its report
 ** when the script cannot be written or the opener cannot be started. */
 void open_summary_page(const std::string &name, int kyuu, const std::string &yymm,
                        const std::string &console_text = std::string());
@@ -21,8 +22,9 @@ void open_summary_page(const std::string &name, int kyuu, const std::string &yym
 /* Opens rec_list.htm of the current folder (dat); on Linux when a display can
 ** be reached, and its file URL follows in one line in any case. On Windows
 ** its opener rec_list.vbs is copied there from ..\templete once (a learner's
-** changes to it stay) and started, and the run ends with status 1 after its
-** report when that fails. */
+** changes to it stay) and started (rec_list.htm itself where the Script Host
+** or VBScript is missing), and the run ends with status 1 after its report
+** when that fails. */
 void open_record_list();
 
 /* Opens help.htm of the current folder (the installation folder) as
