@@ -100,11 +100,13 @@ static std::string graded_file_text(int kyuu)
     end_with_closing(1);
 }
 
-/* The learner's folder with its gxdat and recdat, made right before the
-** settings file is written in it; *made tells whether it is new. */
-static std::string settings_folder(const std::string &path, bool *made)
+/* The learner's folder dat/<name> with its gxdat and recdat, made right
+** before the settings file is written in it; *made tells whether it is new.
+** (Named from the name, not cut from the path: in Shift_JIS a character's
+** second byte may be the separator's.) */
+static std::string settings_folder(const std::string &name, bool *made)
 {
-    const std::string folder = path.substr(0, path.rfind(PLAT_SEP));
+    const std::string folder = "dat" PLAT_SEP + name;
     *made = !plat_dir_exists(folder);
     plat_make_dir(folder);
     plat_make_dir(folder + PLAT_SEP "gxdat");
@@ -142,7 +144,7 @@ void create_user_settings(const std::string &name, const std::string &path)
             end_run(1);
         }
         bool made;
-        const std::string folder = settings_folder(path, &made);
+        const std::string folder = settings_folder(name, &made);
         int err = 0;
         if (plat_write_file_atomically(path, graded_file_text(kyuu), &err) != 0) {
             drop_settings_folder(folder, made);
@@ -156,7 +158,7 @@ void create_user_settings(const std::string &name, const std::string &path)
         std::printf("\"%s e\"で編集できます。\n\n", name.c_str());
         const std::string src = "templete" PLAT_SEP "default.txt";
         bool made;
-        const std::string folder = settings_folder(path, &made);
+        const std::string folder = settings_folder(name, &made);
         int err = 0;
         if (plat_copy_file(src, path, &err) != 0) {
             drop_settings_folder(folder, made);
