@@ -76,10 +76,14 @@ static void cmd_practise(CommandContext &cx)
     }
 }
 
+/* Display days beyond a century show nothing more, and the graphs add them
+** to calendar times: they are clamped here, before any arithmetic. */
+static const int DISP_DAYS_MAX = 36500;
+
 static int days_of(const std::string &text)
 {
     int days = atoi_value(text);
-    return days < 0 ? 0 : days;
+    return days < 0 ? 0 : days > DISP_DAYS_MAX ? DISP_DAYS_MAX : days;
 }
 
 /* d: statistics only, with optional category and display days. */
