@@ -65,6 +65,20 @@ std::string ask_token(const char *question, bool newline, bool *at_eof)
     return first_word(line);
 }
 
+void report_unopenable(const std::string &path)
+{
+    std::printf("\"%s\"が開けませんでした。\n\n", path.c_str());
+    std::printf("プログラムを終了します。\n");
+    std::printf("終了するにはEnterキーを押してください。");
+    con_wait();
+}
+
+void end_unopenable(const std::string &path)
+{
+    report_unopenable(path);
+    end_run(1);
+}
+
 void report_start_failure(const std::string &command, int err)
 {
     std::printf("\"%s\"で実行エラー%dが起きました。\n", command.c_str(), err);

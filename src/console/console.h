@@ -43,5 +43,14 @@ int con_read_line(std::string &line);
 ** "\"%s\"で実行エラー%dが起きました。\n" with its command text and error number. */
 void report_start_failure(const std::string &command, int err);
 
+/* Reports a file that could not be opened or not be written whole:
+** "\"%s\"が開けませんでした。\n\n" with its path, "プログラムを終了します。\n"
+** and the press-Enter text, then waits for Enter. The caller returns its
+** failure result (1) or ends the run. */
+void report_unopenable(const std::string &path);
+
+/* report_unopenable, then ends the run with status 1. */
+[[noreturn]] void end_unopenable(const std::string &path);
+
 /* The first whitespace-delimited word of `text`. */
 std::string first_word(const std::string &text);

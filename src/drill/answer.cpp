@@ -122,7 +122,7 @@ int check_ans(const std::string &line, int *typed_ans, int yen, int decimals, in
 
 static bool is_mul_or_div(int op)
 {
-    return op == 2 || op == 3;
+    return op == OPI_MUL || op == OPI_DIV;
 }
 
 void answer_form(const DrillConditions &c, const Problem &p, int i, int *yen, int *decimals)
@@ -202,7 +202,9 @@ bool judge_entry(const DrillConditions &c, const Problem &p, int i, const std::s
     int yen, decimals;
     answer_form(c, p, i, &yen, &decimals);
     check_ans(line, &typed_ans, yen, decimals, &typed_exp); /* a rejected line reads as 0 */
-    if (c.kyuu == 3 && p.enzan[0] == 2) return judge_product(p, i, answer, typed_ans, typed_exp);
-    if (c.kyuu == 3 && p.enzan[0] == 3) return judge_quotient(p, i, answer, typed_ans, typed_exp);
+    if (c.kyuu == 3 && p.enzan[0] == OPI_MUL)
+        return judge_product(p, i, answer, typed_ans, typed_exp);
+    if (c.kyuu == 3 && p.enzan[0] == OPI_DIV)
+        return judge_quotient(p, i, answer, typed_ans, typed_exp);
     return typed_ans == answer;
 }

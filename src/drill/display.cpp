@@ -111,7 +111,7 @@ static void print_sp3()
 
 static bool is_mul_or_div(int op)
 {
-    return op == 2 || op == 3;
+    return op == OPI_MUL || op == OPI_DIV;
 }
 
 /* Exponents of the first and the later terms in the one-line layout: the

@@ -46,7 +46,7 @@ static int drill_problem(const DrillConditions &c, const Problem &p, int i, int 
         if (con_read_line(line) != 0) return 0; /* end of input: on to the next problem */
         if (judge_entry(c, p, i, line)) return 0;
         (*machigai_num)++;
-        std::printf("もう一度\n%c", 7);
+        std::printf("もう一度\n\a"); /* the bell */
         if (show_problem(c, p, i, false) != 0) return 1;
     }
 }

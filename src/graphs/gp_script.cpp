@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "console/console.h"
 #include "console/textfile.h"
-#include "records/status_files.h"
 
 void gp_appendf(std::string &s, const char *fmt, ...)
 {

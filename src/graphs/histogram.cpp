@@ -10,7 +10,6 @@
 #include "console/console.h"
 #include "console/textfile.h"
 #include "graphs/gp_script.h"
-#include "records/status_files.h"
 
 /* The bars in half-hundredths of a second, where every edge and every time
 ** of the record (two decimals) is a whole number. */
@@ -80,12 +79,9 @@ static int add_block(std::string &text, const Bars &b, const std::vector<float> 
     return most;
 }
 
-static int report_unopenable(const std::string &path)
+static int histogram_unopenable(const std::string &path)
 {
-    std::printf("\"%s\"が開けませんでした。\n\n", path.c_str());
-    std::printf("プログラムを終了します。\n");
-    std::printf("終了するにはEnterキーを押してください。");
-    con_wait();
+    report_unopenable(path);
     return 1;
 }
 
@@ -94,7 +90,7 @@ static int read_times(const std::string &rec_file, int rec_line, int zenmon_time
                       std::vector<float> *values)
 {
     TextFile f(rec_file, "r");
-    if (!f.is_open()) return report_unopenable(rec_file);
+    if (!f.is_open()) return histogram_unopenable(rec_file);
     const char *fmt = zenmon_time == 1
                           ? "%*ld %*d/%*d/%*d %*d:%*d:%*d %*d %*d %*d %*d %*d %*d %*f %f"
                           : "%*ld %*d/%*d/%*d %*d:%*d:%*d %*d %*d %*d %*d %*d %*d %f %*f";
@@ -132,9 +128,9 @@ int mk_hist_data(int rec_line, int n, float hashira_num, int zenmon_time, float 
         range->ymax_split = most + 1;
     }
     TextFile f(hist_file, "w");
-    if (!f.is_open()) return report_unopenable(hist_file);
+    if (!f.is_open()) return histogram_unopenable(hist_file);
     f.write(text);
-    if (!f.close()) return report_unopenable(hist_file);
+    if (!f.close()) return histogram_unopenable(hist_file);
     return 0;
 }
 

@@ -17,6 +17,11 @@
 #include "records/status_files.h"
 #include "settings/conditions.h"
 
+/* The pre-fit line is time = (t - b) / a with t in record seconds, so a is the
+** record seconds in which the time falls by one second. Below this a the time
+** falls by less than 0.01 s per week (604800 s / 0.01 s). */
+static const double NOT_FASTER_A = -60480000.0;
+
 long gp_time_of_rec0(std::time_t at)
 {
     return T_BASE + gp_utc_offset(at);
@@ -54,7 +59,7 @@ int mk_cd_fit(int kyuu, const std::string &name, char category, FitParams *fp, i
         if (line.compare(0, 4, "b = ") == 0) std::sscanf(line.c_str(), "b = %lf", &fp->cd_b);
     }
     f.close();
-    if (fp->cd_a < -60480000.0) fp->not_faster = 1;
+    if (fp->cd_a < NOT_FASTER_A) fp->not_faster = 1;
     plat_remove_file(script);
     return 0;
 }

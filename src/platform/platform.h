@@ -154,9 +154,11 @@ bool plat_name_is_portable(const std::string &name);
 /* ---- Programs ---- */
 
 /* Opens a document or page with the desktop's opener without waiting for it
-** (MIPA_OPENER names another opener). A missing opener is reported on
-** standard error as a command interpreter would and is no failure. Returns 0,
-** or -1 with *err when no child process can be started at all. */
+** (MIPA_OPENER names another opener). Returns 0 when the opener was started;
+** 1 when there is no opener to start, or (Windows) the shell could not open
+** the document: reported on standard error as a command interpreter would,
+** and no failure of the run; or -1 with *err when no child process can be
+** started at all. */
 int plat_open_document(const std::string &path, int *err);
 
 /* Runs a program with its arguments (argv[0] is looked up on PATH) and waits

@@ -67,8 +67,6 @@ static const TermRule WARI_MEI[10] = {
     {5, 0, 0, 3, -1, 3, 0, 0, 0, 5, 0},       /* whole / dd.d = ddd, a multiple of 5 */
 };
 
-enum { OPI_ADD = 0, OPI_SUB = 1, OPI_MUL = 2, OPI_DIV = 3 };
-
 /* 32-bit two's-complement result of a wider computation. */
 static int mondai_wrap32(long long v)
 {

@@ -11,6 +11,10 @@ struct MtState;
 
 constexpr int KOU_MAX = 20;
 
+/* Operator indices of Problem::enzan; they follow the bit numbers of the
+** operator bits OP_ADD .. OP_DIV of enzan_bits. */
+enum : int { OPI_ADD = 0, OPI_SUB = 1, OPI_MUL = 2, OPI_DIV = 3 };
+
 /* One problem. acc[k] is the running value after term k, evaluated strictly
 ** left to right; the answer is acc[kou_num - 1]. For grade-3 multiplication
 ** and division `rule` is the kind the problem was built from (has_rule). */

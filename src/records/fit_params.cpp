@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/console.h"
 #include "console/textfile.h"
 #include "platform/platform.h"
 #include "records/graph_data.h"
 #include "records/record.h"
-#include "records/status_files.h"
 
 FitBlock &fit_block(FitParams &fp, char category)
 {

@@ -9,7 +9,6 @@
 #include "console/textfile.h"
 #include "platform/platform.h"
 #include "records/record.h"
-#include "records/status_files.h"
 #include "settings/conditions.h"
 
 GraphDates graph_dates(const DrillConditions &c, const RecordStats &st, std::time_t now_time)

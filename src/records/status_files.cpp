@@ -19,12 +19,6 @@ std::string renrec_path(const std::string &name, int kyuu, char category)
     return "recdat" PLAT_SEP + name + tail;
 }
 
-void end_unopenable(const std::string &path)
-{
-    std::printf("\"%s\"が開けませんでした。\n\n", path.c_str());
-    end_with_closing(1);
-}
-
 void write_renrec(const DrillConditions &c, const std::string &name, const RecordStats &st,
                   const GraphDates &dates)
 {

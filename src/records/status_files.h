@@ -19,6 +19,3 @@ std::string renrec_path(const std::string &name, int kyuu, char category);
 void write_renrec(const DrillConditions &c, const std::string &name, const RecordStats &st,
                   const GraphDates &dates);
 
-/* Prints "\"<path>\"が開けませんでした。\n\n" and the closing texts, waits and
-** ends the run with status 1. */
-[[noreturn]] void end_unopenable(const std::string &path);

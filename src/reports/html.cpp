@@ -39,10 +39,3 @@ std::string html_escape(const std::string &text)
     return out;
 }
 
-void report_open_failure(const std::string &path)
-{
-    std::printf("\"%s\"が開けませんでした。\n\n", path.c_str());
-    std::printf("プログラムを終了します。\n");
-    std::printf("終了するにはEnterキーを押してください。");
-    con_wait();
-}

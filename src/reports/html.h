@@ -15,6 +15,3 @@ extern const char *const CELL_PINK;
 ** as typed and cannot change the page around it. */
 std::string html_escape(const std::string &text);
 
-/* Prints "\"%s\"が開けませんでした。\n\n" with `path`, the closing text and
-** the press-Enter text, and waits for Enter. The caller decides what follows. */
-void report_open_failure(const std::string &path);

@@ -55,11 +55,7 @@ void mk_leg(const std::string &name, int kyuu)
 
     const std::string path = base + "_leg.txt";
     TextFile f(path, "w");
-    if (!f.is_open()) {
-        std::printf("\"%s\"が開けませんでした。\n\n", path.c_str());
-        std::printf("プログラムを終了します。\n");
-        pause_and_exit();
-    }
+    if (!f.is_open()) end_unopenable(path);
     FILE *fp = f.fp();
 
     std::fprintf(fp, "<tr align=center>\n");
@@ -93,9 +89,5 @@ void mk_leg(const std::string &name, int kyuu)
     }
     std::fprintf(fp, "%s", CELL_GREY);
     std::fprintf(fp, "</tr>\n");
-    if (!f.close()) {
-        std::printf("\"%s\"が開けませんでした。\n\n", path.c_str());
-        std::printf("プログラムを終了します。\n");
-        pause_and_exit();
-    }
+    if (!f.close()) end_unopenable(path);
 }

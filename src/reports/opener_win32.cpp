@@ -9,7 +9,6 @@
 #include "console/console.h"
 #include "console/textfile.h"
 #include "platform/platform.h"
-#include "reports/html.h"
 
 /* Writes the opener script <name>.vbs: two lines that name the page by its
 ** file URL, then the template. Returns 0, or 1 after a file could not be
@@ -19,7 +18,7 @@ static int cat_vbs(const std::string &name, int kyuu, const std::string &yymm)
     const std::string script = name + ".vbs";
     TextFile out(script, "w");
     if (!out.is_open()) {
-        report_open_failure(script);
+        report_unopenable(script);
         return 1;
     }
     char url[512];
@@ -32,13 +31,13 @@ static int cat_vbs(const std::string &name, int kyuu, const std::string &yymm)
     const std::string tmpl = "..\\..\\templete\\Open_vbs.txt";
     TextFile in(tmpl, "r");
     if (!in.is_open()) {
-        report_open_failure(tmpl);
+        report_unopenable(tmpl);
         return 1;
     }
     std::string line;
     while (in.read_line(line)) out.write(line);
     if (!out.close()) {
-        report_open_failure(script);
+        report_unopenable(script);
         return 1;
     }
     return 0;

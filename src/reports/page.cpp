@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
+#include "console/console.h"
 #include "console/textfile.h"
 #include "platform/platform.h"
-#include "reports/html.h"
 
 std::string page_name(const std::string &name, int kyuu, const std::string &yymm)
 {
@@ -30,7 +30,7 @@ int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
     const std::string page_path = page_name(name, kyuu, yymm);
     TextFile page(page_path, "wb");
     if (!page.is_open()) {
-        report_open_failure(page_path);
+        report_unopenable(page_path);
         return 1;
     }
     const std::string recdat = "recdat" PLAT_SEP;
@@ -40,12 +40,12 @@ int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
     for (const std::string &piece : pieces) {
         if (!append_piece(page, piece)) {
             page.close();
-            report_open_failure(piece);
+            report_unopenable(piece);
             return 1;
         }
     }
     if (!page.close()) {
-        report_open_failure(page_path);
+        report_unopenable(page_path);
         return 1;
     }
     return 0;

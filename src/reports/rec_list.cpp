@@ -28,7 +28,7 @@ static void write_listing()
     }
     TextFile f("rec_list.txt", "w");
     if (!f.is_open()) {
-        report_open_failure("rec_list.txt");
+        report_unopenable("rec_list.txt");
         end_run(1);
     }
     for (const std::string &p : paths) f.write(p + "\n");
@@ -163,7 +163,7 @@ int mk_rec_list()
     }
     TextFile htm("rec_list.htm", "w");
     if (!htm.is_open()) {
-        report_open_failure("rec_list.htm");
+        report_unopenable("rec_list.htm");
         return 1;
     }
     FILE *out = htm.fp();

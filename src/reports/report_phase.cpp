@@ -38,29 +38,22 @@ static void sum_graph(const DrillConditions &c, const std::string &name, const F
                       int sum_type)
 {
     const std::string base = name + "_" + std::to_string(c.kyuu);
-    const std::string script = base + "_sum.dem";
-    const std::string range = "gxdat" PLAT_SEP + base + "_range.dem";
-    float x_lo = 0.0f, x_hi = 0.0f;
-    if (mk_sum_dem(sum_type, name, c.kyuu, fp, c.target_sec_m, c.target_sec_k, c.target_sec_w,
-                   T_BASE, c.disp_days, 1, script, range, x_lo, x_hi) != 0)
-        end_run(1);
-    run_sum_pass(c, script, false);
-    if (read_sum_range(range, &x_lo, &x_hi) != 0) {
-        std::printf("\"%s\"が開けませんでした。\n\n", range.c_str());
-        std::printf("プログラムを終了します。\n");
-        pause_and_exit();
-    }
-    if (mk_sum_dem(sum_type, name, c.kyuu, fp, c.target_sec_m, c.target_sec_k, c.target_sec_w,
-                   T_BASE, c.disp_days, 0, script, range, x_lo, x_hi) != 0)
-        end_run(1);
-    run_sum_pass(c, script, true);
+    SumPass pass;
+    pass.script = base + "_sum.dem";
+    pass.range_file = "gxdat" PLAT_SEP + base + "_range.dem";
+    if (mk_sum_dem(sum_type, name, c, fp, T_BASE, pass) != 0) end_run(1);
+    run_sum_pass(c, pass.script, false);
+    if (read_sum_range(pass.range_file, &pass.x_lo, &pass.x_hi) != 0)
+        end_unopenable(pass.range_file);
+    pass.pass_mode = 0;
+    if (mk_sum_dem(sum_type, name, c, fp, T_BASE, pass) != 0) end_run(1);
+    run_sum_pass(c, pass.script, true);
 }
 
 void report_phase(const DrillConditions &c, const std::string &name, const RecordStats &st,
                   const GraphDates &dates, int *wait_at_end)
 {
-    if (mk_htm_summary(30, name, c.kyuu, T_BASE, c.disp_only, c.target_sec_m, c.target_sec_k,
-                       c.target_sec_w, wait_at_end) != 0)
+    if (mk_htm_summary(30, name, c, T_BASE, wait_at_end) != 0)
         end_run(1);
     FitParams fp;
     const int sum_type = read_fit_params(name, c.kyuu, &fp);

@@ -9,11 +9,12 @@
 #include <ctime>
 #include <vector>
 
+#include "console/console.h"
 #include "console/textfile.h"
 #include "graphs/gp_script.h"
 #include "platform/platform.h"
 #include "records/record.h"
-#include "reports/html.h"
+#include "settings/conditions.h"
 
 /* Calendar time `t` moved back to the local midnight of its day. */
 static std::time_t local_midnight(std::time_t t)
@@ -146,13 +147,17 @@ static std::vector<std::string> plot_elements(int sum_type, int kyuu, bool measu
     return e;
 }
 
-int mk_sum_dem(int sum_type, const std::string &name, int kyuu, FitParams fp, float target_sec_m,
-               float target_sec_k, float target_sec_w, long t_base, int disp_days, int pass_mode,
-               const std::string &script, const std::string &range_file, float x_lo, float x_hi)
+int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, FitParams fp,
+               long t_base, const SumPass &pass)
 {
+    const int kyuu = c.kyuu, disp_days = c.disp_days, pass_mode = pass.pass_mode;
+    const float target_sec_m = c.target_sec_m, target_sec_k = c.target_sec_k,
+                target_sec_w = c.target_sec_w;
+    const std::string &script = pass.script, &range_file = pass.range_file;
+    const float x_lo = pass.x_lo, x_hi = pass.x_hi;
     TextFile f(script, "w");
     if (!f.is_open()) {
-        report_open_failure(script);
+        report_unopenable(script);
         return 1;
     }
     FILE *out = f.fp();
@@ -217,12 +222,12 @@ int mk_sum_dem(int sum_type, const std::string &name, int kyuu, FitParams fp, fl
     };
     for (const DataFile &df : files) {
         if (!write_pair(gx + df.suffix, df.value, d_min, df.value, d_end)) {
-            report_open_failure(gx + df.suffix);
+            report_unopenable(gx + df.suffix);
             return 1;
         }
     }
     if (!measuring && !write_pair(gx + "nowd_hor.txt", x_lo, d_max, x_hi, d_max)) {
-        report_open_failure(gx + "nowd_hor.txt");
+        report_unopenable(gx + "nowd_hor.txt");
         return 1;
     }
 
@@ -251,7 +256,7 @@ int mk_sum_dem(int sum_type, const std::string &name, int kyuu, FitParams fp, fl
     if (!measuring) std::fprintf(out, "pause -1 'Enterキーを押してください'\n");
     std::fprintf(out, "\n");
     if (!f.close()) {
-        report_open_failure(script);
+        report_unopenable(script);
         return 1;
     }
     return 0;

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "records/record.h"
 #include "reports/html.h"
+#include "settings/conditions.h"
 #include "settings/values.h"
 
 /* What the renrec file of one category says; all 0 when it is absent, except
@@ -191,7 +192,7 @@ static bool write_head(const std::string &path, const std::string &name, int kyu
     std::fprintf(fp, "<h3><center>\"%s\"さんの練習記録</center></h3>\n\n", title.c_str());
     if (p >= 0)
         std::fprintf(fp, "<center>%d級(試験時間%d分)の合格確率： <b>%.2lf%%</b></center>\n\n", kyuu,
-                     kyuu >= 1 && kyuu <= 6 ? 30 : 20, p * 100);
+                     exam_seconds(kyuu) / 60, p * 100);
     return f.close(); /* false when the data could not all be written */
 }
 
@@ -334,14 +335,15 @@ static bool write_mip(const std::string &path, const std::string &name, int kyuu
     return f.close(); /* false when the data could not all be written */
 }
 
-int mk_htm_summary(int his_num, const std::string &name, int kyuu, long t_base, int disp_only,
-                   float m_trg, float k_trg, float w_trg, int *notice)
+int mk_htm_summary(int his_num, const std::string &name, const DrillConditions &c, long t_base,
+                   int *notice)
 {
+    const int kyuu = c.kyuu, disp_only = c.disp_only;
     double p = -1.0;
     CategoryStatus cs[3];
-    cs[0].trg = m_trg;
-    cs[1].trg = k_trg;
-    cs[2].trg = w_trg;
+    cs[0].trg = c.target_sec_m;
+    cs[1].trg = c.target_sec_k;
+    cs[2].trg = c.target_sec_w;
     std::int32_t t_first = 2147483647, t_latest = 0;
 
     const std::string base = name + "_" + std::to_string(kyuu);
@@ -355,10 +357,10 @@ int mk_htm_summary(int his_num, const std::string &name, int kyuu, long t_base, 
         std::printf("プログラムを終了します。\n");
         pause_and_exit();
     }
-    for (const CategoryStatus &c : cs) {
-        if (!c.present) continue;
-        if (c.t3 > t_latest) t_latest = c.t3;
-        if (c.t1 < t_first) t_first = c.t1;
+    for (const CategoryStatus &st : cs) {
+        if (!st.present) continue;
+        if (st.t3 > t_latest) t_latest = st.t3;
+        if (st.t1 < t_first) t_first = st.t1;
     }
     const std::int64_t span = static_cast<std::int64_t>(t_latest) - t_first;
     const float days =
@@ -372,12 +374,13 @@ int mk_htm_summary(int his_num, const std::string &name, int kyuu, long t_base, 
     if (!disp_only && complete) {
         float exam = cs[0].dur + cs[1].dur;
         if (kyuu != 9) exam += cs[2].dur;
-        TextFile his(his_path, "a");
-        if (!his.is_open()) {
-            report_open_failure(his_path);
+        char line[96];
+        std::snprintf(line, sizeof line, "%.1lf\t%s\n", static_cast<double>(exam), now_str.c_str());
+        int err = 0;
+        if (plat_append_durably(his_path, line, &err) != 0) { /* a whole line or none */
+            report_unopenable(his_path);
             return 1;
         }
-        std::fprintf(his.fp(), "%.1lf\t%s\n", static_cast<double>(exam), now_str.c_str());
     }
     p = pass_probability(his_path, his_num, kyuu, notice);
 
@@ -395,7 +398,7 @@ int mk_htm_summary(int his_num, const std::string &name, int kyuu, long t_base, 
     else if (!write_mip(mip, name, kyuu, cs, start, latest, days))
         failed = mip.c_str();
     if (failed) {
-        report_open_failure(failed);
+        report_unopenable(failed);
         return 1;
     }
     return 0;

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/textfile.h"
 #include "platform/platform.h"
+#include "problems/mondai.h"
 #include "settings/rewrite.h"
 #include "settings/values.h"
 
@@ -170,7 +171,8 @@ static int read_settings(ConfReader &r, DrillConditions *c)
                            "終了するにはEnterキーを押してください。",
                            c->mondai_num);
     if (int_setting(r, S_KOU, &c->kou_num)) return 1;
-    if (c->kou_num > 20)
+    static_assert(KOU_MAX == 20, "the message names the most terms");
+    if (c->kou_num > KOU_MAX)
         return fault_range(r,
                            "\"%s\"で「問題中の項数」は%dではなく20以下にしてください。\n"
                            "終了するにはEnterキーを押してください。",

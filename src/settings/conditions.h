@@ -51,12 +51,14 @@ constexpr int SETTING_COUNT = 16;
 extern const char *const SETTING_LABELS[SETTING_COUNT];
 
 /* Reads the conditions into `c`, whose kyuu, category and targets are set.
-** For grades 1..9 the open settings file is closed and kyuu_conf/<grade><letter>.txt
-** is read; for grade 0 reading goes on in `user_file` from its line 2.
-** `pending_max` > 0 (grade 0 only) rewrites both maxima (the settings file
-** replaced in one step once every line has passed) and ends the run. Returns 0, or 1 after the
-*fault's message and
-** the wait. Every file it opened or received is closed. */
+** For grades 1..9 the open settings file is closed and
+** kyuu_conf/<grade><letter>.txt is read; for grade 0 reading goes on in
+** `user_file` from its line 2. Returns 0, or 1 after a setting's fault was
+** reported and Enter waited for. Every file it opened or received is closed.
+** It ends the run itself in three cases: `pending_max` > 0 (grade 0 only)
+** rewrites both maxima, the settings file replaced in one step once every
+** line has passed (status 0, or 1 when the rewrite fails); grade 9 with 'w',
+** which has no division (status 1); a missing configuration file (status 1). */
 int read_conditions(DrillConditions *c, TextFile &user_file, const std::string &user_path,
                     int pending_max);
 

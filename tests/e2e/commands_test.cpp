@@ -218,27 +218,13 @@ TEST(MaxValue, FaultDuringTheRewriteKeepsTheFile)
 TEST(Edit, OpensTheSettingsFileAndEndsAtOnce)
 {
     Install inst;
-    inst.write(SETTINGS, graded_settings(5));
-    RunResult r = inst.run("", {"taro", "e"});
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(inst.opened(), inst.root + "/dat/taro/taro.txt\n");
+    edit_opens_the_settings_file(inst, "/");
 }
 
 TEST(Remove, TakesExactlyThatLearnersFolder)
 {
     Install inst;
-    const std::string name = "a&b;c|$`x'\"";
-    inst.write("dat/" + name + "/" + name + ".txt", graded_settings(5));
-    inst.write("dat/" + name + "/gxdat/g.txt", "g");
-    inst.write("dat/a/a.txt", graded_settings(5));
-    inst.write("dat/b/b.txt", graded_settings(5));
-    RunResult r = inst.run("yes please\n", {name, "remove"});
-    EXPECT_EQ(r.out, "\"" + name + "\"さん用のユーザファイルを削除しますか?(y/n): \n\"" + name +
-                         "\"さん用のユーザファイルを削除しました。\n\n" + CLOSING);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(inst.list("dat"), (std::vector<std::string>{"a", "b"}));
-    EXPECT_TRUE(inst.exists("dat/a/a.txt"));
+    remove_takes_exactly_that_learners_folder(inst, "a&b;c|$`x'\"");
 }
 
 }  // namespace

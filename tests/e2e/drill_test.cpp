@@ -20,9 +20,7 @@ std::map<std::string, std::string> clocks(const char *ticks = "1000,83456")
     return {{"MIPA_FAKE_NOW", std::to_string(NOW)}, {"MIPA_FAKE_TICKS", ticks}};
 }
 
-const std::string GRADE0 =
-    "0\t# kyuu\n99\t# max1\n99\t# max2\n+-\t# ops\n10\t# mondai\n3\t# kou\n1\t# format\n"
-    "0\t# use_gp\ngnuplot\n1\n1\n1\n10.0\n1\n10\n-1\n0.0\n";
+const std::string GRADE0 = grade0_settings();
 
 DrillConditions grade0_conditions()
 {
@@ -130,17 +128,7 @@ TEST(Drill, RecordThatCannotBeWrittenIsShownAndEndsWithOne)
 TEST(Drill, DisplayOnlyShowsTheHeadlineAndNeedsARecord)
 {
     Install inst;
-    inst.write("dat/taro/taro.txt", graded_settings(5));
-    RunResult r = inst.run("", {"taro", "d", "m"});
-    EXPECT_EQ(r.out, texts::DISPLAY_5M_NO_RECORD);
-    EXPECT_EQ(r.status, 1);
-
-    // An empty record with graphs on: the threshold lines and the wait.
-    inst.write("dat/taro/taro_5m.txt", "");
-    r = inst.run("", {"taro", "d", "m"});
-    const std::string &tail = texts::DISPLAY_NO_LINE_YET;
-    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
-    EXPECT_EQ(r.status, 0);
+    display_only_needs_a_record(inst);
 }
 
 TEST(Drill, HeadlineNamesTheLargestAnswerOfBackwardSets)

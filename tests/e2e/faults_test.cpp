@@ -17,9 +17,7 @@ namespace
 namespace fs = std::filesystem;
 
 const std::string SETTINGS = "dat/taro/taro.txt";
-const std::string GRADE0 =
-    "0\t# kyuu\n99\t# max1\n99\t# max2\n+-\t# ops\n10\t# mondai\n3\t# kou\n1\t# format\n"
-    "0\t# use_gp\ngnuplot\n1\n1\n1\n10.0\n1\n10\n-1\n0.0\n";
+const std::string GRADE0 = grade0_settings();
 const std::string RECORD0 = "taro_99_99_03_10_3.txt";
 const std::map<std::string, std::string> CLOCKS = {{"MIPA_FAKE_NOW", "1797467415"},
                                                    {"MIPA_FAKE_TICKS", "1000,83456"}};

@@ -107,6 +107,21 @@ TEST(GradedRun, ThreeCategoriesReachThePageWithThePassProbability)
     EXPECT_EQ(inst.opened(), url + url + url);
     EXPECT_TRUE(inst.exists("dat/taro/taro_5_sum.dem"));
     EXPECT_EQ(inst.read("dat/taro/recdat/taro_5.mip").rfind("name:taro\nkyuu:5\n", 0), 0u);
+
+    // The examination sum is appended durably: a disk that refuses it is
+    // reported like every other file, and the history keeps its 30 lines.
+    const Category &m = CATEGORIES[0];
+    now += 600;
+    RunResult full = inst.run(typed_answers(m, now), {"taro", "m"},
+                              {{"MIPA_FAKE_NOW", std::to_string(now)},
+                               {"MIPA_FAKE_TICKS", "1000,300000"},
+                               {"MIPA_FAIL_WRITE", "_nowd_all_his.txt"}});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.out.find(
+                  "\"taro_5_nowd_all_his.txt\"が開けませんでした。\n\nプログラムを終了します。\n"),
+              std::string::npos)
+        << full.out;
+    EXPECT_EQ(count_lines(inst.read("dat/taro/taro_5_nowd_all_his.txt")), 30u);
 }
 
-}  // namespace
+} // namespace

@@ -19,8 +19,6 @@
 
 namespace fs = std::filesystem;
 
-const char *const PRESS_ENTER = "終了するにはEnterキーを押してください。";
-const char *const CLOSING = "プログラムを終了します。\n終了するにはEnterキーを押してください。";
 
 static std::string slurp(const std::string &path)
 {
@@ -54,12 +52,18 @@ Install::~Install()
     fs::remove_all(fs::path(root).parent_path(), ec);
 }
 
-RunResult Install::run(const std::string &input, const std::vector<std::string> &args,
-                       const std::map<std::string, std::string> &env) const
+// ./mipa with `args`, stopped after 60 seconds.
+static std::vector<std::string> mipa_argv(const std::vector<std::string> &args)
 {
     std::vector<std::string> argv = {"/usr/bin/timeout", "60", "./mipa"};
     argv.insert(argv.end(), args.begin(), args.end());
-    return run_argv(argv, input, env);
+    return argv;
+}
+
+RunResult Install::run(const std::string &input, const std::vector<std::string> &args,
+                       const std::map<std::string, std::string> &env) const
+{
+    return run_argv(mipa_argv(args), input, env);
 }
 
 // execve with string vectors; returns only on failure.
@@ -73,14 +77,14 @@ static void exec_strings(const std::vector<std::string> &argv, const std::vector
     execve(a[0], a.data(), e.data());
 }
 
-// In a child: runs argv in `root` with its standard streams on the files.
-[[noreturn]] static void exec_in_folder(const std::string &root, const std::string &in_path,
-                                        const std::string &out_path, const std::string &err_path,
-                                        const std::vector<std::string> &argv,
-                                        const std::vector<std::string> &envs)
+// In a child: runs argv in `root` with standard input on `in` and the output
+// streams on the files.
+[[noreturn]] static void exec_with_input(const std::string &root, int in,
+                                         const std::string &out_path, const std::string &err_path,
+                                         const std::vector<std::string> &argv,
+                                         const std::vector<std::string> &envs)
 {
     if (chdir(root.c_str()) != 0) _exit(121);
-    int in = open(in_path.c_str(), O_RDONLY);
     int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int er = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || er < 0) _exit(122);
@@ -89,6 +93,25 @@ static void exec_strings(const std::vector<std::string> &argv, const std::vector
     dup2(er, 2);
     exec_strings(argv, envs);
     _exit(123);
+}
+
+// exec_with_input with standard input read from the file `in_path`.
+[[noreturn]] static void exec_in_folder(const std::string &root, const std::string &in_path,
+                                        const std::string &out_path, const std::string &err_path,
+                                        const std::vector<std::string> &argv,
+                                        const std::vector<std::string> &envs)
+{
+    exec_with_input(root, open(in_path.c_str(), O_RDONLY), out_path, err_path, argv, envs);
+}
+
+// How a child ended, with what it printed.
+static RunResult collect(int status, const std::string &out_path, const std::string &err_path)
+{
+    RunResult r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(out_path);
+    r.err = slurp(err_path);
+    return r;
 }
 
 RunResult Install::run_argv(const std::vector<std::string> &argv, const std::string &input,
@@ -105,11 +128,7 @@ RunResult Install::run_argv(const std::vector<std::string> &argv, const std::str
     if (pid == 0) exec_in_folder(root, in_path, out_path, err_path, argv, envs);
     int status = 0;
     waitpid(pid, &status, 0);
-    RunResult r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out_path);
-    r.err = slurp(err_path);
-    return r;
+    return collect(status, out_path, err_path);
 }
 
 std::vector<std::string> Install::environment(const std::map<std::string, std::string> &env) const
@@ -146,16 +165,8 @@ Install::Running Install::start(const std::vector<std::string> &args,
     if (pid < 0) throw std::runtime_error("fork");
     if (pid == 0) {
         setpgid(0, 0);
-        if (chdir(root.c_str()) != 0) _exit(121);
-        int out = open(r.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int er = open(r.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || er < 0) _exit(122);
-        dup2(fds[0], 0);
-        dup2(out, 1);
-        dup2(er, 2);
         close(fds[1]);
-        exec_strings(argv, envs);
-        _exit(123);
+        exec_with_input(root, fds[0], r.out_path, r.err_path, argv, envs);
     }
     setpgid(pid, pid);
     close(fds[0]);
@@ -179,11 +190,7 @@ RunResult Install::finish(Running &r) const
     r.input = -1;
     int status = 0;
     waitpid(r.pid, &status, 0);
-    RunResult res;
-    res.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    res.out = slurp(r.out_path);
-    res.err = slurp(r.err_path);
-    return res;
+    return collect(status, r.out_path, r.err_path);
 }
 
 void Install::kill_run(Running &r) const
@@ -286,8 +293,7 @@ RunResult Install::run_mounted(const std::vector<Mount> &mounts, const std::stri
     std::string in_path = dir + "/stdin.txt", out_path = dir + "/stdout.txt",
                 err_path = dir + "/stderr.txt";
     std::ofstream(in_path, std::ios::binary) << input;
-    std::vector<std::string> argv = {"/usr/bin/timeout", "60", "./mipa"};
-    argv.insert(argv.end(), args.begin(), args.end());
+    const std::vector<std::string> argv = mipa_argv(args);
     std::vector<std::string> envs = environment(env);
 
     pid_t pid = fork();
@@ -329,11 +335,7 @@ RunResult Install::run_mounted(const std::vector<Mount> &mounts, const std::stri
         fs::remove_all(path, ec);
         fs::rename(path + ".after", path, ec);
     }
-    RunResult r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out_path);
-    r.err = slurp(err_path);
-    return r;
+    return collect(status, out_path, err_path);
 }
 
 void Install::write(const std::string &rel, const std::string &content) const
@@ -371,9 +373,3 @@ std::string Install::opened() const
     return slurp(home + "/opened.txt");
 }
 
-std::string graded_settings(int kyuu, const char *m, const char *k, const char *w)
-{
-    return std::to_string(kyuu) + "\t\t\t\t# kyuu     「級」(9-1級, 0で個別設定)\n" + m +
-           "\t\t\t\t# 見取り算目標時間\n" + k + "\t\t\t\t# 掛算目標時間[分]\n" + w +
-           "\t\t\t\t# 割算目標時間[分] (級変更時に必要なので9級でも削除しないで下さい)\n";
-}

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../fixtures/fixtures.h"
+
 struct RunResult {
     int status = -1;
     std::string out;  // standard output, byte for byte
@@ -78,10 +80,3 @@ class Install {
     std::vector<std::string> environment(const std::map<std::string, std::string> &env) const;
 };
 
-// A learner's settings file of grades 9..1 as the program writes it.
-std::string graded_settings(int kyuu, const char *m = "10.0", const char *k = "10.0",
-                            const char *w = "10.0");
-
-// Texts that end most runs.
-extern const char *const CLOSING;      // "プログラムを終了します。\n" + press Enter
-extern const char *const PRESS_ENTER;  // "終了するにはEnterキーを押してください。"

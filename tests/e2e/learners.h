@@ -18,9 +18,7 @@ namespace learners
 {
 
 // A grade-0 learner: 10 problems of 3 terms, numbers up to 99, no graphs.
-inline const std::string GRADE0 =
-    "0\t# kyuu\n99\t# max1\n99\t# max2\n+-\t# ops\n10\t# mondai\n3\t# kou\n1\t# format\n"
-    "0\t# use_gp\ngnuplot\n1\n1\n1\n10.0\n1\n10\n-1\n0.0\n";
+inline const std::string GRADE0 = grade0_settings();
 inline const char *const GRADE0_RECORD = "taro_99_99_03_10_3.txt";
 
 // The clocks of a run: fixed calendar time, ticks from `start` by `step`.

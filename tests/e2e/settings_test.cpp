@@ -33,32 +33,12 @@ TEST(SettingsFile, BoundsAndShortGradeNineFileAreValid)
     }
 }
 
-// A grade-0 settings file with the sixteen conditions; `lines` replaces some.
-std::string grade0_file(const std::map<int, std::string> &lines = {}, int keep = 17)
-{
-    std::vector<std::string> v = {
-        "0\t\t\t\t# kyuu",   "99\t# 最大値1", "99\t# 最大値2", "+-\t# 演算", "10\t# 問題数",
-        "5\t# 項数",         "2\t# 表示",     "0\t# gp",       "gnuplot\t# gpファイル名",
-        "1\t# 全問",         "1\t# fit",      "1\t# hist",     "10.0\t# 柱",
-        "1\t# 分割",         "10\t# 何練習",  "-1\t# 待ち",    "0.0\t# 目標",
-    };
-    for (const auto &kv : lines) v[kv.first] = kv.second;
-    std::string s;
-    for (int i = 0; i < keep; i++) s += v[i] + "\n";
-    return s;
-}
-
-const char *const LABELS[16] = {
-    "演算する数の最大値1", "演算する数の最大値2", "演算の種類", "問題数", "問題中の項数",
-    "表示フォーマット", "gpを使うか", "gpファイル名", "解答所要時間が1問あたりか全問か",
-    "フィッティング直線の表示", "histogramの表示", "柱の数", "時系列分割表示とするか",
-    "何練習ごと", "グラフ表示待ち時間", "目標時間の値",
-};
-
+// The whole table of these checks is the configuration reader's unit test;
+// whole runs show that the messages reach the learner and the run ends.
 TEST(Conditions, MissingAndUnreadableLinesNameTheirSetting)
 {
     const std::string P = "\"dat/taro/taro.txt\"";
-    for (int i = 0; i < 16; i++) {
+    for (int i : {0, 15}) {
         Install inst;
         inst.write(SETTINGS, grade0_file({}, i + 1));
         RunResult r = inst.run("", {"taro"});
@@ -81,18 +61,7 @@ TEST(Conditions, RangeFaultsShowTheValue)
         std::string message;
     } cases[] = {
         {1, "4", P + "で「演算する数の最大値1」は4ではなく5以上としてください。\n"},
-        {2, "-5", P + "で「演算する数の最大値2」は-5ではなく5以上としてください。\n"},
         {3, "x", P + "で「演算の種類」は'x'ではなく\n'+','-','*','/'の組み合わせにしてください。\n\n"},
-        {4, "9", P + "で「問題数」は9ではなく10以上にしてください。\n"},
-        {5, "21", P + "で「問題中の項数」は21ではなく20以下にしてください。\n"},
-        {6, "3", P + "で「表示フォーマット」は3ではなく0,1,2のいずれかにしてください。\n"},
-        {7, "2", P + "で「gpを使うか」は2ではなく1,0のいずれかにしてください。\n"},
-        {9, "-1", P + "で「解答所要時間が1問あたりか全問か」は-1ではなく1,0のいずれかにしてください。\n"},
-        {10, "2", P + "で「フィッティング直線の表示」は2ではなく1,0のいずれかにしてください。\n"},
-        {11, "5", P + "で「histogramの表示」は5ではなく1,0のいずれかにしてください。\n"},
-        {12, "2.5", P + "で「柱の数」は2.500000ではなく3以上の値にしてください。\n(記録は小数第2位までなので)\n"},
-        {13, "7", P + "で「時系列分割表示とするか」は7ではなく1,0のいずれかにしてください。\n"},
-        {14, "9", P + "で「何練習ごと」は9ではなく10以上にしてください。\n"},
         {16, "-0.5", P + "で「目標時間の値」は-0.500000ではなく0.0または正数にしてください。\n"},
     };
     for (const Case &c : cases) {

@@ -12,6 +12,7 @@
 #include "reports/legend.h"
 #include "reports/sum_graph.h"
 #include "run/name_line.h"
+#include "settings/conditions.h"
 #include "skeleton.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -41,16 +42,20 @@ static std::string sum_scripts(int kyuu, const std::string &name,
         add_fit_his(name, kyuu, 'm', fp, T_BASE, fp.m.t_ed);
         mk_leg(name, kyuu);
         if (sum_type == 0) return;
-        if (mk_sum_dem(sum_type, name, kyuu, fp, 300.0f, 300.0f, kyuu == 9 ? 0.0f : 300.0f, T_BASE,
-                       30, 1, script, range, 0.0f, 0.0f) != 0)
-            return;
+        DrillConditions c;
+        c.kyuu = kyuu;
+        c.target_sec_m = c.target_sec_k = 300.0f;
+        c.target_sec_w = kyuu == 9 ? 0.0f : 300.0f;
+        c.disp_days = 30;
+        SumPass pass;
+        pass.script = script;
+        pass.range_file = range;
+        if (mk_sum_dem(sum_type, name, c, fp, T_BASE, pass) != 0) return;
         scripts += fuzz::read_file(script);
         fuzz::write_file(range, parts[4]);
-        float x_lo = 0.0f, x_hi = 0.0f;
-        FUZZ_CHECK(read_sum_range(range, &x_lo, &x_hi) == 0);
-        if (mk_sum_dem(sum_type, name, kyuu, fp, 300.0f, 300.0f, kyuu == 9 ? 0.0f : 300.0f, T_BASE,
-                       30, 0, script, range, x_lo, x_hi) != 0)
-            return;
+        FUZZ_CHECK(read_sum_range(range, &pass.x_lo, &pass.x_hi) == 0);
+        pass.pass_mode = 0;
+        if (mk_sum_dem(sum_type, name, c, fp, T_BASE, pass) != 0) return;
         scripts += fuzz::read_file(script);
     });
     FUZZ_CHECK(status == -1);

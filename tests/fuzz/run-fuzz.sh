@@ -18,7 +18,9 @@ src=$(cd "$here/../.." && pwd)
 build="$src/build-fuzz"
 seconds=${1:-1800}
 [ $# -gt 0 ] && shift
-targets=${*:-"name_line values answer user_settings conditions target_time record_stats drill graph_phase fit_params legend summary rec_list"}
+# Every target by default: one <target>_fuzz.cpp each, as the build finds them.
+all=$(cd "$here" && for f in *_fuzz.cpp; do printf '%s ' "${f%_fuzz.cpp}"; done)
+targets=${*:-$all}
 jobs=${MIPA_FUZZ_JOBS:-2}
 
 CC=clang CXX=clang++ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DMIPA_FUZZ=ON >/dev/null

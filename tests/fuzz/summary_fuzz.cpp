@@ -9,6 +9,7 @@
 #include "records/record.h"
 #include "reports/summary.h"
 #include "run/name_line.h"
+#include "settings/conditions.h"
 #include "skeleton.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -33,8 +34,12 @@ static std::string summary(uint8_t flags, const std::string &name,
     int notice = 0, rc = -1;
     const int disp_only = (flags >> 5) & 1;
     int status = fuzz::run_caught([&] {
-        rc = mk_htm_summary(30, name, kyuu, T_BASE, disp_only, 600.0f, 600.0f,
-                            kyuu == 9 ? 0.0f : 600.0f, &notice);
+        DrillConditions c;
+        c.kyuu = kyuu;
+        c.disp_only = disp_only;
+        c.target_sec_m = c.target_sec_k = 600.0f;
+        c.target_sec_w = kyuu == 9 ? 0.0f : 600.0f;
+        rc = mk_htm_summary(30, name, c, T_BASE, &notice);
     });
     if (status != -1) return "";
     FUZZ_CHECK(rc == 0);

@@ -16,7 +16,6 @@
 namespace
 {
 
-enum { ADD = 0, SUB = 1, MUL = 2, DIV = 3 };
 
 DrillConditions conds(int kyuu, int bits, int kou, int max1 = 99, int max2 = 99)
 {
@@ -89,17 +88,17 @@ TEST(CalcOp, ComputesOn32BitIntegersAndFlagsInexactDivision)
     struct Case {
         int a, b, op, result, flag;
     } cases[] = {
-        {7, 2, ADD, 9, -1},
-        {7, 2, SUB, 5, -1},
-        {7, 2, MUL, 14, -1},
-        {8, 2, DIV, 4, -1},
-        {7, 2, DIV, 3, 0},
-        {-7, 2, DIV, -3, 0},            // truncated toward zero
-        {INT_MAX, 1, ADD, INT_MIN, -1}, // no overflow check: wraps as 32 bits do
-        {INT_MIN, 1, SUB, INT_MAX, -1},
-        {65536, 65536, MUL, 0, -1},
-        {100000, 100000, MUL, 1410065408, -1},
-        {INT_MIN, -1, DIV, INT_MIN, -1},
+        {7, 2, OPI_ADD, 9, -1},
+        {7, 2, OPI_SUB, 5, -1},
+        {7, 2, OPI_MUL, 14, -1},
+        {8, 2, OPI_DIV, 4, -1},
+        {7, 2, OPI_DIV, 3, 0},
+        {-7, 2, OPI_DIV, -3, 0},            // truncated toward zero
+        {INT_MAX, 1, OPI_ADD, INT_MIN, -1}, // no overflow check: wraps as 32 bits do
+        {INT_MIN, 1, OPI_SUB, INT_MAX, -1},
+        {65536, 65536, OPI_MUL, 0, -1},
+        {100000, 100000, OPI_MUL, 1410065408, -1},
+        {INT_MIN, -1, OPI_DIV, INT_MIN, -1},
     };
     for (const Case &c : cases) {
         int flag = -1;
@@ -173,50 +172,96 @@ std::string form_of(const TermRule &r, bool division)
     return s;
 }
 
-// The marks and shuffles, redrawn with the drawing operations in their fixed
-// order; any other order gives other marks or other tables for the same seed.
-TEST(MakeSlots, DrawsMarksAndShufflesInTheirFixedOrder)
+// Slot marks as text: 1, 0 and -1 as '1', '0' and '-'.
+std::string slot_text(const int *slots)
+{
+    std::string t;
+    for (int j = 0; j < 20; j++) t += slots[j] == 1 ? '1' : slots[j] == 0 ? '0' : '-';
+    return t;
+}
+
+// A shuffled kind table as the positions of its records in the stored order
+// (records of the same kind all show the first position of that kind).
+std::string table_order(const TermRule *table, int t)
+{
+    std::string order;
+    for (int j = 0; j < 10; j++) {
+        const std::string form = form_of(table[j], t >= 2);
+        int k = 0;
+        while (k < 10 && form != KIND_FORMS[t][k]) k++;
+        order += k < 10 ? static_cast<char>('0' + k) : '?';
+    }
+    return order;
+}
+
+// The marks and shuffled tables that fixed seeds give, and the generator's
+// next word after them: drawing the marks in another order, another number of
+// times or with other counts changes the row.
+TEST(MakeSlots, FixedSeedsGiveTheseMarksAndTables)
 {
     struct Case {
         int kyuu, bits;
-        int keta_ones; // N of keta_slot, 0 when not drawn
-    } cases[] = {{0, 3, 0}, {7, 3, 0}, {6, 4, 0}, {5, 4, 8}, {4, 4, 1}, {4, 8, 8}, {3, 8, 0}};
+        std::uint32_t seed;
+        const char *minus, *keta, *swap;
+        const char *tables[4]; // kake_mumei, kake_mei, wari_mumei, wari_mei
+        std::uint32_t next;
+    } cases[] = {
+        {0, 3, 1u, "00000000000000000000", "00000000000000000000", "00011100110111000011",
+         {"9133054723", "0042021746", "6792403800", "9520401702"},
+         3561158865u},
+        {0, 3, 2024u, "00000000000000000000", "00000000000000000000", "11111000000101100101",
+         {"3307325941", "2004247601", "7023406098", "7950240210"},
+         2056494078u},
+        {7, 3, 1u, "10001000110000000000", "00000000000000000000", "01110000111011001001",
+         {"1335720439", "2070442061", "6284907003", "9200071425"},
+         254447594u},
+        {7, 3, 2024u, "10100100010000000000", "00000000000000000000", "11010001011100100110",
+         {"3039721435", "2024467001", "7396008024", "2029175040"},
+         2927367559u},
+        {6, 4, 1u, "00000000000000000000", "00000000000000000000", "00011100110111000011",
+         {"9133054723", "0042021746", "6792403800", "9520401702"},
+         3561158865u},
+        {6, 4, 2024u, "00000000000000000000", "00000000000000000000", "11111000000101100101",
+         {"3307325941", "2004247601", "7023406098", "7950240210"},
+         2056494078u},
+        {5, 4, 1u, "00000000000000000000", "0111111-111111101-11", "10110110000101010011",
+         {"4315039327", "2400062471", "8437200960", "0410722095"},
+         315096729u},
+        {5, 4, 2024u, "00000000000000000000", "111110-11111-1101111", "11000101100010110101",
+         {"2373045319", "2601424007", "2378409006", "0794022015"},
+         189047484u},
+        {4, 4, 1u, "00000000000000000000", "0000-1000000000000-1", "01110000111011001001",
+         {"1335720439", "2070442061", "6284907003", "9200071425"},
+         254447594u},
+        {4, 4, 2024u, "00000000000000000000", "0010-00000100-000000", "11010001011100100110",
+         {"3039721435", "2024467001", "7396008024", "2029175040"},
+         2927367559u},
+        {4, 8, 1u, "00000000000000000000", "0111111-111111101-11", "10110110000101010011",
+         {"4315039327", "2400062471", "8437200960", "0410722095"},
+         315096729u},
+        {4, 8, 2024u, "00000000000000000000", "111110-11111-1101111", "11000101100010110101",
+         {"2373045319", "2601424007", "2378409006", "0794022015"},
+         189047484u},
+        {3, 8, 1u, "00000000000000000000", "00000000000000000000", "00011100110111000011",
+         {"9133054723", "0042021746", "6792403800", "9520401702"},
+         3561158865u},
+        {3, 8, 2024u, "00000000000000000000", "00000000000000000000", "11111000000101100101",
+         {"3307325941", "2004247601", "7023406098", "7950240210"},
+         2056494078u},
+    };
     for (const Case &c : cases) {
-        for (std::uint32_t seed : {1u, 2024u}) {
-            MtState st, ref;
-            init_MT(seed, &st);
-            init_MT(seed, &ref);
-            DrillMarks m;
-            make_slots(&st, conds(c.kyuu, c.bits, 2), &m);
-
-            int minus[20] = {}, keta[20] = {}, swap[20] = {}, perm[4][10];
-            if (c.kyuu != 0 && c.bits == 3) set_atari_num(minus, &ref, 5, 2);
-            if (c.keta_ones) {
-                set_atari_num(keta, &ref, 10, c.keta_ones);
-                for (int base : {0, 10}) {
-                    int pos;
-                    do pos = get_MTran(&ref, base, base + 9, 0);
-                    while (keta[pos] != 0);
-                    keta[pos] = -1;
-                }
-            }
-            set_atari_num(swap, &ref, 10, 5);
-            for (auto &p : perm) get_perm(&ref, p, 10);
-
-            SCOPED_TRACE("kyuu " + std::to_string(c.kyuu) + " bits " + std::to_string(c.bits));
-            EXPECT_EQ(std::vector<int>(m.minus_slot, m.minus_slot + 20),
-                      std::vector<int>(minus, minus + 20));
-            EXPECT_EQ(std::vector<int>(m.keta_slot, m.keta_slot + 20),
-                      std::vector<int>(keta, keta + 20));
-            EXPECT_EQ(std::vector<int>(m.swap_slot, m.swap_slot + 20),
-                      std::vector<int>(swap, swap + 20));
-            const TermRule *tables[4] = {m.kake_mumei, m.kake_mei, m.wari_mumei, m.wari_mei};
-            for (int t = 0; t < 4; t++)
-                for (int j = 0; j < 10; j++)
-                    EXPECT_EQ(form_of(tables[t][j], t >= 2), KIND_FORMS[t][perm[t][j]])
-                        << "table " << t << " record " << j;
-            EXPECT_EQ(gen_MT(&st), gen_MT(&ref)) << "same number of draws";
-        }
+        MtState st;
+        init_MT(c.seed, &st);
+        DrillMarks m;
+        make_slots(&st, conds(c.kyuu, c.bits, 2), &m);
+        SCOPED_TRACE("kyuu " + std::to_string(c.kyuu) + " bits " + std::to_string(c.bits) +
+                     " seed " + std::to_string(c.seed));
+        EXPECT_EQ(slot_text(m.minus_slot), c.minus);
+        EXPECT_EQ(slot_text(m.keta_slot), c.keta);
+        EXPECT_EQ(slot_text(m.swap_slot), c.swap);
+        const TermRule *tables[4] = {m.kake_mumei, m.kake_mei, m.wari_mumei, m.wari_mei};
+        for (int t = 0; t < 4; t++) EXPECT_EQ(table_order(tables[t], t), c.tables[t]) << t;
+        EXPECT_EQ(gen_MT(&st), c.next);
     }
 }
 
@@ -304,8 +349,8 @@ TEST(MakeMondai, GradedPlusMinusHasTwoSubtractionProblemsPerFive)
                 int with_minus = 0;
                 for (int i = base; i < base + 5; i++) {
                     bool marked = m.minus_slot[i % 10] == 1; // later problems reuse the ten marks
-                    EXPECT_EQ(has_op(ps[i], SUB), marked) << "problem " << i;
-                    with_minus += has_op(ps[i], SUB);
+                    EXPECT_EQ(has_op(ps[i], OPI_SUB), marked) << "problem " << i;
+                    with_minus += has_op(ps[i], OPI_SUB);
                 }
                 EXPECT_EQ(with_minus, 2) << "kou " << kou << " problems from " << base;
             }
@@ -390,7 +435,7 @@ TEST(MakeMondai, GradeThreeProblemsFollowTheirKind)
                 EXPECT_TRUE(same_rule(r, table[j % 10]));
                 int flag = -1;
                 ASSERT_EQ(calc_op(p.kou[0], p.kou[1], p.enzan[0], &flag), p.acc[1]);
-                EXPECT_EQ(p.enzan[0], bits == 4 ? MUL : DIV);
+                EXPECT_EQ(p.enzan[0], bits == 4 ? OPI_MUL : OPI_DIV);
                 EXPECT_EQ(digits(p.kou[1]), r.keta2);
                 EXPECT_NE(p.kou[1] % 10, 0);
                 if (bits == 4) {

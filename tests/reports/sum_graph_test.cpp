@@ -8,6 +8,7 @@
 
 #include "records/record.h"
 #include "report_dir.h"
+#include "settings/conditions.h"
 
 namespace
 {
@@ -50,8 +51,19 @@ class SumGraph : public ReportDir
     {
         script = name + "_" + std::to_string(kyuu) + "_sum.dem";
         range = "gxdat/" + name + "_" + std::to_string(kyuu) + "_range.dem";
-        return mk_sum_dem(sum_type, name, kyuu, fp, 600, 480, w_trg, T_BASE, 30, pass_mode, script,
-                          range, x_lo, x_hi);
+        DrillConditions c;
+        c.kyuu = kyuu;
+        c.target_sec_m = 600;
+        c.target_sec_k = 480;
+        c.target_sec_w = w_trg;
+        c.disp_days = 30;
+        SumPass pass;
+        pass.pass_mode = pass_mode;
+        pass.script = script;
+        pass.range_file = range;
+        pass.x_lo = x_lo;
+        pass.x_hi = x_hi;
+        return mk_sum_dem(sum_type, name, c, fp, T_BASE, pass);
     }
     // gnuplot on the script with input at its end; returns its exit status.
     int gnuplot(const std::string &before = "")

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "report_dir.h"
+#include "settings/conditions.h"
 
 namespace
 {
@@ -134,10 +135,13 @@ class Summary : public ReportDir
     Outcome summary(int kyuu, int disp_only, float m_trg, float k_trg, float w_trg,
                     const char *name = "taro")
     {
-        return capture([&] {
-            result =
-                mk_htm_summary(30, name, kyuu, 946652400, disp_only, m_trg, k_trg, w_trg, &notice);
-        });
+        DrillConditions c;
+        c.kyuu = kyuu;
+        c.disp_only = disp_only;
+        c.target_sec_m = m_trg;
+        c.target_sec_k = k_trg;
+        c.target_sec_w = w_trg;
+        return capture([&] { result = mk_htm_summary(30, name, c, 946652400, &notice); });
     }
     int result = -1;
     int notice = 0;

@@ -1,15 +1,22 @@
-// The shipped grade configurations and the record file names.
+// The configuration reader: the shipped grade configurations, the checks of
+// a grade-0 settings file, and the record file names.
 #include "settings/conditions.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
+#include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "../fixtures/fixtures.h"
 #include "console/textfile.h"
 
-namespace {
+namespace
+{
 
 // Every shipped grade file passes the reader, and ten terms of its largest
 // numbers stay inside 32-bit arithmetic.
@@ -49,4 +56,79 @@ TEST(RecFile, NamesCarryTheGradeOrTheConditions)
     EXPECT_EQ(form_rec_file(c, "taro"), "taro_99_99_03_10_5.txt");
 }
 
-}  // namespace
+const std::string P = "\"dat/taro/taro.txt\"";
+
+// read_conditions on a grade-0 settings file after its first line, as the
+// run reads it: the result and what was printed (end of input at the wait).
+struct Read {
+    int rc = -1;
+    std::string out;
+};
+Read read_grade0(const std::string &text)
+{
+    const std::string path = testing::TempDir() + "mipa_conditions_" +
+                             std::to_string(getpid()) + ".txt"; /* tests run side by side */
+    std::ofstream(path, std::ios::binary) << text;
+    EXPECT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
+    TextFile f(path, "r");
+    std::string first;
+    f.read_line(first);
+    DrillConditions c;
+    Read r;
+    testing::internal::CaptureStdout();
+    r.rc = read_conditions(&c, f, "dat/taro/taro.txt", 0);
+    std::fflush(stdout);
+    r.out = testing::internal::GetCapturedStdout();
+    return r;
+}
+
+TEST(Grade0Conditions, MissingAndUnreadableLinesNameTheirSetting)
+{
+    for (int i = 0; i < 16; i++) {
+        Read r = read_grade0(grade0_file({}, i + 1));
+        EXPECT_EQ(r.out, P + "から「" + LABELS[i] + "」の行が読み込めません。\n" + PRESS_ENTER);
+        EXPECT_EQ(r.rc, 1);
+
+        r = read_grade0(grade0_file({{i + 1, "  \t"}}));
+        EXPECT_EQ(r.out, P + "から「" + LABELS[i] + "」が読み込めません。\n" + PRESS_ENTER);
+        EXPECT_EQ(r.rc, 1);
+    }
+}
+
+// Every range check of the sixteen settings, at the first value it refuses.
+TEST(Grade0Conditions, RangeFaultsShowTheValue)
+{
+    struct Case {
+        int line;
+        const char *value;
+        std::string message;
+    } cases[] = {
+        {1, "4", P + "で「演算する数の最大値1」は4ではなく5以上としてください。\n"},
+        {2, "-5", P + "で「演算する数の最大値2」は-5ではなく5以上としてください。\n"},
+        {3, "x", P + "で「演算の種類」は'x'ではなく\n'+','-','*','/'の組み合わせにしてください。\n\n"},
+        {4, "9", P + "で「問題数」は9ではなく10以上にしてください。\n"},
+        {5, "21", P + "で「問題中の項数」は21ではなく20以下にしてください。\n"},
+        {6, "3", P + "で「表示フォーマット」は3ではなく0,1,2のいずれかにしてください。\n"},
+        {6, "-1", P + "で「表示フォーマット」は-1ではなく0,1,2のいずれかにしてください。\n"},
+        {7, "2", P + "で「gpを使うか」は2ではなく1,0のいずれかにしてください。\n"},
+        {9, "-1", P + "で「解答所要時間が1問あたりか全問か」は-1ではなく1,0のいずれかにしてください。\n"},
+        {10, "2", P + "で「フィッティング直線の表示」は2ではなく1,0のいずれかにしてください。\n"},
+        {11, "5", P + "で「histogramの表示」は5ではなく1,0のいずれかにしてください。\n"},
+        {12, "2.5", P + "で「柱の数」は2.500000ではなく3以上の値にしてください。\n(記録は小数第2位までなので)\n"},
+        {13, "7", P + "で「時系列分割表示とするか」は7ではなく1,0のいずれかにしてください。\n"},
+        {14, "9", P + "で「何練習ごと」は9ではなく10以上にしてください。\n"},
+        {16, "-0.5", P + "で「目標時間の値」は-0.500000ではなく0.0または正数にしてください。\n"},
+    };
+    for (const Case &c : cases) {
+        Read r = read_grade0(grade0_file({{c.line, c.value}}));
+        EXPECT_EQ(r.out, c.message + PRESS_ENTER) << LABELS[c.line - 1] << " " << c.value;
+        EXPECT_EQ(r.rc, 1);
+    }
+    // The edges that pass.
+    Read r = read_grade0(grade0_file({{1, "5"}, {2, "5"}, {4, "10"}, {5, "20"}, {12, "3"},
+                                      {14, "10"}, {16, "0"}}));
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+}
+
+} // namespace

@@ -121,16 +121,12 @@ TEST(WinePlotSettings, PutInPlaceBeforeTheStatistics)
     EXPECT_EQ(slurp(ini), "[WGNUPLOT]\r\nGraphSize=800 600\r\n");
 }
 
-// Enable once the run passes gp_file to prepare_plot_settings.
+// The plotting settings are prepared with the configured gnuplot.
 TEST(WinePlotSettings, GnuplotRunsTheTemplateScriptFirst)
 {
     Install inst;
     const std::string gp = build_path(MIPA_RECORD_EXE);
-    std::string grade0 =
-        "0\t# kyuu\n99\t# max1\n99\t# max2\n+-\t# ops\n10\t# mondai\n3\t# kou\n1\t# format\n"
-        "0\t# use_gp\n" +
-        gp + "\n1\n1\n1\n10.0\n1\n10\n-1\n0.0\n";
-    inst.write("dat/taro/taro.txt", grade0);
+    inst.write("dat/taro/taro.txt", grade0_settings(gp));
     inst.run("", {"taro", "d"}, {{"MIPA_RECORD_EACH", "1"}});
     EXPECT_EQ(inst.opened(), "cwd " + inst.root + "\\dat\\taro\n[..\\..\\templete\\dumb.dem]\n");
     EXPECT_EQ(slurp(app_data_dir() + "\\wgnuplot.ini"), inst.read_raw("gnuplot/wgnuplot.ini"));

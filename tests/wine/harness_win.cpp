@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <stdexcept>
 
-const char *const PRESS_ENTER = "終了するにはEnterキーを押してください。";
-const char *const CLOSING = "プログラムを終了します。\n終了するにはEnterキーを押してください。";
 
 static std::wstring widen(const std::string &s, UINT cp)
 {
@@ -372,9 +370,3 @@ std::string Install::opened() const
     return lf_lines(from_sjis(slurp(path)));
 }
 
-std::string graded_settings(int kyuu, const char *m, const char *k, const char *w)
-{
-    return std::to_string(kyuu) + "\t\t\t\t# kyuu     「級」(9-1級, 0で個別設定)\n" + m +
-           "\t\t\t\t# 見取り算目標時間\n" + k + "\t\t\t\t# 掛算目標時間[分]\n" + w +
-           "\t\t\t\t# 割算目標時間[分] (級変更時に必要なので9級でも削除しないで下さい)\n";
-}

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "../fixtures/fixtures.h"
+
 struct RunResult {
     int status = -1;
     std::string out; // standard output, UTF-8, line ends as "\n"
@@ -69,9 +71,3 @@ std::string build_path(const char *unix_path);
 RunResult run_program(const std::string &program, const std::vector<std::string> &args,
                       const std::string &cwd, const std::map<std::string, std::string> &env = {});
 
-// A learner's settings file of grades 9..1 as the program writes it.
-std::string graded_settings(int kyuu, const char *m = "10.0", const char *k = "10.0",
-                            const char *w = "10.0");
-
-extern const char *const CLOSING;     // "プログラムを終了します。\n" + press Enter
-extern const char *const PRESS_ENTER; // "終了するにはEnterキーを押してください。"

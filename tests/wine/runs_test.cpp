@@ -125,7 +125,7 @@ TEST(WineDrill, YenAmountsTypedWithTheBackslashByte)
                                                      "9999 99 4 20 2 0   4.17  83.46\n");
 }
 
-// Enable once answer.cpp accepts the yen mark as the compiler writes "￥".
+// The full-width yen mark as the compiler writes "￥" is a yen mark too.
 TEST(WineDrill, YenAmountsTypedWithTheFullWidthYen)
 {
     Install inst;
@@ -141,10 +141,7 @@ TEST(WineDrill, YenAmountsTypedWithTheFullWidthYen)
 TEST(WineDrill, WrongAnswersAreCountedAndTheRecordEndsInCrlf)
 {
     Install inst;
-    const std::string grade0 =
-        "0\t# kyuu\n99\t# max1\n99\t# max2\n+-\t# ops\n10\t# mondai\n3\t# kou\n1\t# format\n"
-        "0\t# use_gp\ngnuplot\n1\n1\n1\n10.0\n1\n10\n-1\n0.0\n";
-    inst.write(SETTINGS, grade0);
+    inst.write(SETTINGS, grade0_settings());
     DrillConditions c;
     c.kyuu = 0, c.max_num1 = 99, c.max_num2 = 99, c.enzan_str = "+-", c.enzan_bits = 3;
     c.mondai_num = 10, c.kou_num = 3, c.hyouji_format = 1;
@@ -160,17 +157,7 @@ TEST(WineDrill, WrongAnswersAreCountedAndTheRecordEndsInCrlf)
 TEST(WineDisplayOnly, HeadlineAndTheNeedOfARecord)
 {
     Install inst;
-    inst.write(SETTINGS, graded_settings(5));
-    RunResult r = inst.run("", {"taro", "d", "m"});
-    EXPECT_EQ(r.out, texts::DISPLAY_5M_NO_RECORD);
-    EXPECT_EQ(r.status, 1);
-
-    inst.write("dat/taro/taro_5m.txt", "");
-    r = inst.run("", {"taro", "d", "m"});
-    const std::string &tail = texts::DISPLAY_NO_LINE_YET;
-    ASSERT_GE(r.out.size(), tail.size()) << r.out;
-    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
-    EXPECT_EQ(r.status, 0);
+    display_only_needs_a_record(inst);
 }
 
 TEST(WineSettings, EveryFaultIsReportedAndChangesNothing)
@@ -189,29 +176,14 @@ TEST(WineSettings, EveryFaultIsReportedAndChangesNothing)
 TEST(WineCommands, EditOpensTheSettingsFile)
 {
     Install inst;
-    inst.write(SETTINGS, graded_settings(5));
-    RunResult r = inst.run("", {"taro", "e"});
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(inst.opened(), inst.root + "\\dat\\taro\\taro.txt\n");
+    edit_opens_the_settings_file(inst, "\\");
 }
 
 TEST(WineCommands, RemoveTakesExactlyThatLearnersFolder)
 {
     Install inst;
     // Characters the command interpreter treats specially, all valid in a folder name.
-    const std::string name = "a&b;c^%PATH%!(x)'`$=,";
-    inst.write("dat/" + name + "/" + name + ".txt", graded_settings(5));
-    inst.write("dat/" + name + "/gxdat/g.txt", "g");
-    inst.write("dat/a/a.txt", graded_settings(5));
-    inst.write("dat/b/b.txt", graded_settings(5));
-    RunResult r = inst.run("yes please\n", {name, "remove"});
-    EXPECT_EQ(r.out, "\"" + name + "\"さん用のユーザファイルを削除しますか?(y/n): \n\"" + name +
-                         "\"さん用のユーザファイルを削除しました。\n\n" + CLOSING);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(inst.list("dat"), (std::vector<std::string>{"a", "b"}));
-    EXPECT_TRUE(inst.exists("dat/a/a.txt"));
-    EXPECT_TRUE(inst.exists("help.htm"));
+    remove_takes_exactly_that_learners_folder(inst, "a&b;c^%PATH%!(x)'`$=,");
 }
 
 } // namespace
@@ -227,7 +199,7 @@ std::string mip(const char *name, int kyuu, int m, int k, int w)
            "\nt_time:" + std::to_string(m + k + w) + "\n";
 }
 
-// Enable once the record list starts its opener through open_record_list().
+// The record list in Shift_JIS, opened through its script.
 TEST(WineRecordList, TableInShiftJisOpenedThroughItsScript)
 {
     Install inst;
@@ -247,8 +219,8 @@ TEST(WineRecordList, TableInShiftJisOpenedThroughItsScript)
                            "\\dat\\taro\\recdat\\taro_9.mip\n");
 }
 
-// Enable once the name check leaves the second byte of a two-byte character
-// alone (ソ and 表 end in the byte 0x5C).
+// The name check leaves the second byte of a two-byte character alone (ソ and
+// 表 end in the byte 0x5C).
 TEST(WineNewLearner, NamesWhoseSecondByteIsTheBackslashByte)
 {
     for (const char *name : {"ソフト", "表"}) {
