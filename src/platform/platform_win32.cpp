@@ -276,10 +276,9 @@ static HANDLE lock_for_rewrite(const std::string &path, DWORD *e)
 {
     const std::string lock = path + ".lock";
     for (int attempt = 0; attempt < 500; attempt++) {
-        HANDLE h = CreateFileA(lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                               FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN |
-                                   FILE_FLAG_DELETE_ON_CLOSE,
-                               nullptr);
+        HANDLE h = CreateFileA(
+            lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+            FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (h != INVALID_HANDLE_VALUE) return h;
         *e = GetLastError();
         /* held, or being deleted by the writer that just let it go */

@@ -16,8 +16,9 @@ namespace
 {
 
 const std::string SETTINGS = "dat/taro/taro.txt";
-const std::string CHANGED = "\"dat/taro/taro.txt\"は、このプログラムが読み込んだ後にほかで変更され"
-                            "ていたので、\n書き換えませんでした。変更をもう一度指定してください。\n\n";
+const std::string CHANGED =
+    "\"dat/taro/taro.txt\"は、このプログラムが読み込んだ後にほかで変更され"
+    "ていたので、\n書き換えませんでした。変更をもう一度指定してください。\n\n";
 
 bool has(const std::string &text, const std::string &part)
 {
@@ -50,8 +51,8 @@ TEST(SettingsRewrite, ChangeMadeWhileARunWaitsIsNotLost)
     inst.feed(a, "y\n\n");
     RunResult ra = inst.finish(a);
     EXPECT_EQ(ra.status, 1);
-    EXPECT_TRUE(has(ra.out, "見取り算の目標時間を3.50分(3'30\")に変更しました。\n\n" + CHANGED +
-                                CLOSING))
+    EXPECT_TRUE(
+        has(ra.out, "見取り算の目標時間を3.50分(3'30\")に変更しました。\n\n" + CHANGED + CLOSING))
         << ra.out;
     EXPECT_EQ(inst.read(SETTINGS), after_b);
     EXPECT_EQ(inst.list("dat/taro"), (std::vector<std::string>{"gxdat", "recdat", "taro.txt"}));
@@ -213,10 +214,10 @@ TEST(TemporaryFiles, ThoseOfEndedRunsAreRemoved)
     inst.write(SETTINGS, graded_settings(5));
     const std::string dead = std::to_string(ended_process());
     const std::string alive = std::to_string(static_cast<long>(getpid()));
-    const std::vector<std::string> gone = {
-        "dat/taro/taro.txt.tmp" + dead, "dat/taro/taro_5m.txt.tmp" + dead,
-        "dat/taro/gxdat/taro_5m_nowd.txt.tmp" + dead, "dat/rec_list.txt.tmp" + dead,
-        "no_shortcut.tmp" + dead};
+    const std::vector<std::string> gone = {"dat/taro/taro.txt.tmp" + dead,
+                                           "dat/taro/taro_5m.txt.tmp" + dead,
+                                           "dat/taro/gxdat/taro_5m_nowd.txt.tmp" + dead,
+                                           "dat/rec_list.txt.tmp" + dead, "no_shortcut.tmp" + dead};
     const std::vector<std::string> kept = {
         "dat/taro/taro.txt.tmp" + alive, /* a run still writing */
         "dat/taro/notes.tmp", "dat/taro/notes.tmpx" + dead, "dat/hanako/taro.txt.tmp" + dead};

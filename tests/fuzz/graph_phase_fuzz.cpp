@@ -36,8 +36,8 @@ static DrillConditions conditions(uint8_t flags)
     c.target_time = c.zenmon_time ? 600.0f : 60.0f;
     c.disp_only = 1;
     /* as typed after "d m": boundaries of the days and of the int range */
-    static const char *const days[8] = {"30", "0", "1", "2", "-5", "36500", "2147483647",
-                                        "99999999999999999999"};
+    static const char *const days[8] = {"30", "0",     "1",          "2",
+                                        "-5", "36500", "2147483647", "99999999999999999999"};
     c.disp_days = read_disp_days(days[flags >> 5]);
     return c;
 }
