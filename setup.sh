@@ -60,6 +60,10 @@ windows_build() {
     cmake --build "$b" -j "$jobs"
     rm -rf "$b/zip" "$b/mipa-windows.zip"
     cmake --install "$b" --prefix "$b/zip/mipa" >/dev/null
+    if ! grep -q longPathAware "$b/zip/mipa/mipa.exe"; then
+        echo "mipa.exe carries no application manifest" >&2
+        exit 1
+    fi
     (cd "$b/zip" && cmake -E tar cf ../mipa-windows.zip --format=zip mipa)
     echo "Windows installation folder: $b/mipa-windows.zip"
 }

@@ -41,7 +41,7 @@ char ask_hotkey_letter()
 {
     std::printf("\n\n========== ホットキーを設定しますか? ==========\n\n");
     std::printf("「みぱ」の起動がキーボードだけで行えるようになります。\n");
-    std::printf("作成されたデスクトップの\"mipa\"のショートカットは削除しないで下さい。\n\n");
+    std::printf("%s", LINK_WORDS.keep_link);
     std::string answer = ask_token("ホットキーを設定しますか?(y/n): ");
     if (answer.empty() || answer[0] != 'y') return 0;
     std::printf("\nホットキーに使用するキーを設定します。\n");
@@ -56,8 +56,14 @@ void print_hotkey_set(char letter)
     std::printf("\nホットキーを\"Alt+Ctrl+%c\"に設定しました。\n", letter);
     std::printf("(大文字にするために\"Shift\"キーを押す必要はありません。)\n");
     std::printf("押したキーが他のソフトウェアに先に渡り「みぱ」が起動しないことがあります。\n");
-    std::printf("その場合には、デスクトップの\"mipa\"をいったん削除して、\n");
-    std::printf("もう一度\"mipa.exe\"を起動して、他のホットキーを設定して下さい。\n");
+    std::printf("%s", LINK_WORDS.start_over);
+}
+
+void print_link_not_saved(const std::string &link_path)
+{
+    std::printf("\n\"%s\"を保存できませんでした。このショートカットでは「みぱ」は起動しません。\n"
+                "デスクトップの\"mipa\"を削除して、もう一度\"mipa.exe\"を起動してください。\n",
+                link_path.c_str());
 }
 
 void offer_desktop_link(const std::string &desktop_dir, const std::string &program_path)
@@ -66,10 +72,7 @@ void offer_desktop_link(const std::string &desktop_dir, const std::string &progr
     const std::string link = desktop_dir + PLAT_SEP + LINK_NAME;
     if (plat_file_exists(link)) return;
 
-    std::printf("========== \"mipa\"のショートカットをデスクトップに作成しますか? ==========\n\n");
-    std::printf("ショートカットのプロパティを変更することで、\n");
-    std::printf("背景色、表示フォントサイズ、表示位置などを設定できます。\n");
-    std::printf("これらの設定はショートカットから起動したときに使われます。\n\n");
+    std::printf("%s", LINK_WORDS.offer);
     std::string answer = ask_token("作成しますか?(y/n): ");
     if (!answer.empty() && answer[0] == 'n') {
         int err = 0;
@@ -82,7 +85,7 @@ void offer_desktop_link(const std::string &desktop_dir, const std::string &progr
         report_start_failure("copy " + src + " \"" + desktop_dir + "\"", err);
         end_with_closing(1);
     }
-    std::printf("デスクトップに\"mipa\"というショートカットを作成しました。\n");
+    std::printf("%s", LINK_WORDS.created);
     std::printf("続けるにはEnterキーを押してください。");
     con_wait();
 
@@ -91,9 +94,9 @@ void offer_desktop_link(const std::string &desktop_dir, const std::string &progr
         std::printf("_getcwd 関数でエラーが起こりました: %s\n", std::strerror(errno));
         end_with_closing(1);
     }
-    set_hotkey(link, program_path, cwd);
+    if (set_hotkey(link, program_path, cwd) != 0) end_with_closing(1);
     std::printf("\n========== プログラムを終了します。 ==========\n");
-    std::printf("次回からの起動には、ショートカットもしくはホットキーをご使用ください。\n\n");
+    std::printf("%s", LINK_WORDS.next_start);
     std::printf("終了するにはEnterキーを押してください。");
     con_wait();
     end_run(0);
@@ -101,8 +104,18 @@ void offer_desktop_link(const std::string &desktop_dir, const std::string &progr
 
 void ask_plot_settings_reset()
 {
-    std::string answer = ask_token("gnuplotのグラフの表示フォントを\"MS ゴシック\"にして、\n"
-                                   "グラフの表示サイズを1024x768に設定しますか(y/n): ");
+    const std::string font = plot_settings_font();
+    char question[512];
+    if (!font.empty())
+        std::snprintf(question, sizeof question,
+                      "gnuplotのグラフの表示フォントを\"%s\"にして、\n"
+                      "グラフの表示サイズを1024x768に設定しますか(y/n): ",
+                      font.c_str());
+    else
+        std::snprintf(question, sizeof question,
+                      "gnuplotのグラフの表示フォントを「みぱ」の設定に戻して、\n"
+                      "グラフの表示サイズを1024x768に設定しますか(y/n): ");
+    std::string answer = ask_token(question);
     if (!answer.empty() && answer[0] == 'y') {
         const std::string path = plot_settings_file();
         if (!path.empty()) plat_remove_file(path);

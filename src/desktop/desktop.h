@@ -23,9 +23,9 @@ void restore_title();
 void offer_desktop_link(const std::string &desktop_dir, const std::string &program_path);
 
 /* Points the desktop entry (on Windows the shell link) at `link_path` to the
-** program and its folder and offers the Ctrl+Alt hotkey. Returns 0 when the
-** link was saved, else -1 (on Windows nothing is printed or saved when the
-** shell link object cannot be created). */
+** program and its folder and offers the Ctrl+Alt hotkey, which is confirmed
+** once the link is saved. Returns 0 when the link was saved, else -1 after
+** the report that it was not (then the run ends with the closing text). */
 int set_hotkey(const std::string &link_path, const std::string &program_path,
                const std::string &work_dir);
 

@@ -16,6 +16,18 @@
 
 const char *const LINK_NAME = "mipa.desktop";
 
+const LinkWords LINK_WORDS = {
+    "========== \"mipa\"のデスクトップエントリをデスクトップに作成しますか? ==========\n\n"
+    "デスクトップエントリ\"mipa.desktop\"から起動すると、\n"
+    "「みぱ」が端末の中で始まります。\n"
+    "背景色、表示フォントサイズなどは端末の設定で変更できます。\n\n",
+    "デスクトップに\"mipa.desktop\"というデスクトップエントリを作成しました。\n",
+    "作成されたデスクトップの\"mipa.desktop\"は削除しないで下さい。\n\n",
+    "その場合には、デスクトップの\"mipa.desktop\"をいったん削除して、\n"
+    "もう一度\"mipa\"を起動して、他のホットキーを設定して下さい。\n",
+    "次回からの起動には、デスクトップエントリもしくはホットキーをご使用ください。\n\n",
+};
+
 void set_title()
 {
     if (!plat_stdout_is_terminal()) return;
@@ -85,19 +97,14 @@ int set_hotkey(const std::string &link_path, const std::string &program_path,
     }
     bool loaded = !lines.empty();
     std::string hotkey_lines;
+    char letter = 0;
     if (loaded) {
-        char letter = ask_hotkey_letter();
+        letter = ask_hotkey_letter();
         if (letter != 0) {
             char buf[96];
             std::snprintf(buf, sizeof buf, "X-KDE-Shortcuts=Ctrl+Alt+%c\nX-Mipa-Hotkey=0x%04X\n",
                           letter, hotkey_value(letter));
             hotkey_lines = buf;
-            print_hotkey_set(letter);
-            if (plat_getenv("XDG_CURRENT_DESKTOP").find("KDE") == std::string::npos)
-                std::printf("(このデスクトップではリンクのホットキーが使えないことがあります。"
-                            "その場合は、デスクトップの設定のキーボードショートカットに"
-                            "Ctrl+Alt+%cで%sを登録してください。)\n",
-                            letter, program_path.c_str());
         }
     }
     /* Saved also when the template could not be read or no hotkey was chosen. */
@@ -123,8 +130,19 @@ int set_hotkey(const std::string &link_path, const std::string &program_path,
                "\nPath=" + entry_string(work_dir) + "\nTerminal=true\n";
     }
     int err = 0;
-    if (plat_write_file_atomically(link_path, text, &err) != 0) return -1;
+    if (plat_write_file_atomically(link_path, text, &err) != 0) {
+        print_link_not_saved(link_path);
+        return -1;
+    }
     plat_make_executable(link_path);
+    if (!hotkey_lines.empty()) { /* confirmed once it is in the saved entry */
+        print_hotkey_set(letter);
+        if (plat_getenv("XDG_CURRENT_DESKTOP").find("KDE") == std::string::npos)
+            std::printf("(このデスクトップではリンクのホットキーが使えないことがあります。"
+                        "その場合は、デスクトップの設定のキーボードショートカットに"
+                        "Ctrl+Alt+%cで%sを登録してください。)\n",
+                        letter, program_path.c_str());
+    }
     return 0;
 }
 

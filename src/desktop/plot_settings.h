@@ -12,6 +12,12 @@
 ** The file itself may be missing. */
 std::string plot_settings_path();
 
+/* The font that the program's own plotting settings give the graphs, as
+** the name "@" names it: on Linux the first font of gnuplot/gnuplotrc of the
+** installation folder (the working directory), "" when it names none; on
+** Windows "MS ゴシック", the font of its wgnuplot.ini. */
+std::string plot_settings_font();
+
 /* The program's settings file in the application-data folder, which the
 ** name "@" removes and the next run puts back: gnuplotrc, on Windows
 ** wgnuplot.ini. "" when that folder is unavailable. */

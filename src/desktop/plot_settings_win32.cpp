@@ -12,6 +12,11 @@ std::string plot_settings_file()
     return dir.empty() ? std::string() : dir + PLAT_SEP "wgnuplot.ini";
 }
 
+std::string plot_settings_font()
+{
+    return "MS ゴシック";
+}
+
 std::string plot_settings_path()
 {
     return std::string(); /* nothing to pass: gnuplot finds wgnuplot.ini itself */

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "desktop/plot_settings.h"
+#include "graphs/gp_program.h"
 #include "platform/platform.h"
 
 /* The terminal command given before the script: the dumb terminal sized to
@@ -23,16 +24,39 @@ static std::string terminal_command(bool display)
     return std::string("if (GPVAL_TERM eq 'unknown') ") + dumb;
 }
 
+/* The file that names gnuplot, and whether the notice of a missing gnuplot
+** was printed in this run. */
+static std::string g_conf_file;
+static bool g_missing_noticed = false;
+
+void gp_set_conf_file(const std::string &conf_file)
+{
+    g_conf_file = conf_file;
+}
+
+int gp_run_program(const std::string &gp_file, const std::vector<std::string> &args,
+                   bool discard_output, int *err)
+{
+    std::vector<std::string> argv = {gp_program(gp_file)};
+    argv.insert(argv.end(), args.begin(), args.end());
+    int rc = plat_run_program(argv, discard_output, err);
+    if (rc == 127 && !g_missing_noticed) {
+        g_missing_noticed = true;
+        gp_print_missing_notice(g_conf_file);
+    }
+    return rc;
+}
+
 int run_gp(const std::string &gp_file, const std::string &script, bool discard_output, int *err)
 {
-    std::vector<std::string> argv = {gp_file};
+    std::vector<std::string> argv;
     const std::string settings = plot_settings_path();
     if (!settings.empty() && plat_file_exists(settings)) argv.push_back(settings);
     argv.push_back("-e");
     argv.push_back(terminal_command(plat_display_available()));
     argv.push_back("." PLAT_SEP + script); /* a name that begins with "-" is no option */
     int e = 0;
-    if (plat_run_program(argv, discard_output, &e) == -1) {
+    if (gp_run_program(gp_file, argv, discard_output, &e) == -1) {
         if (err) *err = e;
         return -1;
     }

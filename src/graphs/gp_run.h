@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 /* Runs `gp_file` on `script` (a file of the current folder) and waits for it,
 ** with the program's plotting settings and a terminal that can be shown where
@@ -11,6 +12,17 @@
 ** the null device. Returns 0 (whatever gnuplot's own exit status), or -1 with
 ** *err when gnuplot could not be started at all. */
 int run_gp(const std::string &gp_file, const std::string &script, bool discard_output, int *err);
+
+/* Runs gnuplot as the command `gp_file` names it (see gp_program.h) with
+** `args` and waits for it, as plat_run_program does. When it cannot be found,
+** the first time in a run the report of the missing program is followed by a
+** notice of what the graphs need and where gnuplot is named (on Windows).
+** Returns what plat_run_program returns. */
+int gp_run_program(const std::string &gp_file, const std::vector<std::string> &args,
+                   bool discard_output, int *err);
+
+/* Names the file whose 「gpファイル名」 line sets gnuplot, for that notice. */
+void gp_set_conf_file(const std::string &conf_file);
 
 /* Prints the report of a gnuplot run that could not be started:
 ** "\"gp %s\"で実行エラー%dが起きました。\n" with the script name. */

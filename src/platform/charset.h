@@ -14,3 +14,8 @@ std::string plat_char_at(const std::string &s, size_t k);
 /* Whether `s` holds the ASCII character `ch` as a character of its own (in
 ** Shift_JIS the second byte of a two-byte character may equal "\\" or "|"). */
 bool plat_has_ascii(const std::string &s, char ch);
+
+/* The columns that `s` takes in a terminal: two for a wide (East Asian)
+** character, one for any other character and for a byte that is no part of
+** a well-formed character. */
+size_t plat_text_width(const std::string &s);

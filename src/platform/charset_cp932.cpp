@@ -40,3 +40,10 @@ bool plat_has_ascii(const std::string &s, char ch)
         if (s[i] == ch) return true;
     return false;
 }
+
+size_t plat_text_width(const std::string &s)
+{
+    /* The console shows a two-byte character in two columns and a one-byte
+    ** one (ASCII, half-width katakana) in one. */
+    return s.size();
+}

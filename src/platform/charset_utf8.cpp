@@ -21,3 +21,35 @@ bool plat_has_ascii(const std::string &s, char ch)
 {
     return s.find(ch) != std::string::npos; /* UTF-8 never repeats ASCII inside a character */
 }
+
+/* Code points shown in two columns: the wide and fullwidth blocks of East
+** Asian scripts, their punctuation and symbols, and the emoji. */
+static bool is_wide(unsigned long cp)
+{
+    static const unsigned long WIDE[][2] = {
+        {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF}, {0x3400, 0x4DBF},
+        {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
+        {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F},
+        {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD},
+    };
+    for (const auto &range : WIDE)
+        if (cp >= range[0] && cp <= range[1]) return true;
+    return false;
+}
+
+size_t plat_text_width(const std::string &s)
+{
+    size_t width = 0;
+    for (size_t k = 0; k < s.size();) {
+        const std::string ch = plat_char_at(s, k);
+        unsigned long cp = static_cast<unsigned char>(ch[0]);
+        if (ch.size() > 1) {
+            cp &= 0x3Fu >> (ch.size() - 1); /* the lead byte's value bits */
+            for (size_t j = 1; j < ch.size(); j++)
+                cp = cp << 6 | (static_cast<unsigned char>(ch[j]) & 0x3Fu);
+        }
+        width += is_wide(cp) ? 2 : 1;
+        k += ch.size();
+    }
+    return width;
+}

@@ -47,6 +47,17 @@
 
 /* ---- Console ---- */
 
+/* Sets the console up for the run, before anything is printed: standard
+** output and standard error become fully buffered, so that each text reaches
+** the terminal whole (plat_flush_output empties them before every read, wait
+** and child program). On Windows, when the process has a console, its output
+** and input code pages become 932 (the program's texts) until plat_console_end,
+** and also a Ctrl-C, Ctrl-Break or closed window gives the learner's back. */
+void plat_console_begin();
+
+/* Flushes output and gives the console back what plat_console_begin changed. */
+void plat_console_end();
+
 /* Flushes standard output (and standard error), so that everything printed so
 ** far is visible before input is read or a child program starts. */
 void plat_flush_output();
@@ -166,6 +177,15 @@ int plat_open_document(const std::string &path, int *err);
 ** device. Returns the program's exit status (127 when it could not be found,
 ** reported on standard error), or -1 with *err when nothing could be started. */
 int plat_run_program(const std::vector<std::string> &argv, bool discard_output, int *err);
+
+/* Runs a program with its arguments (argv[0] is looked up on PATH) on the
+** console, sharing its input and output, and waits for it to end: an editor
+** the learner works in. On Linux Ctrl+C and Ctrl+\ meanwhile end only the
+** program, not this one.
+** Returns its exit status (128 + the signal when a signal ended it), or -1
+** with *err when it could not be started (ENOENT, ERROR_FILE_NOT_FOUND on
+** Windows, when there is no such program). */
+int plat_run_in_foreground(const std::vector<std::string> &argv, int *err);
 
 /* The value of an environment variable, or "" when it is not set. */
 std::string plat_getenv(const char *name);

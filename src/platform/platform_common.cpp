@@ -1,14 +1,32 @@
 /*
 ** The parts of the operating-system layer that are the same everywhere:
-** console input and output through the C library's standard streams, and
-** the clocks with their test overrides.
+** console input and output through the C library's standard streams (fully
+** buffered), and the clocks with their test overrides.
 */
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "platform/os_clock.h"
+#include "platform/os_console.h"
 #include "platform/platform.h"
+
+/* Large enough for everything a run prints between two reads, so that a
+** two-byte character is never split between two writes to the console. */
+static const size_t CONSOLE_BUFFER = 32768;
+
+void plat_console_begin()
+{
+    std::setvbuf(stdout, nullptr, _IOFBF, CONSOLE_BUFFER);
+    std::setvbuf(stderr, nullptr, _IOFBF, CONSOLE_BUFFER);
+    os_console_begin();
+}
+
+void plat_console_end()
+{
+    plat_flush_output();
+    os_console_end();
+}
 
 void plat_flush_output()
 {

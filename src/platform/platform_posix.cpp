@@ -2,18 +2,19 @@
 ** POSIX implementation of the operating-system layer (Linux first).
 ** Programs are started with argument vectors; no command interpreter is used.
 */
-#include "platform/platform.h"
 #include "platform/os_clock.h"
+#include "platform/os_console.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -29,6 +30,11 @@ extern char **environ;
 namespace fs = std::filesystem;
 
 /* ---- Console ---- */
+
+/* The terminal shows UTF-8 as it is: beyond the buffering nothing to set. */
+void os_console_begin() {}
+
+void os_console_end() {}
 
 void plat_discard_typeahead()
 {
@@ -471,6 +477,7 @@ static int spawn(const std::vector<std::string> &argv, bool discard_output, bool
     if (rc == 0) return 0;
     if (rc == ENOENT || rc == EACCES || rc == ENOEXEC || rc == ENOTDIR) {
         std::fprintf(stderr, "%s: command not found\n", args[0]);
+        std::fflush(stderr); /* before anything printed after it */
         return 127;
     }
     if (err) *err = rc;
@@ -501,6 +508,53 @@ int plat_run_program(const std::vector<std::string> &argv, bool discard_output, 
             if (err) *err = errno;
             return -1;
         }
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+int plat_run_in_foreground(const std::vector<std::string> &argv, int *err)
+{
+    if (argv.empty() || argv[0].empty()) {
+        if (err) *err = ENOENT;
+        return -1;
+    }
+    std::vector<char *> args;
+    for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    /* As a command interpreter waits for a foreground job: the keyboard's
+    ** signals are the program's, which gets them with their default action. */
+    struct sigaction ignore = {}, old_int, old_quit;
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &old_int);
+    sigaction(SIGQUIT, &ignore, &old_quit);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    plat_flush_output();
+    pid_t pid;
+    int rc = posix_spawnp(&pid, args[0], nullptr, &attr, args.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    int status = 0;
+    if (rc == 0) {
+        while (waitpid(pid, &status, 0) < 0) {
+            if (errno != EINTR) {
+                rc = errno;
+                break;
+            }
+        }
+    }
+    sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGQUIT, &old_quit, nullptr);
+    if (rc != 0) {
+        if (err) *err = rc;
+        return -1;
     }
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);

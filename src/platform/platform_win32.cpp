@@ -1,11 +1,14 @@
 /*
-** Windows implementation of the operating-system layer. ANSI (A) functions
-** throughout: every name and text is in code page 932, as the program prints.
-** Programs get quoted argument vectors; no command interpreter is used.
+** Windows implementation of the operating-system layer. Every name and text
+** is in the ANSI code page (932), as the program prints it; files and folders
+** are reached through the wide-character functions, which pass 260 characters
+** where the system allows long paths. Programs get quoted argument vectors;
+** no command interpreter is used.
 */
 #include "platform/platform_win32.h"
-#include "platform/platform.h"
 #include "platform/os_clock.h"
+#include "platform/os_console.h"
+#include "platform/platform.h"
 
 #include <windows.h>
 
@@ -14,11 +17,15 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 /* ---- Console ---- */
 
@@ -27,6 +34,58 @@ static bool std_handle_is_console(DWORD which)
     HANDLE h = GetStdHandle(which);
     DWORD mode;
     return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) != 0;
+}
+
+/* What the run changed on the learner's console: each code page, when it was
+** changed, and the output mode (0: none of them). */
+static UINT g_learner_out_cp = 0;
+static UINT g_learner_in_cp = 0;
+static DWORD g_learner_out_mode = 0;
+
+static void restore_console()
+{
+    if (g_learner_out_cp) SetConsoleOutputCP(g_learner_out_cp);
+    if (g_learner_in_cp) SetConsoleCP(g_learner_in_cp);
+    if (g_learner_out_mode) SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), g_learner_out_mode);
+    g_learner_out_cp = g_learner_in_cp = 0;
+    g_learner_out_mode = 0;
+}
+
+/* Ctrl-C, Ctrl-Break, a closed window, logoff or shutdown: the learner's code
+** pages come back, and the next handler (in the end the system's) ends the
+** process. */
+static BOOL WINAPI console_event(DWORD)
+{
+    restore_console();
+    return FALSE;
+}
+
+void os_console_begin()
+{
+    const bool out = std_handle_is_console(STD_OUTPUT_HANDLE);
+    const bool err = std_handle_is_console(STD_ERROR_HANDLE);
+    if (!out && !err && !std_handle_is_console(STD_INPUT_HANDLE)) return;
+    SetConsoleCtrlHandler(console_event, TRUE);
+    std::atexit(restore_console);
+    const UINT out_cp = GetConsoleOutputCP(), in_cp = GetConsoleCP();
+    if (out_cp != 932 && SetConsoleOutputCP(932)) g_learner_out_cp = out_cp;
+    if (in_cp != 932 && SetConsoleCP(932)) g_learner_in_cp = in_cp;
+    /* Text mode writes a long text in pieces of about 1 KB, which may cut a
+    ** two-byte character in two; in binary mode each flush is one write, and
+    ** the console itself starts a new line at a line feed, unless it was told
+    ** not to (then it is told so again for the run). */
+    if (out) _setmode(_fileno(stdout), _O_BINARY);
+    if (err) _setmode(_fileno(stderr), _O_BINARY);
+    DWORD mode = 0;
+    if (out && GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) &&
+        (mode & DISABLE_NEWLINE_AUTO_RETURN) &&
+        SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), mode & ~DISABLE_NEWLINE_AUTO_RETURN))
+        g_learner_out_mode = mode;
+}
+
+void os_console_end()
+{
+    restore_console();
 }
 
 void plat_discard_typeahead()
@@ -64,6 +123,31 @@ bool plat_display_available()
 
 /* ---- Files and folders ---- */
 
+/* A path of the program's code page as the wide-character functions take it:
+** only they pass 260 characters where the system allows long paths. */
+static std::wstring wide(const std::string &path)
+{
+    int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    if (n <= 0) return std::wstring();
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &w[0], n);
+    w.resize(static_cast<size_t>(n - 1));
+    return w;
+}
+
+/* A wide name or path in the program's code page; "" when a character of it
+** has no place there (no ANSI function could reach it either). */
+static std::string ansi_text(const WCHAR *w)
+{
+    BOOL lost = FALSE;
+    int n = WideCharToMultiByte(CP_ACP, 0, w, -1, nullptr, 0, nullptr, &lost);
+    if (n <= 1 || lost) return std::string();
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, w, -1, &s[0], n, nullptr, nullptr);
+    s.resize(static_cast<size_t>(n - 1));
+    return s;
+}
+
 /* Whether the byte starts a two-byte character of the ANSI code page. */
 static bool is_lead_byte(unsigned char ch)
 {
@@ -77,19 +161,19 @@ static bool not_found(DWORD e)
 
 bool plat_file_exists(const std::string &path)
 {
-    DWORD a = GetFileAttributesA(path.c_str());
+    DWORD a = GetFileAttributesW(wide(path).c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool plat_dir_exists(const std::string &path)
 {
-    DWORD a = GetFileAttributesA(path.c_str());
+    DWORD a = GetFileAttributesW(wide(path).c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 int plat_make_dir(const std::string &path)
 {
-    if (CreateDirectoryA(path.c_str(), nullptr)) return 0;
+    if (CreateDirectoryW(wide(path).c_str(), nullptr)) return 0;
     DWORD e = GetLastError();
     if (e == ERROR_ALREADY_EXISTS && plat_dir_exists(path)) return 0;
     return static_cast<int>(e);
@@ -97,23 +181,22 @@ int plat_make_dir(const std::string &path)
 
 int plat_change_dir(const std::string &path)
 {
-    return SetCurrentDirectoryA(path.c_str()) ? 0 : -1;
+    return SetCurrentDirectoryW(wide(path).c_str()) ? 0 : -1;
 }
 
 std::string plat_current_dir()
 {
-    DWORD n = GetCurrentDirectoryA(0, nullptr);
+    DWORD n = GetCurrentDirectoryW(0, nullptr);
     if (n == 0) return std::string();
-    std::string dir(n, '\0');
-    n = GetCurrentDirectoryA(n, &dir[0]);
+    std::wstring dir(n, L'\0');
+    n = GetCurrentDirectoryW(n, &dir[0]);
     if (n == 0 || n >= dir.size()) return std::string();
-    dir.resize(n);
-    return dir;
+    return ansi_text(dir.c_str());
 }
 
 void plat_remove_file(const std::string &path)
 {
-    DeleteFileA(path.c_str());
+    DeleteFileW(wide(path).c_str());
 }
 
 void plat_make_executable(const std::string &)
@@ -149,7 +232,7 @@ static DWORD write_all(HANDLE h, const char *data, size_t size)
 /* Reads a whole file; returns 0 or a system error code. */
 static DWORD read_whole_file(const std::string &path, std::string &out)
 {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ,
+    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return GetLastError();
@@ -173,13 +256,13 @@ static DWORD read_whole_file(const std::string &path, std::string &out)
 ** file is removed. Returns 0 or a system error code. */
 static DWORD write_new_file(const std::string &path, const std::string &data)
 {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return GetLastError();
     DWORD e = write_all(h, data.data(), data.size());
     if (e == 0 && !FlushFileBuffers(h)) e = GetLastError();
     if (!CloseHandle(h) && e == 0) e = GetLastError();
-    if (e != 0) DeleteFileA(path.c_str());
+    if (e != 0) DeleteFileW(wide(path).c_str());
     return e;
 }
 
@@ -187,8 +270,8 @@ static DWORD write_new_file(const std::string &path, const std::string &data)
 ** does; used when another program holds the file open. */
 static DWORD overwrite_in_place(const std::string &path, const std::string &data)
 {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return GetLastError();
     DWORD e = write_all(h, data.data(), data.size());
     if (e == 0 && !FlushFileBuffers(h)) e = GetLastError();
@@ -222,7 +305,7 @@ static bool write_is_refused(const std::string &path, int *err)
 static DWORD move_over(const std::string &tmp, const std::string &target)
 {
     for (int attempt = 0; attempt < 5; attempt++) {
-        if (MoveFileExA(tmp.c_str(), target.c_str(),
+        if (MoveFileExW(wide(tmp).c_str(), wide(target).c_str(),
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH | MOVEFILE_COPY_ALLOWED))
             return 0;
         DWORD e = GetLastError();
@@ -232,7 +315,7 @@ static DWORD move_over(const std::string &tmp, const std::string &target)
     std::string data;
     DWORD e = read_whole_file(tmp, data);
     if (e == 0) e = overwrite_in_place(target, data);
-    if (e == 0) DeleteFileA(tmp.c_str());
+    if (e == 0) DeleteFileW(wide(tmp).c_str());
     return e;
 }
 
@@ -242,7 +325,7 @@ static DWORD write_file_atomically(const std::string &path, const std::string &d
     const std::string tmp = temp_beside(path);
     DWORD e = write_new_file(tmp, data);
     if (e == 0) e = move_over(tmp, path);
-    if (e != 0) DeleteFileA(tmp.c_str());
+    if (e != 0) DeleteFileW(wide(tmp).c_str());
     return e;
 }
 
@@ -375,8 +458,8 @@ int plat_replace_file(const std::string &tmp, const std::string &target, int *er
 {
     if (write_is_refused(target, err)) return -1;
     /* The new content must be on disk before it takes the old one's place. */
-    HANDLE h = CreateFileA(tmp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(wide(tmp).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         if (err) *err = static_cast<int>(GetLastError());
         return -1;
@@ -396,29 +479,32 @@ int plat_replace_file(const std::string &tmp, const std::string &target, int *er
 ** Goes on after a failure, as rmdir /s/q does. Returns the first error. */
 static DWORD remove_tree(const std::string &path)
 {
-    DWORD a = GetFileAttributesA(path.c_str());
+    DWORD a = GetFileAttributesW(wide(path).c_str());
     if (a == INVALID_FILE_ATTRIBUTES) {
         DWORD e = GetLastError();
         return not_found(e) ? 0 : e;
     }
-    if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path.c_str(), a & ~FILE_ATTRIBUTE_READONLY);
-    if (!(a & FILE_ATTRIBUTE_DIRECTORY)) return DeleteFileA(path.c_str()) ? 0 : GetLastError();
+    if (a & FILE_ATTRIBUTE_READONLY)
+        SetFileAttributesW(wide(path).c_str(), a & ~FILE_ATTRIBUTE_READONLY);
+    if (!(a & FILE_ATTRIBUTE_DIRECTORY))
+        return DeleteFileW(wide(path).c_str()) ? 0 : GetLastError();
 
     DWORD first = 0;
     if (!(a & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        WIN32_FIND_DATAA fd;
-        HANDLE h = FindFirstFileA((path + "\\*").c_str(), &fd);
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW(wide(path + "\\*").c_str(), &fd);
         if (h != INVALID_HANDLE_VALUE) {
             do {
-                if (std::strcmp(fd.cFileName, ".") == 0 || std::strcmp(fd.cFileName, "..") == 0)
+                if (std::wcscmp(fd.cFileName, L".") == 0 || std::wcscmp(fd.cFileName, L"..") == 0)
                     continue;
-                DWORD e = remove_tree(path + "\\" + fd.cFileName);
+                const std::string name = ansi_text(fd.cFileName);
+                DWORD e = name.empty() ? ERROR_INVALID_NAME : remove_tree(path + "\\" + name);
                 if (e != 0 && first == 0) first = e;
-            } while (FindNextFileA(h, &fd));
+            } while (FindNextFileW(h, &fd));
             FindClose(h);
         }
     }
-    if (!RemoveDirectoryA(path.c_str()) && first == 0) first = GetLastError();
+    if (!RemoveDirectoryW(wide(path).c_str()) && first == 0) first = GetLastError();
     return first;
 }
 
@@ -438,21 +524,39 @@ static bool ends_with_nocase(const std::string &s, const std::string &suffix)
     return _strnicmp(s.c_str() + s.size() - suffix.size(), suffix.c_str(), suffix.size()) == 0;
 }
 
+/* The full path of `path`, or "" (GetLastError tells why). */
+static std::string full_path(const std::string &path)
+{
+    const std::wstring w = wide(path);
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetFullPathNameW(w.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+        if (n == 0) return std::string();
+        if (n < full.size()) {
+            full.resize(n);
+            return ansi_text(full.c_str());
+        }
+        full.resize(n); /* the size it needs, with its terminating zero */
+    }
+}
+
 static void list_below(const std::string &dir, const std::string &suffix,
                        std::vector<std::string> &paths)
 {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW(wide(dir + "\\*").c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE) return;
     do {
-        if (std::strcmp(fd.cFileName, ".") == 0 || std::strcmp(fd.cFileName, "..") == 0) continue;
-        const std::string p = dir + "\\" + fd.cFileName;
+        if (std::wcscmp(fd.cFileName, L".") == 0 || std::wcscmp(fd.cFileName, L"..") == 0) continue;
+        const std::string name = ansi_text(fd.cFileName);
+        if (name.empty()) continue; /* no name in the program's code page */
+        const std::string p = dir + "\\" + name;
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) list_below(p, suffix, paths);
-        } else if (ends_with_nocase(fd.cFileName, suffix)) {
+        } else if (ends_with_nocase(name, suffix)) {
             paths.push_back(p);
         }
-    } while (FindNextFileA(h, &fd));
+    } while (FindNextFileW(h, &fd));
     FindClose(h);
 }
 
@@ -460,13 +564,11 @@ int plat_list_files(const std::string &dir, const std::string &suffix,
                     std::vector<std::string> &paths, int *err)
 {
     paths.clear();
-    char full[MAX_PATH * 2];
-    DWORD n = GetFullPathNameA(dir.c_str(), sizeof full, full, nullptr);
-    if (n == 0 || n >= sizeof full || !plat_dir_exists(full)) {
-        if (err) *err = static_cast<int>(n == 0 ? GetLastError() : ERROR_PATH_NOT_FOUND);
+    std::string base = full_path(dir);
+    if (base.empty() || !plat_dir_exists(base)) {
+        if (err) *err = static_cast<int>(base.empty() ? GetLastError() : ERROR_PATH_NOT_FOUND);
         return -1;
     }
-    std::string base = full;
     if (base.size() > 3 && base.back() == '\\') base.pop_back();
     list_below(base, suffix, paths);
     std::sort(paths.begin(), paths.end());
@@ -477,7 +579,7 @@ int plat_append_durably(const std::string &path, const std::string &text, int *e
 {
     if (write_is_refused(path, err)) return -1;
     /* Opened for appending only, every write lands at the end as a whole. */
-    HANDLE h = CreateFileA(path.c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+    HANDLE h = CreateFileW(wide(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
@@ -497,8 +599,8 @@ int plat_append_durably(const std::string &path, const std::string &text, int *e
     if (!CloseHandle(h) && e == 0) e = GetLastError();
     if (e != 0 && done > 0 && sized) {
         /* Take back a partial line so that the file holds whole lines only. */
-        HANDLE t = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE t = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (t != INVALID_HANDLE_VALUE) {
             if (SetFilePointerEx(t, before, nullptr, FILE_BEGIN)) SetEndOfFile(t);
             CloseHandle(t);
@@ -607,16 +709,18 @@ static bool program_missing(DWORD e)
 ** interpreter's words. */
 static void report_missing_program(const std::string &name)
 {
+    plat_flush_output();
     std::fprintf(stderr,
                  "'%s' は、内部コマンドまたは外部コマンド、\n"
                  "操作可能なプログラムまたはバッチ ファイルとして認識されていません。\n",
                  name.c_str());
+    std::fflush(stderr);
 }
 
 /* Starts argv. With `std_handles` the child gets this process's standard
 ** handles (standard output the null device when `discard_output`); without,
 ** it inherits nothing. Returns 0 with *proc set, 127 when the program does
-** not exist (reported), or -1 with *err. */
+** not exist (not reported here), or -1 with *err. */
 static int start_program(const std::vector<std::string> &argv, bool std_handles,
                          bool discard_output, HANDLE *proc, int *err)
 {
@@ -650,10 +754,7 @@ static int start_program(const std::vector<std::string> &argv, bool std_handles,
     for (HANDLE h : handles)
         if (h) CloseHandle(h);
     if (!ok) {
-        if (program_missing(e)) {
-            report_missing_program(argv[0]);
-            return 127;
-        }
+        if (program_missing(e)) return 127;
         if (err) *err = static_cast<int>(e);
         return -1;
     }
@@ -667,13 +768,23 @@ static bool is_vbs(const std::string &path)
     return ends_with_nocase(path, ".vbs");
 }
 
+/* The system folder, or "" when it cannot be read. */
+static std::string system_dir()
+{
+    UINT n = GetSystemDirectoryA(nullptr, 0);
+    if (n == 0) return std::string();
+    std::string dir(n, '\0');
+    n = GetSystemDirectoryA(&dir[0], n);
+    if (n == 0 || n >= dir.size()) return std::string();
+    dir.resize(n);
+    return dir;
+}
+
 /* The Windows Script Host of the system folder, not one found elsewhere. */
 static std::string script_host()
 {
-    char dir[MAX_PATH];
-    UINT n = GetSystemDirectoryA(dir, sizeof dir);
-    if (n == 0 || n >= sizeof dir) return "wscript.exe";
-    return std::string(dir) + "\\wscript.exe";
+    const std::string dir = system_dir();
+    return dir.empty() ? std::string("wscript.exe") : dir + "\\wscript.exe";
 }
 
 static void init_com()
@@ -689,6 +800,7 @@ static int start_detached(const std::vector<std::string> &argv, int *err)
     HANDLE proc = nullptr;
     int rc = start_program(argv, false, false, &proc, err);
     if (rc == 0) CloseHandle(proc);
+    if (rc == 127) report_missing_program(argv[0]);
     return rc == 127 ? 1 : rc;
 }
 
@@ -717,8 +829,47 @@ int plat_open_document(const std::string &path, int *err)
     char msg[512] = "";
     FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, e, 0, msg,
                    sizeof msg, nullptr);
+    plat_flush_output();
     std::fprintf(stderr, "\"%s\"を開けません: %s", path.c_str(), msg);
+    std::fflush(stderr);
     return 1;
+}
+
+/* Whether `host` can run a .vbs file: it exists, and so does the VBScript
+** engine beside it (Windows 11 makes VBScript a feature that can be removed). */
+static bool script_host_usable(const std::string &host)
+{
+    const size_t slash = host.find_last_of("\\/");
+    const std::string dir = slash == std::string::npos ? std::string(".") : host.substr(0, slash);
+    return plat_file_exists(host) && plat_file_exists(dir + "\\vbscript.dll");
+}
+
+int win_open_script(const std::string &script, const std::string &page, int *err)
+{
+    const std::string host_hook = plat_getenv("MIPA_SCRIPT_HOST");
+    if (host_hook.empty() && !plat_getenv("MIPA_OPENER").empty())
+        return plat_open_document(script, err);
+    const std::string host = host_hook.empty() ? script_host() : host_hook;
+    if (script_host_usable(host)) {
+        HANDLE proc = nullptr;
+        int e = 0;
+        if (start_program({host, script}, false, false, &proc, &e) == 0) {
+            CloseHandle(proc);
+            return 0;
+        }
+    }
+    return plat_open_document(page, err);
+}
+
+std::string win_find_program(const std::string &name)
+{
+    DWORD n = SearchPathA(nullptr, name.c_str(), ".exe", 0, nullptr, nullptr);
+    if (n == 0) return std::string();
+    std::string path(n, '\0');
+    n = SearchPathA(nullptr, name.c_str(), ".exe", n, &path[0], nullptr);
+    if (n == 0 || n >= path.size()) return std::string();
+    path.resize(n);
+    return path;
 }
 
 int plat_run_program(const std::vector<std::string> &argv, bool discard_output, int *err)
@@ -729,12 +880,25 @@ int plat_run_program(const std::vector<std::string> &argv, bool discard_output, 
     }
     HANDLE proc = nullptr;
     int rc = start_program(argv, true, discard_output, &proc, err);
+    if (rc == 127) report_missing_program(argv[0]);
     if (rc != 0) return rc;
     WaitForSingleObject(proc, INFINITE);
     DWORD status = 0;
     if (!GetExitCodeProcess(proc, &status)) status = 1;
     CloseHandle(proc);
     return static_cast<int>(status);
+}
+
+int plat_run_in_foreground(const std::vector<std::string> &argv, int *err)
+{
+    /* The console is the child's as in plat_run_program, where a missing
+    ** program ends as 127 after its report. */
+    int rc = plat_run_program(argv, false, err);
+    if (rc == 127) {
+        if (err) *err = ERROR_FILE_NOT_FOUND;
+        return -1;
+    }
+    return rc;
 }
 
 /* ---- Clocks ---- */
@@ -753,39 +917,44 @@ std::tm plat_local_time(std::time_t t)
 
 /* ---- Special folders ---- */
 
-static std::string special_folder(int csidl)
+/* A known folder of the user, of any length; "" when it has no ANSI name. */
+static std::string special_folder(REFKNOWNFOLDERID id)
 {
-    LPITEMIDLIST pidl = nullptr;
-    if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &pidl)) || !pidl) return std::string();
-    char path[MAX_PATH] = "";
-    bool ok = SHGetPathFromIDListA(pidl, path) != 0;
-    IMalloc *alloc = nullptr;
-    if (SUCCEEDED(SHGetMalloc(&alloc)) && alloc) {
-        alloc->Free(pidl);
-        alloc->Release();
-    }
-    return ok ? std::string(path) : std::string();
+    PWSTR w = nullptr;
+    std::string path;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &w)) && w) path = ansi_text(w);
+    CoTaskMemFree(w);
+    return path;
 }
 
 /* The user's application-data folder itself: the plotting program reads its
 ** settings file wgnuplot.ini there. */
 std::string plat_app_data_dir()
 {
-    std::string dir = special_folder(CSIDL_APPDATA);
+    std::string dir = special_folder(FOLDERID_RoamingAppData);
     return plat_dir_exists(dir) ? dir : std::string();
 }
 
 std::string plat_desktop_dir()
 {
-    std::string dir = special_folder(CSIDL_DESKTOPDIRECTORY);
+    std::string dir = special_folder(FOLDERID_Desktop);
     return plat_dir_exists(dir) ? dir : std::string();
 }
 
 std::string plat_program_path(const char *argv0)
 {
-    char path[MAX_PATH * 2];
-    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (n > 0 && n < sizeof path) return std::string(path, n);
+    /* The name is cut when it does not fit: grow until it does. */
+    for (DWORD size = MAX_PATH; size <= 32768 * 2; size *= 2) {
+        std::wstring path(size, L'\0');
+        DWORD n = GetModuleFileNameW(nullptr, &path[0], size);
+        if (n == 0) break;
+        if (n < size) {
+            path.resize(n);
+            const std::string ansi = ansi_text(path.c_str());
+            if (!ansi.empty()) return ansi;
+            break;
+        }
+    }
     return argv0 ? std::string(argv0) : std::string();
 }
 
@@ -828,10 +997,13 @@ static IPersistFile *persist_file(WinShellLink *l)
     return static_cast<IPersistFile *>(l->file);
 }
 
-/* The link path as UTF-16 (at most MAX_PATH characters); false when it does not fit. */
-static bool wide_path(const std::string &path, WCHAR *out)
+/* The link path as UTF-16; false when it cannot be converted. */
+static bool wide_path(const std::string &path, std::wstring *out)
 {
-    return MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, out, MAX_PATH) > 0;
+    int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    if (n <= 0) return false;
+    out->assign(static_cast<size_t>(n), L'\0');
+    return MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &(*out)[0], n) > 0;
 }
 
 int win_link_create(WinShellLink *l)
@@ -854,9 +1026,9 @@ int win_link_create(WinShellLink *l)
 
 int win_link_load(WinShellLink *l, const std::string &path)
 {
-    WCHAR w[MAX_PATH];
-    if (!persist_file(l) || !wide_path(path, w)) return -1;
-    return SUCCEEDED(persist_file(l)->Load(w, STGM_READ)) ? 0 : -1;
+    std::wstring w;
+    if (!persist_file(l) || !wide_path(path, &w)) return -1;
+    return SUCCEEDED(persist_file(l)->Load(w.c_str(), STGM_READ)) ? 0 : -1;
 }
 
 void win_link_set_target(WinShellLink *l, const std::string &program, const std::string &work_dir)
@@ -873,9 +1045,9 @@ void win_link_set_hotkey(WinShellLink *l, int value)
 
 int win_link_save(WinShellLink *l, const std::string &path)
 {
-    WCHAR w[MAX_PATH];
-    if (!persist_file(l) || !wide_path(path, w)) return -1;
-    return SUCCEEDED(persist_file(l)->Save(w, TRUE)) ? 0 : -1;
+    std::wstring w;
+    if (!persist_file(l) || !wide_path(path, &w)) return -1;
+    return SUCCEEDED(persist_file(l)->Save(w.c_str(), TRUE)) ? 0 : -1;
 }
 
 void win_link_release(WinShellLink *l)

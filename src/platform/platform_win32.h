@@ -22,6 +22,22 @@ void win_set_console_title(const std::string &title);
 ** handle, or nullptr; the caller sets the title it wants afterwards. */
 void *win_find_console_window();
 
+/* ---- Programs ---- */
+
+/* The full path of the program `name` as starting it would find it (the
+** program's folder, the current and the system folders, then PATH; ".exe"
+** added when it has no extension), or "" when there is none. */
+std::string win_find_program(const std::string &name);
+
+/* Starts the opener script `script` in the Windows Script Host of the system
+** folder without waiting. When the host or its VBScript engine (vbscript.dll
+** beside it) is missing or the host cannot be started, opens `page`, the page
+** the script would show, as plat_open_document does. Test hooks:
+** MIPA_SCRIPT_HOST names another host; MIPA_OPENER alone receives the script.
+** Returns 0, 1 (nothing could open, reported on standard error) or -1 with
+** *err when no child process can be started at all. */
+int win_open_script(const std::string &script, const std::string &page, int *err);
+
 /* ---- Shell link ---- */
 
 /* One shell link object being edited: its IShellLinkA and IPersistFile. */

@@ -10,13 +10,6 @@
 #include "platform/platform.h"
 #include "reports/html.h"
 
-/* The latest fit history values of one category. */
-struct LegendValues {
-    bool present = false; /* the history file exists, even if empty */
-    double sec_per_week = 0.0;
-    double days_10pct = 0.0;
-};
-
 static const char CATEGORIES[3] = {'m', 'k', 'w'};
 
 /* Every line overwrites what it converts, so the last line's values remain. */
@@ -34,7 +27,16 @@ static void read_fit_his(const std::string &path, LegendValues *lv)
     }
 }
 
-static bool shows_speed(const LegendValues &lv)
+void read_legend_values(const std::string &name, int kyuu, LegendValues lv[3])
+{
+    const std::string base = "recdat" PLAT_SEP + name + "_" + std::to_string(kyuu);
+    for (int i = 0; i < 3; i++) {
+        lv[i] = LegendValues();
+        read_fit_his(base + CATEGORIES[i] + "_fit_his.txt", &lv[i]);
+    }
+}
+
+bool legend_shows_speed(const LegendValues &lv)
 {
     return lv.present && lv.sec_per_week >= 0.01;
 }
@@ -50,10 +52,9 @@ static const char *no_value_cell(const LegendValues &lv, char category, int kyuu
 void mk_leg(const std::string &name, int kyuu)
 {
     LegendValues lv[3];
-    const std::string base = "recdat" PLAT_SEP + name + "_" + std::to_string(kyuu);
-    for (int i = 0; i < 3; i++) read_fit_his(base + CATEGORIES[i] + "_fit_his.txt", &lv[i]);
+    read_legend_values(name, kyuu, lv);
 
-    const std::string path = base + "_leg.txt";
+    const std::string path = "recdat" PLAT_SEP + name + "_" + std::to_string(kyuu) + "_leg.txt";
     TextFile f(path, "w");
     if (!f.is_open()) end_unopenable(path);
     FILE *fp = f.fp();
@@ -61,7 +62,7 @@ void mk_leg(const std::string &name, int kyuu)
     std::fprintf(fp, "<tr align=center>\n");
     std::fprintf(fp, "\t<td align=left>短縮速度</td>\n");
     for (int i = 0; i < 3; i++) {
-        if (shows_speed(lv[i]))
+        if (legend_shows_speed(lv[i]))
             std::fprintf(fp, "\t<td>%.1f\"/週</td>\n", lv[i].sec_per_week);
         else
             std::fprintf(fp, "%s", no_value_cell(lv[i], CATEGORIES[i], kyuu));
@@ -70,7 +71,7 @@ void mk_leg(const std::string &name, int kyuu)
     bool all = true;
     double sum = 0.0;
     for (int i = 0; i < shown; i++) {
-        all = all && shows_speed(lv[i]);
+        all = all && legend_shows_speed(lv[i]);
         sum += lv[i].sec_per_week;
     }
     if (all)
@@ -82,7 +83,7 @@ void mk_leg(const std::string &name, int kyuu)
     std::fprintf(fp, "<tr align=center>\n");
     std::fprintf(fp, "\t<td align=left>10%%減期</td>\n");
     for (int i = 0; i < 3; i++) {
-        if (shows_speed(lv[i]))
+        if (legend_shows_speed(lv[i]))
             std::fprintf(fp, "\t<td>%.1f日</td>\n", lv[i].days_10pct);
         else
             std::fprintf(fp, "%s", no_value_cell(lv[i], CATEGORIES[i], kyuu));

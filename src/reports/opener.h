@@ -1,24 +1,35 @@
 /*
 ** Opening the finished pages in the browser without waiting for it: on
-** Linux the page itself, on Windows through an opener script that the Script
-** Host runs.
+** Linux the page itself (with its address printed, and without a display
+** the summary as text instead), on Windows through an opener script that the
+** Script Host runs.
 */
 #pragma once
 
 #include <string>
 
 /* Opens the summary page page_name(name, kyuu, yymm) of the current folder
-** (the learner's). On Windows cat_vbs first writes the opener script
-** <name>.vbs from two lines of its own and ..\..\templete\Open_vbs.txt. Ends
-** the run with status 1 after its report when the script cannot be written
-** or the opener cannot be started; returns when the opener was started. */
-void open_summary_page(const std::string &name, int kyuu, const std::string &yymm);
+** (the learner's). On Linux the page's file URL follows in one line; when no
+** display can be reached or the opener cannot be started, `console_text`
+** (the summary as text) is printed before it instead. On Windows cat_vbs
+** first writes the opener script <name>.vbs from two lines of its own and
+** ..\..\templete\Open_vbs.txt; where the Script Host or VBScript is missing,
+** the page itself is opened. The run ends with status 1 after its report
+** when the script cannot be written or the opener cannot be started. */
+void open_summary_page(const std::string &name, int kyuu, const std::string &yymm,
+                       const std::string &console_text = std::string());
 
-/* Opens rec_list.htm of the current folder (dat). On Windows its opener
-** rec_list.vbs is copied there from ..\templete once (a learner's changes to
-** it stay) and started. Ends the run with status 1 after its report when
-** that fails; returns when the opener was started. */
+/* Opens rec_list.htm of the current folder (dat); on Linux when a display can
+** be reached, and its file URL follows in one line in any case. On Windows
+** its opener rec_list.vbs is copied there from ..\templete once (a learner's
+** changes to it stay) and started (rec_list.htm itself where the Script Host
+** or VBScript is missing), and the run ends with status 1 after its report
+** when that fails. */
 void open_record_list();
+
+/* Opens help.htm of the current folder (the installation folder) as
+** open_record_list opens the record list. */
+void open_help_page();
 
 /* The command that the record list's listing stands for in messages. */
 const char *record_listing_command();

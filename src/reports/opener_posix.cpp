@@ -1,32 +1,53 @@
 /*
-** Opening the finished pages on Linux: the desktop's opener shows the page.
+** Opening the finished pages on Linux: the desktop's opener shows the page
+** when a display can be reached; the page's address is printed in any case,
+** and without a display the summary's table is printed as text.
 */
 #include "reports/opener.h"
 
 #include <cstdio>
 
 #include "console/console.h"
+#include "platform/platform.h"
 #include "reports/page.h"
 
-void open_summary_page(const std::string &name, int kyuu, const std::string &yymm)
+/* Hands `target` (the file `file` of the current folder) to the desktop's
+** opener when a display can be reached. Returns true when the opener was
+** started; a start that failed is reported. */
+static bool open_when_shown(const std::string &file, const std::string &target)
+{
+    if (!plat_display_available()) return false;
+    int err = 0;
+    const int rc = plat_open_document(target, &err);
+    if (rc == -1) report_start_failure("start " + file, err);
+    return rc == 0; /* 1: there is no opener, as told on standard error */
+}
+
+/* `label`, then the file URL of `file` of the current folder, in one line. */
+static void print_address(const char *label, const std::string &file)
+{
+    std::printf("%s: %s\n", label, file_url(plat_current_dir() + PLAT_SEP + file).c_str());
+}
+
+void open_summary_page(const std::string &name, int kyuu, const std::string &yymm,
+                       const std::string &console_text)
 {
     const std::string page = page_name(name, kyuu, yymm);
-    int err = 0;
-    if (open_in_browser(page, &err) != 0) {
-        report_start_failure("start " + page, err);
-        std::printf("続けるにはEnterキーを押してください");
-        con_wait();
-        end_run(1);
-    }
+    if (!open_when_shown(page, file_url(plat_current_dir() + PLAT_SEP + page)))
+        std::printf("\n%s", console_text.c_str()); /* apart from the last graph's prompt */
+    print_address("練習記録のページ", page);
 }
 
 void open_record_list()
 {
-    int err = 0;
-    if (open_in_browser("rec_list.htm", &err) != 0) {
-        report_start_failure("start rec_list.htm", err);
-        end_with_closing(1);
-    }
+    open_when_shown("rec_list.htm", file_url(plat_current_dir() + PLAT_SEP "rec_list.htm"));
+    print_address("練習一覧のページ", "rec_list.htm");
+}
+
+void open_help_page()
+{
+    open_when_shown("help.htm", plat_current_dir() + PLAT_SEP "help.htm");
+    print_address("コマンド一覧のページ", "help.htm");
 }
 
 const char *record_listing_command()

@@ -1,6 +1,7 @@
 /*
 ** Opening the finished pages on Windows: opener scripts that the Windows
-** Script Host runs while the program ends.
+** Script Host runs while the program ends, or the pages themselves where
+** VBScript is gone.
 */
 #include "reports/opener.h"
 
@@ -9,6 +10,8 @@
 #include "console/console.h"
 #include "console/textfile.h"
 #include "platform/platform.h"
+#include "platform/platform_win32.h"
+#include "reports/page.h"
 
 /* Writes the opener script <name>.vbs: two lines that name the page by its
 ** file URL, then the template. Returns 0, or 1 after a file could not be
@@ -43,7 +46,8 @@ static int cat_vbs(const std::string &name, int kyuu, const std::string &yymm)
     return 0;
 }
 
-void open_summary_page(const std::string &name, int kyuu, const std::string &yymm)
+void open_summary_page(const std::string &name, int kyuu, const std::string &yymm,
+                       const std::string &)
 {
     if (cat_vbs(name, kyuu, yymm) != 0) {
         std::printf("cat_vbs()で実行エラーが起きました。\n");
@@ -53,7 +57,8 @@ void open_summary_page(const std::string &name, int kyuu, const std::string &yym
     }
     plat_flush_output();
     int err = 0;
-    if (plat_open_document(plat_current_dir() + "\\" + name + ".vbs", &err) == -1) {
+    const std::string dir = plat_current_dir() + "\\";
+    if (win_open_script(dir + name + ".vbs", dir + page_name(name, kyuu, yymm), &err) == -1) {
         report_start_failure("start " + name + ".vbs", err);
         std::printf("続けるにはEnterキーを押してください");
         con_wait();
@@ -70,8 +75,18 @@ void open_record_list()
         end_with_closing(1);
     }
     plat_flush_output();
-    if (plat_open_document(plat_current_dir() + "\\rec_list.vbs", &err) == -1) {
+    const std::string dir = plat_current_dir() + "\\";
+    if (win_open_script(dir + "rec_list.vbs", dir + "rec_list.htm", &err) == -1) {
         report_start_failure("start rec_list.vbs", err);
+        end_with_closing(1);
+    }
+}
+
+void open_help_page()
+{
+    int err = 0;
+    if (plat_open_document(plat_current_dir() + PLAT_SEP "help.htm", &err) == -1) {
+        report_start_failure("start help.htm", err);
         end_with_closing(1);
     }
 }

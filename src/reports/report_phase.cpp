@@ -16,6 +16,7 @@
 #include "reports/page.h"
 #include "reports/sum_graph.h"
 #include "reports/summary.h"
+#include "reports/summary_text.h"
 #include "settings/conditions.h"
 
 /* Runs one pass of the sum graph; a gnuplot that cannot be started ends the
@@ -50,11 +51,22 @@ static void sum_graph(const DrillConditions &c, const std::string &name, const F
     run_sum_pass(c, pass.script, true);
 }
 
+/* Examinations that the pass probability takes. */
+static constexpr int HIS_NUM = 30;
+
+/* The summary as the console shows it when the page cannot be shown: the
+** page's table, from the files that the page was made from. */
+static std::string console_summary(const DrillConditions &c, const std::string &name)
+{
+    SummaryTable table;
+    if (!read_summary_table(HIS_NUM, name, c, T_BASE, &table)) return std::string();
+    return summary_text(table);
+}
+
 void report_phase(const DrillConditions &c, const std::string &name, const RecordStats &st,
                   const GraphDates &dates, int *wait_at_end)
 {
-    if (mk_htm_summary(30, name, c, T_BASE, wait_at_end) != 0)
-        end_run(1);
+    if (mk_htm_summary(HIS_NUM, name, c, T_BASE, wait_at_end) != 0) end_run(1);
     FitParams fp;
     const int sum_type = read_fit_params(name, c.kyuu, &fp);
     if (!c.disp_only)
@@ -68,5 +80,5 @@ void report_phase(const DrillConditions &c, const std::string &name, const Recor
         con_wait();
         end_run(1);
     }
-    open_summary_page(name, c.kyuu, dates.yymm);
+    open_summary_page(name, c.kyuu, dates.yymm, console_summary(c, name));
 }

@@ -16,20 +16,6 @@
 #include "settings/conditions.h"
 #include "settings/values.h"
 
-/* What the renrec file of one category says; all 0 when it is absent, except
-** trg, which then keeps the caller's target. */
-struct CategoryStatus {
-    bool present = false;
-    std::int32_t t1 = 0; /* record seconds of the first and the latest practice */
-    std::int32_t t3 = 0;
-    int rec_line = 0;
-    float dur = 0.0f; /* seconds of the latest and the best drill, target */
-    float dur_min = 0.0f;
-    float trg = 0.0f;
-    int cont_right_max = 0;
-    int cont_right_there = 0;
-};
-
 static const char CATEGORIES[3] = {'m', 'k', 'w'};
 static constexpr int RENREC_LINES = 10;
 
@@ -107,13 +93,15 @@ static int exam_seconds(int kyuu)
 }
 
 /* Pass probability from the latest his_num sums of the history, or -1.0 when
-** the history is missing or too short (the shortfall is then told). */
+** the history is missing or too short (the shortfall is then told, unless
+** notice is nullptr). */
 static double pass_probability(const std::string &his_path, int his_num, int kyuu, int *notice)
 {
     std::vector<double> sums;
     if (!read_history(his_path, &sums)) return -1.0;
     int n = static_cast<int>(sums.size());
     if (n < his_num) {
+        if (!notice) return -1.0;
         std::printf("あと%d回練習すると合格確率が表示されます。\n\n", his_num - n);
         *notice = 1;
         return -1.0;
@@ -128,6 +116,12 @@ static double pass_probability(const std::string &his_path, int his_num, int kyu
     double var = ((sum2 / big_n - mean * mean) * big_n) / (big_n - 1.0);
     double sd = std::sqrt(var);
     return norm_cdf((exam_seconds(kyuu) - mean) / sd);
+}
+
+double grade_pass_probability(int his_num, const std::string &name, int kyuu)
+{
+    const std::string his_path = name + "_" + std::to_string(kyuu) + "_nowd_all_his.txt";
+    return pass_probability(his_path, his_num, kyuu, nullptr);
 }
 
 double norm_cdf(double z)
@@ -149,9 +143,8 @@ double norm_cdf(double z)
 
 /* ---- The pieces ---- */
 
-/* Minutes and seconds of a time: a category cell with tenths, a sum cell in
-** whole seconds (rounded, without carry into the minutes). */
-static void write_time_cell(FILE *fp, double v, bool sum)
+/* The seconds are rounded without carry into the minutes. */
+std::string summary_time_text(double v, bool sum)
 {
     double x = v * 0.016666666666666666;
     /* times come from status files a learner may edit: keep them in the int range */
@@ -159,10 +152,19 @@ static void write_time_cell(FILE *fp, double v, bool sum)
     x = x < -2147483648.0 ? -2147483648.0 : x > 2147483647.0 ? 2147483647.0 : x;
     int q = static_cast<int>(x);
     double r = (x - q) * 60;
+    char text[64];
     if (sum)
-        std::fprintf(fp, "\t<td>%d'%02.0lf\"</td>\n", q, r);
+        std::snprintf(text, sizeof text, "%d'%02.0lf\"", q, r);
     else
-        std::fprintf(fp, "\t<td>%d'%04.1lf\"</td>\n", q, r);
+        std::snprintf(text, sizeof text, "%d'%04.1lf\"", q, r);
+    return text;
+}
+
+/* Minutes and seconds of a time: a category cell with tenths, a sum cell in
+** whole seconds. */
+static void write_time_cell(FILE *fp, double v, bool sum)
+{
+    std::fprintf(fp, "\t<td>%s</td>\n", summary_time_text(v, sum).c_str());
 }
 
 /* The cell of a category with nothing to show: division does not apply at grade 9. */
@@ -335,40 +337,51 @@ static bool write_mip(const std::string &path, const std::string &name, int kyuu
     return f.close(); /* false when the data could not all be written */
 }
 
-int mk_htm_summary(int his_num, const std::string &name, const DrillConditions &c, long t_base,
-                   int *notice)
+bool read_grade_status(const std::string &name, const DrillConditions &c, long t_base,
+                       GradeStatus *gs)
 {
-    const int kyuu = c.kyuu, disp_only = c.disp_only;
-    double p = -1.0;
-    CategoryStatus cs[3];
+    *gs = GradeStatus();
+    gs->kyuu = c.kyuu;
+    CategoryStatus *cs = gs->cs;
     cs[0].trg = c.target_sec_m;
     cs[1].trg = c.target_sec_k;
     cs[2].trg = c.target_sec_w;
-    std::int32_t t_first = 2147483647, t_latest = 0;
-
-    const std::string base = name + "_" + std::to_string(kyuu);
+    const std::string base = name + "_" + std::to_string(c.kyuu);
     bool any = false;
     for (int i = 0; i < 3; i++) {
         read_renrec("recdat" PLAT_SEP + base + "_" + CATEGORIES[i] + "_renrec.txt", &cs[i]);
         any = any || cs[i].present;
     }
-    if (!any) {
+    if (!any) return false;
+    for (int i = 0; i < 3; i++) {
+        if (!cs[i].present) continue;
+        if (cs[i].t3 > gs->t_latest) gs->t_latest = cs[i].t3;
+        if (cs[i].t1 < gs->t_first) gs->t_first = cs[i].t1;
+    }
+    const std::int64_t span = static_cast<std::int64_t>(gs->t_latest) - gs->t_first;
+    gs->days = static_cast<float>(static_cast<double>(span) * static_cast<double>(1.1574074e-05f));
+    gs->start = date_string(gs->t_first + t_base);
+    gs->latest = date_string(gs->t_latest + t_base);
+    return true;
+}
+
+int mk_htm_summary(int his_num, const std::string &name, const DrillConditions &c, long t_base,
+                   int *notice)
+{
+    const int kyuu = c.kyuu, disp_only = c.disp_only;
+    double p = -1.0;
+    GradeStatus gs;
+    if (!read_grade_status(name, c, t_base, &gs)) {
         std::printf("1回も練習していないので、練習記録を表示できません。");
         std::printf("プログラムを終了します。\n");
         pause_and_exit();
     }
-    for (const CategoryStatus &st : cs) {
-        if (!st.present) continue;
-        if (st.t3 > t_latest) t_latest = st.t3;
-        if (st.t1 < t_first) t_first = st.t1;
-    }
-    const std::int64_t span = static_cast<std::int64_t>(t_latest) - t_first;
-    const float days =
-        static_cast<float>(static_cast<double>(span) * static_cast<double>(1.1574074e-05f));
-    const std::string start = date_string(t_first + t_base);
-    const std::string latest = date_string(t_latest + t_base);
-    const std::string now_str = date_time_string(t_latest + t_base);
+    const CategoryStatus *cs = gs.cs;
+    const std::string &start = gs.start, &latest = gs.latest;
+    const float days = gs.days;
+    const std::string now_str = date_time_string(gs.t_latest + t_base);
 
+    const std::string base = name + "_" + std::to_string(kyuu);
     const std::string his_path = base + "_nowd_all_his.txt";
     const bool complete = cs[0].present && cs[1].present && (kyuu == 9 || cs[2].present);
     if (!disp_only && complete) {

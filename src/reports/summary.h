@@ -4,9 +4,37 @@
 */
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct DrillConditions;
+
+/* What the renrec file of one category says; all 0 when it is absent, except
+** trg, which then keeps the caller's target. */
+struct CategoryStatus {
+    bool present = false;
+    std::int32_t t1 = 0; /* record seconds of the first and the latest practice */
+    std::int32_t t3 = 0;
+    int rec_line = 0;
+    float dur = 0.0f; /* seconds of the latest and the best drill, target */
+    float dur_min = 0.0f;
+    float trg = 0.0f;
+    int cont_right_max = 0;
+    int cont_right_there = 0;
+};
+
+/* The status of every category of a grade, as the summary's table shows it:
+** categories in the order m, k, w; the practice period from the first to the
+** latest practice of any category. */
+struct GradeStatus {
+    int kyuu = 0;
+    CategoryStatus cs[3];
+    std::int32_t t_first = 2147483647; /* record seconds */
+    std::int32_t t_latest = 0;
+    std::string start; /* date strings of t_first and t_latest */
+    std::string latest;
+    float days = 0.0f;
+};
 
 /* Summarises grade c.kyuu (1..9) of `name` from recdat/<name>_<kyuu>_<c>_renrec.txt
 ** of every category, in the user's folder. Unless c.disp_only, a practice that
@@ -19,6 +47,22 @@ struct DrillConditions;
 ** A renrec file not of ten lines, or no renrec file at all, ends the run. */
 int mk_htm_summary(int his_num, const std::string &name, const DrillConditions &c, long t_base,
                    int *notice);
+
+/* Reads recdat/<name>_<kyuu>_<c>_renrec.txt of every category of grade
+** c.kyuu (1..9) into *gs, with c's targets for categories not practised yet.
+** Returns false when no category has been practised. A renrec file not of
+** ten lines ends the run. */
+bool read_grade_status(const std::string &name, const DrillConditions &c, long t_base,
+                       GradeStatus *gs);
+
+/* The pass probability of grade `kyuu` from the latest his_num sums of the
+** history file <name>_<kyuu>_nowd_all_his.txt (0..1), or -1.0 when the
+** history is missing or shorter; prints nothing. */
+double grade_pass_probability(int his_num, const std::string &name, int kyuu);
+
+/* A time of the summary's table in minutes and seconds: a category's with
+** tenths (5'04.3"), a sum in whole seconds (15'04"). */
+std::string summary_time_text(double seconds, bool sum);
 
 /* The standard normal distribution function by its power series, carried in
 ** extended precision: 0 below -38 and for NaN, 1 above 38, and the series'

@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/textfile.h"
+#include "desktop/editor.h"
 #include "platform/platform.h"
 #include "settings/editing.h"
 #include "settings/user_settings.h"
@@ -122,14 +123,10 @@ static void cmd_change_grade(CommandContext &cx)
     change_target_time(cx.us->kyuu, 'c', new_kyuu, *cx.settings, *cx.path, name);
 }
 
-/* e: open the settings file in the desktop's editor; the run ends at once. */
+/* e: open the settings file in the learner's editor; the run then ends. */
 static void cmd_edit(CommandContext &cx)
 {
-    int err = 0;
-    if (plat_open_document(plat_current_dir() + PLAT_SEP + *cx.path, &err) == -1) {
-        report_start_failure("start " + *cx.path, err);
-        end_with_closing(1);
-    }
+    if (edit_settings_file(*cx.path) != 0) end_with_closing(1);
     end_run(0);
 }
 

@@ -11,9 +11,11 @@
 #include "console/textfile.h"
 #include "desktop/desktop.h"
 #include "drill/drill.h"
+#include "graphs/gp_run.h"
 #include "graphs/graph_phase.h"
 #include "platform/platform.h"
 #include "records/record.h"
+#include "reports/opener.h"
 #include "reports/rec_list.h"
 #include "reports/report_phase.h"
 #include "run/commands.h"
@@ -61,12 +63,7 @@ static void handle_special_names(RunState &rs)
 {
     const std::string &first = rs.line.tok[0];
     if (first == "?") {
-        int err = 0;
-        std::string page = plat_current_dir() + PLAT_SEP "help.htm";
-        if (plat_open_document(page, &err) == -1) {
-            report_start_failure("start help.htm", err);
-            end_with_closing(1);
-        }
+        open_help_page();
         end_run(0);
     }
     if (first == "#") show_record_list();
@@ -205,6 +202,7 @@ static DrillConditions settle_conditions(RunState &rs)
         con_wait();
         end_run(1);
     }
+    gp_set_conf_file(cond.conf_file);
     if (prepare_plot_settings(cond.gp_file) != 0) end_run(1);
     cond.rec_file = form_rec_file(cond, rs.name);
     print_headline(cond);
@@ -214,6 +212,7 @@ static DrillConditions settle_conditions(RunState &rs)
 
 int run_main(int argc, char **argv)
 {
+    plat_console_begin();
     RunState rs;
     set_title();
     int status = 1;
@@ -223,6 +222,6 @@ int run_main(int argc, char **argv)
         status = end.status;
     }
     restore_title();
-    plat_flush_output();
+    plat_console_end();
     return status;
 }

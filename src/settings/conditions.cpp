@@ -119,6 +119,24 @@ static int word_setting(ConfReader &r, int setting, std::string *out)
     return 0;
 }
 
+/* The gnuplot command: one word, or a path in double quotes, which may hold
+** blanks ("C:\Program Files\gnuplot\bin\gnuplot.exe"). */
+static int command_setting(ConfReader &r, int setting, std::string *out)
+{
+    std::string line;
+    if (next_line(r, setting, line)) return 1;
+    const size_t open = line.find_first_not_of(" \t\r\n\v\f");
+    if (open == std::string::npos || line[open] != '"') {
+        *out = first_word(line);
+    } else {
+        const size_t close = line.find('"', open + 1);
+        out->clear();
+        if (close != std::string::npos) *out = line.substr(open + 1, close - open - 1);
+    }
+    if (out->empty()) return fault_no_value(r, setting);
+    return 0;
+}
+
 /* A 0-or-1 switch with its message. */
 static int switch_setting(ConfReader &r, int setting, int *out)
 {
@@ -184,7 +202,7 @@ static int read_settings(ConfReader &r, DrillConditions *c)
                            "終了するにはEnterキーを押してください。",
                            c->hyouji_format);
     if (switch_setting(r, S_USE_GP, &c->use_gp)) return 1;
-    if (word_setting(r, S_GP_FILE, &c->gp_file)) return 1;
+    if (command_setting(r, S_GP_FILE, &c->gp_file)) return 1;
     if (switch_setting(r, S_ZENMON, &c->zenmon_time)) return 1;
     if (switch_setting(r, S_FIT, &c->fit_disp)) return 1;
     if (switch_setting(r, S_HIST, &c->hist_disp)) return 1;

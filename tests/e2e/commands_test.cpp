@@ -218,7 +218,7 @@ TEST(MaxValue, FaultDuringTheRewriteKeepsTheFile)
 TEST(Edit, OpensTheSettingsFileAndEndsAtOnce)
 {
     Install inst;
-    edit_opens_the_settings_file(inst, "/");
+    edit_opens_the_settings_file(inst, "/", inst.display_env(), "設定ファイル: ");
 }
 
 TEST(Remove, TakesExactlyThatLearnersFolder)

@@ -22,6 +22,12 @@ const std::string &END = texts::LINK_END;
 
 const std::map<std::string, std::string> KDE = {{"XDG_CURRENT_DESKTOP", "KDE"}};
 
+// What the name "?" prints without a display: the help page's address.
+std::string help_line(const Install &inst)
+{
+    return "コマンド一覧のページ: file://" + inst.root + "/help.htm\n";
+}
+
 std::string link_text(const Install &inst)
 {
     std::ifstream in(inst.home + "/Desktop/mipa.desktop");
@@ -35,11 +41,11 @@ TEST(LinkOffer, DecliningLeavesTheMarkerAndGoesOnToTheName)
     Install inst;
     std::remove((inst.root + "/no_shortcut").c_str());
     RunResult r = inst.run("n\n?\n");
-    EXPECT_EQ(r.out, OFFER + "お名前は？: \n");
+    EXPECT_EQ(r.out, OFFER + "お名前は？: \n" + help_line(inst));
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(inst.exists("no_shortcut"));
     r = inst.run("?\n");
-    EXPECT_EQ(r.out, "お名前は？: \n");
+    EXPECT_EQ(r.out, "お名前は？: \n" + help_line(inst));
 }
 
 TEST(LinkOffer, AcceptingWritesAnEntryForThisProgramAndEndsTheRun)
@@ -101,12 +107,12 @@ TEST(LinkOffer, NotMadeWithALinkOrWithoutADesktop)
     Install a;
     std::remove((a.root + "/no_shortcut").c_str());
     std::ofstream(a.home + "/Desktop/mipa.desktop") << "[Desktop Entry]\n";
-    EXPECT_EQ(a.run("?\n").out, "お名前は？: \n");
+    EXPECT_EQ(a.run("?\n").out, "お名前は？: \n" + help_line(a));
 
     Install b;
     std::remove((b.root + "/no_shortcut").c_str());
     std::filesystem::remove_all(b.home + "/Desktop");
-    EXPECT_EQ(b.run("?\n").out, "お名前は？: \n");
+    EXPECT_EQ(b.run("?\n").out, "お名前は？: \n" + help_line(b));
     EXPECT_FALSE(b.exists("no_shortcut"));
 }
 
@@ -131,6 +137,33 @@ TEST(PlotSettings, ResetQuestionRemovesOnlyOnYes)
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(std::filesystem::exists(settings), c.kept);
         EXPECT_FALSE(inst.exists("dat/@"));
+    }
+}
+
+// The question names the font that the program's own settings give gnuplot.
+TEST(PlotSettings, ResetQuestionNamesTheFontOfTheProgramsSettings)
+{
+    struct Case {
+        const char *gnuplotrc;
+        const char *font_words;
+    } cases[] = {
+        {"# font \"Commented\"\nset term qt size 1024,768 font 'Noto Sans CJK JP,11'\n",
+         "フォントを\"Noto Sans CJK JP\"にして"},
+        {"set term x11 font \"VL Gothic\"\n", "フォントを\"VL Gothic\"にして"},
+        {"set term qt size 1024,768\n", "フォントを「みぱ」の設定に戻して"},
+        {nullptr, "フォントを「みぱ」の設定に戻して"},
+    };
+    for (const Case &c : cases) {
+        Install inst;
+        if (c.gnuplotrc)
+            inst.write("gnuplot/gnuplotrc", c.gnuplotrc);
+        else
+            std::filesystem::remove(inst.root + "/gnuplot/gnuplotrc");
+        RunResult r = inst.run("n\n\n", {"@"});
+        EXPECT_EQ(r.out, std::string("gnuplotのグラフの表示") + c.font_words +
+                             "、\nグラフの表示サイズを1024x768に設定しますか(y/n): \n" +
+                             texts::PLOT_RESET_NO + CLOSING)
+            << c.font_words;
     }
 }
 

@@ -17,7 +17,9 @@ namespace texts
 
 inline const std::string PROMPT = "お名前は？: \n";
 
-// The first-run offer of the desktop link, its hotkey and the end of that run.
+// The first-run offer of the desktop link, its hotkey and the end of that run:
+// on Windows a shortcut to mipa.exe, on Linux a desktop entry for mipa.
+#ifdef _WIN32
 inline const std::string OFFER =
     "========== \"mipa\"のショートカットをデスクトップに作成しますか? ==========\n\n"
     "ショートカットのプロパティを変更することで、\n"
@@ -31,28 +33,60 @@ inline const std::string HOTKEY_Q =
     "「みぱ」の起動がキーボードだけで行えるようになります。\n"
     "作成されたデスクトップの\"mipa\"のショートカットは削除しないで下さい。\n\n"
     "ホットキーを設定しますか?(y/n): \n";
+#else
+inline const std::string OFFER =
+    "========== \"mipa\"のデスクトップエントリをデスクトップに作成しますか? ==========\n\n"
+    "デスクトップエントリ\"mipa.desktop\"から起動すると、\n"
+    "「みぱ」が端末の中で始まります。\n"
+    "背景色、表示フォントサイズなどは端末の設定で変更できます。\n\n"
+    "作成しますか?(y/n): \n";
+inline const std::string CREATED = "デスクトップに\"mipa.desktop\"というデスクトップエントリを作"
+                                   "成しました。\n続けるにはEnterキーを押してください。";
+inline const std::string HOTKEY_Q =
+    "\n\n========== ホットキーを設定しますか? ==========\n\n"
+    "「みぱ」の起動がキーボードだけで行えるようになります。\n"
+    "作成されたデスクトップの\"mipa.desktop\"は削除しないで下さい。\n\n"
+    "ホットキーを設定しますか?(y/n): \n";
+#endif
 inline const std::string LETTER_Q =
     "\nホットキーに使用するキーを設定します。\n"
     "\"Alt\"キーと\"Ctrl\"キーと\"ここで設定するキー\"を同時に押すと「みぱ」が起動します。\n"
     "アルファベットキーを指定してください。(a-z): ";
 inline const std::string LETTER_AGAIN = "(A-Z)のキーを指定してください。(a-z): ";
+#ifdef _WIN32
 inline const std::string LINK_END =
     "\n========== プログラムを終了します。 ==========\n"
     "次回からの起動には、ショートカットもしくはホットキーをご使用ください。\n\n"
     "終了するにはEnterキーを押してください。";
+inline const std::string START_OVER =
+    "その場合には、デスクトップの\"mipa\"をいったん削除して、\n"
+    "もう一度\"mipa.exe\"を起動して、他のホットキーを設定して下さい。\n";
+#else
+inline const std::string LINK_END =
+    "\n========== プログラムを終了します。 ==========\n"
+    "次回からの起動には、デスクトップエントリもしくはホットキーをご使用ください。\n\n"
+    "終了するにはEnterキーを押してください。";
+inline const std::string START_OVER =
+    "その場合には、デスクトップの\"mipa.desktop\"をいったん削除して、\n"
+    "もう一度\"mipa\"を起動して、他のホットキーを設定して下さい。\n";
+#endif
 
 inline std::string hotkey_set(char letter)
 {
     return std::string("\nホットキーを\"Alt+Ctrl+") + letter + "\"に設定しました。\n" +
            "(大文字にするために\"Shift\"キーを押す必要はありません。)\n"
-           "押したキーが他のソフトウェアに先に渡り「みぱ」が起動しないことがあります。\n"
-           "その場合には、デスクトップの\"mipa\"をいったん削除して、\n"
-           "もう一度\"mipa.exe\"を起動して、他のホットキーを設定して下さい。\n";
+           "押したキーが他のソフトウェアに先に渡り「みぱ」が起動しないことがあります。\n" +
+           START_OVER;
 }
 
-// The name "@".
+// The name "@": the font of the program's own plotting settings.
+#ifdef _WIN32
 inline const std::string PLOT_RESET_Q = "gnuplotのグラフの表示フォントを\"MS ゴシック\"にして、\n"
                                         "グラフの表示サイズを1024x768に設定しますか(y/n): \n";
+#else
+inline const std::string PLOT_RESET_Q = "gnuplotのグラフの表示フォントを\"IPAGothic\"にして、\n"
+                                        "グラフの表示サイズを1024x768に設定しますか(y/n): \n";
+#endif
 inline const std::string PLOT_RESET_YES = "次回のmipaの通常起動時に設定されます。\n\n";
 inline const std::string PLOT_RESET_NO = "gnuplotの設定はそのままです。\n\n";
 

@@ -81,9 +81,10 @@ TEST(GradedRun, ThreeCategoriesReachThePageWithThePassProbability)
     long now = NOW;
     for (const Category &cat : CATEGORIES) {
         now += 600;
-        RunResult r = inst.run(typed_answers(cat, now), {"taro", std::string(1, cat.letter)},
-                               {{"MIPA_FAKE_NOW", std::to_string(now)},
-                                {"MIPA_FAKE_TICKS", "1000,300000"}});
+        std::map<std::string, std::string> env = inst.display_env();
+        env["MIPA_FAKE_NOW"] = std::to_string(now);
+        env["MIPA_FAKE_TICKS"] = "1000,300000";
+        RunResult r = inst.run(typed_answers(cat, now), {"taro", std::string(1, cat.letter)}, env);
         EXPECT_EQ(r.status, 0) << cat.letter << "\n" << r.out << r.err;
         EXPECT_NE(r.out.find("全問正解です。\n\n"), std::string::npos) << cat.letter << r.out;
         EXPECT_EQ(r.out.find("もう一度"), std::string::npos) << cat.letter;

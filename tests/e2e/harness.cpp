@@ -2,10 +2,14 @@
 #include "harness.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -46,8 +51,44 @@ Install::Install()
     fs::permissions(opener, fs::perms::owner_all);
 }
 
+// A listening socket that a thread accepts and drops connections on, so that
+// the program's display check finds a display.
+struct Install::FakeDisplay {
+    int fd = -1;
+    std::thread acceptor;
+    ~FakeDisplay()
+    {
+        shutdown(fd, SHUT_RDWR); // ends the thread's accept
+        if (acceptor.joinable()) acceptor.join();
+        close(fd);
+    }
+};
+
+std::map<std::string, std::string> Install::display_env() const
+{
+    const std::string path = home + "/wayland-0";
+    if (!display_) {
+        display_ = std::make_unique<FakeDisplay>();
+        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        struct sockaddr_un addr = {};
+        addr.sun_family = AF_UNIX;
+        if (fd < 0 || path.size() >= sizeof addr.sun_path) throw std::runtime_error("socket");
+        path.copy(addr.sun_path, path.size());
+        if (bind(fd, reinterpret_cast<struct sockaddr *>(&addr), sizeof addr) != 0 ||
+            listen(fd, 16) != 0)
+            throw std::runtime_error("listen");
+        display_->fd = fd;
+        display_->acceptor = std::thread([fd] {
+            for (int c; (c = accept(fd, nullptr, nullptr)) >= 0 || errno == EINTR;)
+                if (c >= 0) close(c);
+        });
+    }
+    return {{"WAYLAND_DISPLAY", path}};
+}
+
 Install::~Install()
 {
+    display_.reset();
     std::error_code ec;
     fs::remove_all(fs::path(root).parent_path(), ec);
 }
@@ -129,6 +170,63 @@ RunResult Install::run_argv(const std::vector<std::string> &argv, const std::str
     int status = 0;
     waitpid(pid, &status, 0);
     return collect(status, out_path, err_path);
+}
+
+// Presses Enter once for every press-Enter text printed so far.
+static std::string press_enter(const std::string &out, size_t *pressed)
+{
+    size_t asked = 0;
+    for (size_t at = out.find("Enterキーを押してください"); at != std::string::npos;
+         at = out.find("Enterキーを押してください", at + 1))
+        asked++;
+    if (asked <= *pressed) return "";
+    *pressed = asked;
+    return "\n";
+}
+
+RunResult
+Install::run_on_terminal(const std::vector<std::string> &args,
+                         const std::map<std::string, std::string> &env,
+                         const std::function<std::string(const std::string &)> &typist) const
+{
+    std::vector<std::string> argv = {"./mipa"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> envs = environment(env);
+    int master = -1;
+    struct winsize ws = {};
+    ws.ws_row = 24;
+    ws.ws_col = 80;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid < 0) throw std::runtime_error("forkpty");
+    if (pid == 0) {
+        if (chdir(root.c_str()) != 0) _exit(121);
+        exec_strings(argv, envs);
+        _exit(123);
+    }
+    std::string out;
+    size_t pressed = 0;
+    for (int waited_ms = 0; waited_ms < 60000;) {
+        struct pollfd p = {master, POLLIN, 0};
+        if (poll(&p, 1, 50) == 0) {
+            waited_ms += 50;
+        } else {
+            char buf[4096];
+            ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0) break; // EIO: the terminal has no program left
+            out.append(buf, static_cast<size_t>(n));
+        }
+        const std::string typed = typist ? typist(out) : press_enter(out, &pressed);
+        if (!typed.empty() && ::write(master, typed.data(), typed.size()) < 0) break;
+    }
+    kill(pid, SIGKILL); // only after the time limit: it has ended otherwise
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    RunResult r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (size_t i = 0; i < out.size(); i++)
+        if (!(out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n')) r.out += out[i];
+    return r;
 }
 
 std::vector<std::string> Install::environment(const std::map<std::string, std::string> &env) const

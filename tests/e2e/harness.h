@@ -2,7 +2,9 @@
 // fresh HOME, fed on standard input.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,16 @@ class Install {
     // Runs ./mipa in the folder with `input` on standard input.
     RunResult run(const std::string &input, const std::vector<std::string> &args = {},
                   const std::map<std::string, std::string> &env = {}) const;
+
+    // Runs ./mipa in the folder on a terminal of its own (a pseudo-terminal of
+    // 80x24), with the environment of run(). `typist` sees everything printed
+    // so far and returns what to type next ("" for nothing); by default Enter
+    // is pressed at every press-Enter text. The output has the terminal's
+    // line ends turned back into "\n" and holds what the terminal echoed.
+    RunResult
+    run_on_terminal(const std::vector<std::string> &args,
+                    const std::map<std::string, std::string> &env = {},
+                    const std::function<std::string(const std::string &)> &typist = nullptr) const;
 
     // Runs any command line in the folder with the environment of run().
     RunResult run_argv(const std::vector<std::string> &argv, const std::string &input,
@@ -73,10 +85,18 @@ class Install {
     // Lines the recording opener received, one per opened document.
     std::string opened() const;
 
+    // The environment of a run on a graphical display: WAYLAND_DISPLAY names
+    // a socket of this installation that accepts every connection (no server
+    // behind it: gnuplot without window terminals still draws as text).
+    std::map<std::string, std::string> display_env() const;
+
     std::string root;  // the installation folder
     std::string home;  // HOME of the runs
 
   private:
     std::vector<std::string> environment(const std::map<std::string, std::string> &env) const;
+
+    struct FakeDisplay;
+    mutable std::unique_ptr<FakeDisplay> display_;
 };
 

@@ -116,7 +116,9 @@ void check_names(const std::vector<std::string> &names)
         nr->name = name;
         complete_learner(nr->inst, name);
         nr->before = outside(nr->inst, name);
-        nr->run = nr->inst.start({name, "d", "m"}, learners::clocks(NOW));
+        std::map<std::string, std::string> env = nr->inst.display_env();
+        for (const auto &kv : learners::clocks(NOW)) env.insert(kv);
+        nr->run = nr->inst.start({name, "d", "m"}, env);
         runs.push_back(std::move(nr));
     }
     std::map<std::string, std::string> plain;

@@ -44,8 +44,8 @@ TEST(RecordList, AllSummaryFilesInPathOrder)
     inst.write("dat/taro/recdat/taro_7.mip", mip("taro", 7, "0.5", 2, 1, 1));
     inst.write("dat/hanako/recdat/hanako_8.mip", mip("hanako", 8, "10.0", 10, 10, 5));
     inst.write("dat/taro/recdat/taro_7_body.txt", "not a summary file");
-    RunResult r = inst.run("", {"#"});
-    EXPECT_EQ(r.out, "");
+    RunResult r = inst.run("", {"#"}, inst.display_env());
+    EXPECT_EQ(r.out, "練習一覧のページ: file://" + inst.root + "/dat/rec_list.htm\n");
     EXPECT_EQ(r.status, 0);
     const std::string html = inst.read("dat/rec_list.htm");
     const std::string rows =
@@ -116,7 +116,7 @@ TEST(GradedReports, DisplayOnlyRunReachesThePage)
     // The runs for k and w leave their status and fit files; the run for m
     // then has every category of the grade and draws the sum graph.
     for (const char *c : {"k", "w", "m"}) {
-        RunResult r = inst.run("", {"taro", "d", c});
+        RunResult r = inst.run("", {"taro", "d", c}, inst.display_env());
         ASSERT_EQ(r.status, 0) << c << "\n" << r.out << r.err;
     }
     const std::string page = "dat/taro/taro_5_2401.htm";

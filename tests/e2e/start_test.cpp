@@ -47,8 +47,8 @@ TEST(NameLine, ArgumentsLongerThanALineAreRefused)
 TEST(NameLine, HelpPageOpensAndNoFolderIsMade)
 {
     Install inst;
-    RunResult r = inst.run("?\n");
-    EXPECT_EQ(r.out, PROMPT);
+    RunResult r = inst.run("?\n", {}, inst.display_env());
+    EXPECT_EQ(r.out, PROMPT + "コマンド一覧のページ: file://" + inst.root + "/help.htm\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(inst.opened(), inst.root + "/help.htm\n");
     EXPECT_EQ(inst.list("dat"), std::vector<std::string>{});

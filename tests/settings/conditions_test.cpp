@@ -63,6 +63,7 @@ const std::string P = "\"dat/taro/taro.txt\"";
 struct Read {
     int rc = -1;
     std::string out;
+    DrillConditions c;
 };
 Read read_grade0(const std::string &text)
 {
@@ -73,10 +74,9 @@ Read read_grade0(const std::string &text)
     TextFile f(path, "r");
     std::string first;
     f.read_line(first);
-    DrillConditions c;
     Read r;
     testing::internal::CaptureStdout();
-    r.rc = read_conditions(&c, f, "dat/taro/taro.txt", 0);
+    r.rc = read_conditions(&r.c, f, "dat/taro/taro.txt", 0);
     std::fflush(stdout);
     r.out = testing::internal::GetCapturedStdout();
     return r;
@@ -129,6 +129,36 @@ TEST(Grade0Conditions, RangeFaultsShowTheValue)
                                       {14, "10"}, {16, "0"}}));
     EXPECT_EQ(r.rc, 0) << r.out;
     EXPECT_EQ(r.out, "");
+}
+
+// The gnuplot command: one word, or a quoted path that may hold blanks; an
+// empty or unclosed quote is no command.
+TEST(Grade0Conditions, GnuplotCommandIsOneWordOrAQuotedPath)
+{
+    struct Case {
+        const char *line;
+        const char *command; // nullptr: the reader refuses the line
+    } cases[] = {
+        {"gnuplot\t\t\t\t# gpファイル名", "gnuplot"},
+        {"C:\\gnuplot\\bin\\gnuplot.exe # gp", "C:\\gnuplot\\bin\\gnuplot.exe"},
+        {"\"C:\\Program Files\\gnuplot\\bin\\gnuplot.exe\"\t# gp",
+         "C:\\Program Files\\gnuplot\\bin\\gnuplot.exe"},
+        {"  \t\"/opt/my gnuplot/bin/gnuplot\"# right after the quote",
+         "/opt/my gnuplot/bin/gnuplot"},
+        {"\"\"\t# empty quotes", nullptr},
+        {"\"C:\\Program Files\\gnuplot # unclosed", nullptr},
+    };
+    for (const Case &k : cases) {
+        Read r = read_grade0(grade0_file({{8, k.line}}));
+        if (k.command) {
+            EXPECT_EQ(r.rc, 0) << k.line << ": " << r.out;
+            EXPECT_EQ(r.c.gp_file, k.command);
+        } else {
+            EXPECT_EQ(r.out, P + "から「gpファイル名」が読み込めません。\n" + PRESS_ENTER)
+                << k.line;
+            EXPECT_EQ(r.rc, 1) << k.line;
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,75 @@
+#!/bin/sh
+# mipa.exe in wine's console on a pseudo-terminal, where what the program
+# writes goes through the console's own output path: the greeting and a
+# drill must read as Japanese, also when the console was set to UTF-8 (code
+# page 65001) before the start and a Japanese name is typed there; the
+# console's code pages are the learner's again after the run, also after a
+# Ctrl-C.
+#   console-test.sh CASE WINE_RUN WINE_DIR STAGE CONSOLE_EXE ANSWERS_EXE
+# CASE: drill (the console as wine starts it), utf8-drill, utf8-ctrl-c.
+set -eu
+case_=$1 run=$2 dir=$3 stage=$4 console=$5 answers=$6
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/pty.sh"
+work=$(mktemp -d)
+trap 'exec 9>&- 2>/dev/null; rm -rf "$work"' EXIT
+cp -r "$stage" "$work/mipa"
+: >"$work/mipa/no_shortcut"
+cd "$work/mipa"
+
+fail() {
+    echo "$case_: $*" >&2
+    echo "--- the terminal showed:" >&2
+    pty_text >&2
+    exit 1
+}
+
+# Grade 5 掛算 with graphs off, on the clocks of the whole-run tests.
+name=taro
+[ "$case_" = drill ] || name=たろう
+mkdir -p "dat/$name"
+printf '5\r\n10.0\r\n10.0\r\n10.0\r\n' >"dat/$name/$name.txt"
+sed -i '7s/^1/0/' kyuu_conf/5k.txt
+export MIPA_FAKE_NOW=1797467415 MIPA_FAKE_TICKS=1000,83456
+"$run" "$dir" "$answers" 5 k 9999 99 4 20 2 "$MIPA_FAKE_NOW" | tr -d '\r' >"$work/answers.txt"
+[ "$(wc -l <"$work/answers.txt")" -eq 20 ] || fail "no answers: $(cat "$work/answers.txt")"
+
+cp_args=
+[ "$case_" = drill ] || cp_args="--cp 65001"
+pty_start "$work" "'$run' '$dir' '$console' $cp_args mipa.exe"
+pty_wait "お名前は？: " || fail "no greeting"
+if [ "$case_" = utf8-ctrl-c ]; then
+    pty_key '\003'
+    pty_wait "[code pages after the run" || fail "no end after Ctrl-C"
+    pty_end
+    pty_text | grep -qF "[code pages after the run: output 65001, input 65001;" ||
+        fail "the code pages were not given back after Ctrl-C"
+    echo "$case_: ok"
+    exit 0
+fi
+pty_type "$name k"
+pty_wait "5級の掛算" || fail "no headline"
+n=0
+while read -r a; do
+    n=$((n + 1))
+    pty_wait "= " "$n" || fail "problem $n not shown"
+    if [ $n -gt 10 ]; then pty_type "\\$a"; else pty_type "$a"; fi
+done <"$work/answers.txt"
+pty_wait "終了するにはEnterキーを押してください" || fail "no end of the drill"
+pty_type ""
+pty_wait "[code pages after the run" || fail "the run did not end"
+pty_end
+
+text=$(pty_text)
+for shown in "1項目の数の最大値は     9999 です。" "1問あたり:   4.17秒 で解きました。" \
+    "全問:       83.46秒,   1.39分 で解きました。" "全問正解です。" "プログラムを終了します。"; do
+    printf '%s\n' "$text" | grep -qF -- "$shown" || fail "not shown: $shown"
+done
+printf '%s\n' "$text" | grep -qF "もう一度" && fail "an answer was refused"
+cp_after=932
+[ "$case_" = drill ] || cp_after=65001
+printf '%s\n' "$text" | grep -qF "[code pages after the run: output $cp_after, input $cp_after; status 0]" ||
+    fail "the code pages were not given back ($cp_after)"
+[ "$(cat "dat/$name/${name}_5k.txt" | tr -d '\r')" = " 850815015 26/12/17 09:30:15 9999 99 4 20 2 0   4.17  83.46" ] ||
+    fail "record: $(cat "dat/$name/${name}_5k.txt")"
+echo "$case_: ok"

@@ -1,0 +1,49 @@
+// Test helper of the console tests: runs a program in this console, with the
+// console's output and input code pages first set to CP when it is given,
+// and then prints the code pages the program left behind and its status:
+//   mipa_wine_console.exe [--cp CP] PROGRAM [ARGS...]
+// A Ctrl-C typed meanwhile ends the program, not this helper.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+static BOOL WINAPI keep_running(DWORD)
+{
+    return TRUE;
+}
+
+int main(int argc, char **argv)
+{
+    int first = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--cp") == 0) {
+        UINT cp = static_cast<UINT>(std::atoi(argv[2]));
+        if (!SetConsoleOutputCP(cp) || !SetConsoleCP(cp)) {
+            std::printf("code page %u cannot be set\n", cp);
+            return 2;
+        }
+        first = 3;
+    }
+    if (first >= argc) return 2;
+    std::string cmd;
+    for (int i = first; i < argc; i++)
+        cmd += std::string(i > first ? " \"" : "\"") + argv[i] + "\"";
+    SetConsoleCtrlHandler(keep_running, TRUE);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+        std::printf("cannot start %s\n", cmd.c_str());
+        return 2;
+    }
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(pi.hProcess, &status);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    std::printf("\n[code pages after the run: output %u, input %u; status %lu]\n",
+                GetConsoleOutputCP(), GetConsoleCP(), static_cast<unsigned long>(status));
+    return 0;
+}

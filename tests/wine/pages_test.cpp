@@ -1,0 +1,91 @@
+// The pages where VBScript is gone: the opener scripts are still written,
+// but when the Script Host or its VBScript engine is missing, or the host
+// cannot be started, the page itself is opened (the recording opener stands
+// for the browser, a copy of it for the Script Host).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "console/console.h"
+#include "harness_win.h"
+#include "platform/charset.h"
+#include "reports/opener.h"
+
+namespace
+{
+
+// The Script Host of a case, in a folder of its own below the installation's parent.
+struct Host {
+    const char *what;
+    bool program;    // the host is the recording helper (else a text file)
+    bool engine;     // vbscript.dll lies beside it
+    bool script_ran; // the host was given the script (else the page was opened)
+};
+
+const Host HOSTS[] = {
+    {"no host", false, false, false},
+    {"a host that cannot be started", false, true, false},
+    {"a host without its VBScript engine", true, false, false},
+    {"a host with its engine", true, true, true},
+};
+
+// Lays the host out; returns its path (a host of neither kind is missing).
+std::string lay_out(const Install &inst, const Host &h)
+{
+    const std::string dir = inst.base + "\\host";
+    const std::string host = dir + "\\wscript.exe";
+    if (h.program)
+        spit(host, slurp(build_path(MIPA_RECORD_EXE)));
+    else if (h.engine)
+        spit(host, "not a program\r\n");
+    if (h.engine) spit(dir + "\\vbscript.dll", "");
+    return host;
+}
+
+TEST(WinePages, RecordListWithoutVbscriptOpensThePage)
+{
+    for (const Host &h : HOSTS) {
+        Install inst;
+        inst.write("dat/taro/recdat/taro_9.mip", "name:taro\nkyuu:9\n");
+        RunResult r = inst.run("", {"#"}, {{"MIPA_SCRIPT_HOST", lay_out(inst, h)}});
+        EXPECT_EQ(r.out, "") << h.what;
+        EXPECT_EQ(r.err, "") << h.what;
+        EXPECT_EQ(r.status, 0) << h.what;
+        EXPECT_EQ(inst.read_raw("dat/rec_list.vbs"), inst.read_raw("templete/rec_list.vbs"))
+            << h.what;
+        const std::string dat = inst.root + "\\dat\\";
+        EXPECT_EQ(inst.opened(), dat + (h.script_ran ? "rec_list.vbs\n" : "rec_list.htm\n"))
+            << h.what;
+    }
+}
+
+TEST(WinePages, SummaryPageWithoutVbscriptOpensThePage)
+{
+    for (const Host &h : HOSTS) {
+        Install inst;
+        inst.write("dat/taro/recdat/x", "");
+        _putenv_s("MIPA_OPENER", build_path(MIPA_RECORD_EXE).c_str());
+        _putenv_s("MIPA_RECORD", to_sjis(inst.base + "\\opened.txt").c_str());
+        _putenv_s("MIPA_SCRIPT_HOST", to_sjis(lay_out(inst, h)).c_str());
+        WCHAR old[MAX_PATH];
+        GetCurrentDirectoryW(MAX_PATH, old);
+        SetCurrentDirectoryA(to_sjis(inst.root + "\\dat\\taro").c_str());
+        int status = -1;
+        try {
+            open_summary_page("taro", 5, "2612");
+        } catch (const RunEnd &end) {
+            status = end.status;
+        }
+        SetCurrentDirectoryW(old);
+        _putenv_s("MIPA_SCRIPT_HOST", "");
+        EXPECT_EQ(status, -1) << h.what; // returned: the page or its script is on its way
+        EXPECT_TRUE(inst.exists("dat/taro/taro.vbs")) << h.what;
+        const std::string dir = inst.root + "\\dat\\taro\\";
+        EXPECT_EQ(inst.opened(), dir + (h.script_ran ? "taro.vbs\n" : "taro_5_2612.htm\n"))
+            << h.what;
+    }
+}
+
+} // namespace

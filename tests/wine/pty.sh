@@ -1,0 +1,65 @@
+# Talks to a program of the Windows tests on a pseudo-terminal, as a learner
+# at wine's console does (sourced by the console tests; wine shows its
+# console on a terminal and writes there in the terminal's UTF-8):
+#   pty_start DIR COMMAND   runs the command line under script(1) in DIR
+#   pty_text                what the terminal shows so far, as plain text
+#   pty_wait TEXT [N]       waits until TEXT was shown N times (default 1)
+#   pty_type LINE           types LINE and Enter
+#   pty_key BYTES           types the bytes (a Ctrl-C is \003)
+#   pty_end                 waits for the program to end
+
+pty_dir=
+pty_start() {
+    pty_dir=$1
+    rm -f "$pty_dir/pty.in" "$pty_dir/pty.out"
+    mkfifo "$pty_dir/pty.in"
+    script -qfec "$2" /dev/null <"$pty_dir/pty.in" >"$pty_dir/pty.out" 2>&1 &
+    pty_pid=$!
+    exec 9>"$pty_dir/pty.in"
+}
+
+# Escape sequences removed, a cursor moved right written as that many blanks,
+# carriage returns dropped.
+pty_text() {
+    [ -n "$pty_dir" ] || return 0
+    perl -pe 's/\e\[(\d*)C/" " x ($1 || 1)/ge; s/\e\[[0-9;?]*[A-Za-z]//g; s/\e\][^\a]*\a//g; s/\r//g' \
+        "$pty_dir/pty.out"
+}
+
+pty_wait() {
+    want=${2:-1}
+    i=0
+    while [ "$(pty_text | LC_ALL=C grep -oF -- "$1" | wc -l)" -lt "$want" ]; do
+        i=$((i + 1))
+        if [ $i -gt 600 ] || ! kill -0 "$pty_pid" 2>/dev/null; then
+            echo "not shown ($want times): $1" >&2
+            echo "--- the terminal showed:" >&2
+            pty_text >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+pty_type() {
+    printf '%s\r' "$1" >&9
+}
+
+pty_key() {
+    printf "$1" >&9
+}
+
+pty_end() {
+    i=0
+    while kill -0 "$pty_pid" 2>/dev/null; do
+        i=$((i + 1))
+        if [ $i -gt 300 ]; then
+            echo "the program did not end" >&2
+            kill "$pty_pid" 2>/dev/null
+            return 1
+        fi
+        sleep 0.1
+    done
+    exec 9>&-
+    wait "$pty_pid" 2>/dev/null || true
+}
