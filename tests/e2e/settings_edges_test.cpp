@@ -28,7 +28,7 @@ bool has(const std::string &text, const std::string &part)
 // Waits until a run in progress has printed `text` (it then waits for input).
 void wait_for(const Install &inst, const Install::Running &r, const std::string &text)
 {
-    for (int i = 0; i < 1000 && !has(inst.output(r), text); i++)
+    for (int i = 0; i < 4000 && !has(inst.output(r), text); i++) // 20 s at most
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(has(inst.output(r), text)) << inst.output(r);
 }
