@@ -54,6 +54,16 @@ bool TextFile::read_line(std::string &line)
     return any;
 }
 
+size_t TextFile::read_bytes(char *buf, size_t size)
+{
+    return fp_ ? std::fread(buf, 1, size, fp_) : 0;
+}
+
+long long TextFile::skip_hole()
+{
+    return fp_ ? plat_skip_hole(fp_) : 0;
+}
+
 int TextFile::rewind()
 {
     if (!fp_) return -1;

@@ -28,6 +28,12 @@ class TextFile {
     bool is_open() const { return fp_ != nullptr; }
     /* Returns false at end of file when nothing was read. */
     bool read_line(std::string &line);
+    /* Reads up to `size` bytes as they stand (a file opened "rb"); returns
+    ** how many, 0 at the end of the file or on a read error. */
+    size_t read_bytes(char *buf, size_t size);
+    /* At a hole of a sparse file (NULs never written), moves past it and
+    ** returns its size; else 0. */
+    long long skip_hole();
     /* Back to the first line; returns 0 or -1. */
     int rewind();
     /* Writes `text` as it stands; returns false on a write error. */

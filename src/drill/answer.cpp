@@ -5,14 +5,29 @@
 #include "drill/answer.h"
 
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 
+#include "drill/display.h"
 #include "platform/charset.h"
 #include "platform/platform.h"
 #include "problems/decimal.h"
 #include "problems/mondai.h"
 #include "settings/conditions.h"
 #include "settings/values.h"
+
+/* Set while an answer is judged silently: the messages below are not printed. */
+static bool g_silent = false;
+
+/* printf for the messages of a judgement. */
+__attribute__((format(printf, 1, 2))) static void say(const char *format, ...)
+{
+    if (g_silent) return;
+    va_list ap;
+    va_start(ap, format);
+    std::vprintf(format, ap);
+    va_end(ap);
+}
 
 static bool is_digit(char ch)
 {
@@ -39,19 +54,18 @@ static int check_grouping(const std::string &whole)
         char ch = whole[k];
         if (pos % 4 == 0) {
             if (ch != ',') {
-                std::printf("整数部の右から%d文字目の左にコンマが必要です。\n", pos - 1);
+                say("整数部の右から%d文字目の左にコンマが必要です。\n", pos - 1);
                 return 1;
             }
         } else if (ch == ',') {
-            std::printf("数値右から%d文字目のコンマの位置が違っています。\n", pos);
+            say("数値右から%d文字目のコンマの位置が違っています。\n", pos);
             return 1;
         } else if (!is_digit(ch)) {
             std::string shown = plat_char_at(whole, k);
             if (shown.size() == 1)
-                std::printf("数値右から%d文字目に数字以外の文字'%c'が入っています。\n", pos, ch);
+                say("数値右から%d文字目に数字以外の文字'%c'が入っています。\n", pos, ch);
             else
-                std::printf("数値右から%d文字目に数字以外の文字'%s'が入っています。\n", pos,
-                            shown.c_str());
+                say("数値右から%d文字目に数字以外の文字'%s'が入っています。\n", pos, shown.c_str());
             return 1;
         }
     }
@@ -75,25 +89,25 @@ int check_ans(const std::string &line, int *typed_ans, int yen, int decimals, in
 {
     *typed_ans = 0;
     if (line.empty()) {
-        std::printf("答を入力してください。\n");
+        say("答を入力してください。\n");
         return 0;
     }
     size_t start = line.find_first_of("0123456789-+");
     if (start == std::string::npos) {
-        std::printf("数値を入力してください。\n");
+        say("数値を入力してください。\n");
         return 0;
     }
     if (!yen && start != 0) {
-        std::printf("数値でないものが数値の前にあります。\n");
+        say("数値でないものが数値の前にあります。\n");
         return 0;
     }
     if (yen && !is_yen_prefix(line.substr(0, start))) {
-        std::printf("答の先頭に\"" PLAT_YEN "\"記号が必要です。\n");
+        say("答の先頭に\"" PLAT_YEN "\"記号が必要です。\n");
         return 0;
     }
     size_t point = line.find('.', start);
     if (point != std::string::npos && !decimals) {
-        std::printf("この問題は整数で解答して下さい。\n");
+        say("この問題は整数で解答して下さい。\n");
         return 0;
     }
     std::string fraction;
@@ -105,7 +119,7 @@ int check_ans(const std::string &line, int *typed_ans, int yen, int decimals, in
     }
     std::string whole = line.substr(start, end - start);
     if (!is_digit(whole.back())) {
-        std::printf("答の最後の文字は数値として下さい。\n");
+        say("答の最後の文字は数値として下さい。\n");
         return 0;
     }
     if (check_grouping(whole) != 0) return 0;
@@ -163,17 +177,16 @@ static bool judge_product(const Problem &p, int i, int answer, int typed_ans, in
     if (i >= 10) {
         DecPair d = round_ans(answer, p.rule, 0, 0);
         if (pair_matches(d, typed_ans, typed_exp)) return true;
-        if (d.e == 0 && typed_exp != 0)
-            std::printf("名数の小数の計算は小数第1位を四捨五入します。\n");
+        if (d.e == 0 && typed_exp != 0) say("名数の小数の計算は小数第1位を四捨五入します。\n");
         return false;
     }
     DecPair d = round_ans(answer, p.rule, -2, 0);
     bool reduced;
     if (matches_reduced(d, typed_ans, typed_exp, &reduced)) return true;
     if (!reduced && d.e == -2) {
-        if (typed_exp != -2) std::printf("無名数の小数の計算は小数第3位を四捨五入します。\n");
+        if (typed_exp != -2) say("無名数の小数の計算は小数第3位を四捨五入します。\n");
     } else if (d.e == 0 && typed_exp != 0) {
-        std::printf("無名数の整数の計算は整数で答えます。\n");
+        say("無名数の整数の計算は整数で答えます。\n");
     }
     return false;
 }
@@ -207,4 +220,44 @@ bool judge_entry(const DrillConditions &c, const Problem &p, int i, const std::s
     if (c.kyuu == 3 && p.enzan[0] == OPI_DIV)
         return judge_quotient(p, i, answer, typed_ans, typed_exp);
     return typed_ans == answer;
+}
+
+bool judge_entry_silently(const DrillConditions &c, const Problem &p, int i,
+                          const std::string &line)
+{
+    g_silent = true;
+    bool right = true;
+    if (c.kyuu != 0) {
+        int yen, decimals, typed_ans = 0, typed_exp = 0;
+        answer_form(c, p, i, &yen, &decimals);
+        right = check_ans(line, &typed_ans, yen, decimals, &typed_exp) == 1;
+    }
+    right = right && judge_entry(c, p, i, line);
+    g_silent = false;
+    return right;
+}
+
+/* The rounded answer of a grade-3 product or quotient as it is written. */
+static DecPair written_pair(const Problem &p, int i, int answer)
+{
+    if (p.enzan[0] == OPI_MUL) return round_ans(answer, p.rule, i >= 10 ? 0 : -2, 0);
+    int places = i >= 10 ? 0 : -2;
+    return p.rule.dividend_first ? round_ans(answer, p.rule, places, 1)
+                                 : round_ans_q(answer, p.rule, places);
+}
+
+void print_written_answer(const DrillConditions &c, const Problem &p, int i)
+{
+    int answer = p.acc[p.kou_num > 0 ? p.kou_num - 1 : 0];
+    int yen = 0, decimals = 0;
+    if (c.kyuu != 0) answer_form(c, p, i, &yen, &decimals);
+    if (yen) std::printf(PLAT_YEN);
+    if (c.kyuu == 0) {
+        std::printf("%d", answer);
+    } else if (c.kyuu == 3 && is_mul_or_div(p.enzan[0])) {
+        DecPair d = written_pair(p, i, answer);
+        printc2(d.v, 0, 0, d.e);
+    } else {
+        printc2(answer, 0, 0, 0);
+    }
 }

@@ -23,3 +23,13 @@ void answer_form(const DrillConditions &c, const Problem &p, int i, int *yen, in
 ** it; prints the rounding hints of a wrong grade-3 product. Returns true when
 ** correct. */
 bool judge_entry(const DrillConditions &c, const Problem &p, int i, const std::string &line);
+
+/* Judges the typed line of problem i once, printing nothing: a line that
+** the written-form checks reject is wrong. Returns true when correct. */
+bool judge_entry_silently(const DrillConditions &c, const Problem &p, int i,
+                          const std::string &line);
+
+/* Prints the answer of problem i in its written form: the yen mark where
+** the answer needs it, comma groups, and at grade 3 the rounded decimals
+** (trailing zeros of the fraction left out). No line end. */
+void print_written_answer(const DrillConditions &c, const Problem &p, int i);

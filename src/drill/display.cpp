@@ -194,6 +194,11 @@ int show_problem(const DrillConditions &c, const Problem &p, int i, bool first)
 {
     if (first && c.hyouji_format == 2) std::printf("\n");
     std::printf("残り%3d問: ", c.mondai_num - i);
+    return show_layout(c, p, i);
+}
+
+int show_layout(const DrillConditions &c, const Problem &p, int i)
+{
     switch (c.hyouji_format) {
     case 0:
         return show_line(c, p, i);

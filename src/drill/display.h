@@ -19,3 +19,7 @@ int print_op2(int op);
 /* Shows problem i; `first` is false for a repeat after a wrong answer.
 ** Returns 0, or 1 on an impossible operator (the drill then ends with 1). */
 int show_problem(const DrillConditions &c, const Problem &p, int i, bool first);
+
+/* Shows problem i in the layout of c.hyouji_format without the count of
+** problems left before it. Returns 0, or 1 on an impossible operator. */
+int show_layout(const DrillConditions &c, const Problem &p, int i);

@@ -4,11 +4,33 @@
 #include "graphs/gp_run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "desktop/plot_settings.h"
 #include "graphs/gp_program.h"
 #include "platform/platform.h"
+
+/* A size from the environment, between 10 and 1000 (else `fallback`). */
+static int env_size(const char *name, int fallback)
+{
+    const std::string v = plat_getenv(name);
+    const int n = std::atoi(v.c_str());
+    return n >= 10 && n <= 1000 ? n : fallback;
+}
+
+GpTextSize gp_text_size()
+{
+    GpTextSize size;
+    int cols = 0, rows = 0;
+    if (plat_terminal_size(&cols, &rows)) {
+        size.cols = cols, size.rows = rows;
+    } else {
+        size.cols = env_size("COLUMNS", size.cols);
+        size.rows = env_size("LINES", size.rows);
+    }
+    return size;
+}
 
 /* The terminal command given before the script: the dumb terminal sized to
 ** the learner's terminal when no window can be shown (a window terminal
@@ -16,10 +38,9 @@
 ** this gnuplot has no window terminal. */
 static std::string terminal_command(bool display)
 {
-    int cols = 79, rows = 24;
-    if (!plat_terminal_size(&cols, &rows)) cols = 79, rows = 24;
+    const GpTextSize size = gp_text_size();
     char dumb[64];
-    std::snprintf(dumb, sizeof dumb, "set term dumb size %d,%d", cols, rows);
+    std::snprintf(dumb, sizeof dumb, "set term dumb size %d,%d", size.cols, size.rows);
     if (!display) return dumb;
     return std::string("if (GPVAL_TERM eq 'unknown') ") + dumb;
 }

@@ -6,6 +6,17 @@
 #include <string>
 #include <vector>
 
+/* Columns and rows of gnuplot's text terminal in this run. */
+struct GpTextSize {
+    int cols = 79;
+    int rows = 24;
+};
+
+/* The size run_gp gives the text terminal: the learner's terminal; when
+** standard output is none, COLUMNS and LINES of the environment where they
+** hold a size, else 79x24. Scripts lay out their texts for it. */
+GpTextSize gp_text_size();
+
 /* Runs `gp_file` on `script` (a file of the current folder) and waits for it,
 ** with the program's plotting settings and a terminal that can be shown where
 ** the run takes place; with discard_output gnuplot's standard output goes to

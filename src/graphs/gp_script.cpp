@@ -68,6 +68,35 @@ std::string gp_script_head()
     return "set encoding " PLAT_GP_ENCODING "\nset termoption noenhanced\n";
 }
 
+std::string graph_svg_name(int kyuu, char category, const char *graph)
+{
+    std::string stem;
+    if (category)
+        stem = std::to_string(kyuu) + category + "_";
+    else if (kyuu != 0)
+        stem = std::to_string(kyuu) + "_";
+    return stem + graph + ".svg";
+}
+
+/* Fonts of the SVG files, the first that the browser has: Japanese fonts of
+** Linux (fonts-ipafont-gothic, Noto CJK) and of Windows, then any. */
+#define GP_SVG_FONTS "IPAGothic,IPAexGothic,Noto Sans CJK JP,Yu Gothic,Meiryo,MS Gothic,sans-serif"
+
+std::string gp_svg_output(const std::string &path, const std::string &drawing)
+{
+    plat_remove_file(path);
+    if (plat_file_exists(path) || plat_dir_exists(path)) return "";
+    std::string s = "if (strstrt(GPVAL_TERMINALS, ' svg ') > 0) {\n";
+    s += "set term push\n";
+    s += "set term svg size 1024,768 noenhanced font \"" GP_SVG_FONTS ",12\"\n";
+    gp_appendf(s, "set output '%s'\n", gp_quote(path).c_str());
+    s += drawing;
+    s += "unset output\n";
+    s += "set term pop\n";
+    s += "}\n";
+    return s;
+}
+
 void gp_write_script(const std::string &path, const std::string &text)
 {
     TextFile f(path, "w");

@@ -37,6 +37,19 @@ std::string gp_quote(const std::string &text);
 ** and titles shown as written (no enhanced-text markup). */
 std::string gp_script_head();
 
+/* The SVG file of a graph in the learner's folder, beside the page (the
+** folder names the learner): "<kyuu><category>_<graph>.svg", for grade 0
+** "<graph>.svg", for a graph of the whole grade (no category)
+** "<kyuu>_<graph>.svg". */
+std::string graph_svg_name(int kyuu, char category, const char *graph);
+
+/* Script lines that draw `drawing` (commands as the window takes them) into
+** the SVG file `path` as well, with the same texts in the script's encoding
+** and a list of Japanese fonts, and then return to the terminal shown. The
+** old file is removed first; when it cannot be, or gnuplot has no SVG
+** terminal, nothing is drawn, so that the graph shown never depends on it. */
+std::string gp_svg_output(const std::string &path, const std::string &drawing);
+
 /* Writes the script file; one that cannot be created ends the run (status 1)
 ** after its message. */
 void gp_write_script(const std::string &path, const std::string &text);

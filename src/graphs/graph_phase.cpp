@@ -7,8 +7,10 @@
 
 #include "console/console.h"
 #include "graphs/gp_run.h"
+#include "graphs/gp_script.h"
 #include "graphs/histogram.h"
 #include "graphs/trend.h"
+#include "platform/platform.h"
 #include "records/fit_params.h"
 #include "records/record.h"
 #include "settings/conditions.h"
@@ -34,11 +36,12 @@ static float time_scale(const DrillConditions &c)
 }
 
 /* The histogram's data, markers and script; false when it is off for this run. */
-static bool prepare_histogram(const DrillConditions &c, const RecordStats &st,
+static bool prepare_histogram(const DrillConditions &c, const RecordRead &rec,
                               const GraphFiles &files, const std::string &label1_cmd,
                               const std::string &label2_cmd, const std::string &script,
                               int *wait_at_end)
 {
+    const RecordStats &st = rec.st;
     if (st.rec_line <= 3) {
         std::printf("現在の練習回数は%d回です。\n", st.rec_line);
         std::printf("ヒストグラムの表示は練習開始から%d回練習以降に行われます。\n\n", 4);
@@ -47,14 +50,13 @@ static bool prepare_histogram(const DrillConditions &c, const RecordStats &st,
     }
     const float scale = time_scale(c);
     HistRange range;
-    if (mk_hist_data(st.rec_line, c.bunkatsu_kaisuu, c.hashira_num, c.zenmon_time,
-                     scale * st.best_time, scale * st.worst_time, c.target_time, c.rec_file, &range,
-                     files.hist) != 0)
+    if (mk_hist_data(st.rec_line, c.bunkatsu_kaisuu, c.hashira_num, scale * st.best_time,
+                     scale * st.worst_time, c.target_time, rec.times, &range, files.hist) != 0)
         return false;
     mk_hist_markers(scale * st.last_time, c.target_time, st.rec_line, files.now, files.trg);
     mk_hist_dem(st.rec_line, c.bunkatsu_kaisuu, c.target_time, range, c.zenmon_time,
                 c.bunkatsu_disp, c.graph_wait, label1_cmd, label2_cmd, files.hist, files.now,
-                files.trg, script);
+                files.trg, script, graph_svg_name(c.kyuu, c.category, "hist"));
     if (st.rec_line < 3 * c.bunkatsu_kaisuu) {
         std::printf("現在の練習回数は%d回です。\n", st.rec_line);
         std::printf("ヒストグラムの3分割表示は練習開始から%d回練習以降に\n行われます。\n\n",
@@ -64,9 +66,20 @@ static bool prepare_histogram(const DrillConditions &c, const RecordStats &st,
     return true;
 }
 
-void graph_phase(const DrillConditions &cond, const std::string &name, const RecordStats &st,
+RecordWants graph_wants(const DrillConditions &c, const std::string &name)
+{
+    RecordWants w;
+    w.time_column = c.zenmon_time == 1 ? 11 : 10;
+    if (c.hist_disp == 1 && c.bunkatsu_kaisuu > 0)
+        w.keep_latest = 3 * static_cast<size_t>(c.bunkatsu_kaisuu);
+    w.copy = graph_files(name, c.kyuu, c.category).rec_copy;
+    return w;
+}
+
+void graph_phase(const DrillConditions &cond, const std::string &name, const RecordRead &rec,
                  std::time_t now_time, int *wait_at_end, GraphDates *dates)
 {
+    const RecordStats &st = rec.st;
     DrillConditions c = cond; /* the fit gate switches the fit off for this run */
     fit_gate(&c, st, wait_at_end);
 
@@ -77,6 +90,7 @@ void graph_phase(const DrillConditions &cond, const std::string &name, const Rec
     const std::string cd_script = stem + "_cd.dem", henka = stem + "_henka.dem",
                       hist = stem + "_hist.dem";
     FitParams fp;
+    fp.start = fit_start_values(rec.times, st.t_st);
     if (c.fit_disp == 1)
         mk_cd_fit(c.kyuu, name, c.category, &fp, st.t_st, c.zenmon_time, files.rec_copy, cd_script,
                   c.gp_file);
@@ -84,8 +98,9 @@ void graph_phase(const DrillConditions &cond, const std::string &name, const Rec
     std::string label1_cmd, label2_cmd;
     mk_henka_dem(c, name, fp, c.fit_disp == 1 ? 1 : 0, st, *dates, files, henka, &label1_cmd,
                  &label2_cmd);
-    const bool hist_on = c.hist_disp == 1 &&
-                         prepare_histogram(c, st, files, label1_cmd, label2_cmd, hist, wait_at_end);
+    const bool hist_on = c.hist_disp == 1 && prepare_histogram(c, rec, files, label1_cmd,
+                                                               label2_cmd, hist, wait_at_end);
+    if (!hist_on) plat_remove_file(graph_svg_name(c.kyuu, c.category, "hist")); /* no stale one */
 
     /* the trend graph, falling back to the straight line alone, then to no fit */
     static const struct {

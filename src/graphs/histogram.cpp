@@ -3,13 +3,18 @@
 */
 #include "graphs/histogram.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <map>
 #include <vector>
 
 #include "console/console.h"
 #include "console/textfile.h"
+#include "graphs/gp_run.h"
 #include "graphs/gp_script.h"
+#include "graphs/gp_text.h"
 
 /* The bars in half-hundredths of a second, where every edge and every time
 ** of the record (two decimals) is a whole number. */
@@ -55,24 +60,40 @@ static Bars place_bars(float lo, float hi, float hashira_num)
     return b;
 }
 
-/* Appends one block: each bar's centre and the number of values in it, then
-** the empty line; returns the largest count. */
-static int add_block(std::string &text, const Bars &b, const std::vector<float> &values,
-                     size_t from, size_t to)
+/* Counts the times [from, to) into the bars. */
+static void count_latest(std::vector<long long> &counts, const Bars &b,
+                         const std::deque<float> &values, size_t from, size_t to)
 {
-    std::vector<int> counts(static_cast<size_t>(b.count), 0);
     for (size_t i = from; i < to; i++) {
-        if (std::isnan(values[i])) continue;
         const long long v_h = 2 * centis(values[i]);
         if (v_h < b.start_h) continue;
         const long long bar = (v_h - b.start_h) / (2 * b.width);
         if (bar < b.count) counts[static_cast<size_t>(bar)]++;
     }
-    int most = 0;
+}
+
+/* Counts every practice into the bars, one distinct time at a time. */
+static void count_all(std::vector<long long> &counts, const Bars &b,
+                      const std::map<float, long long> &times)
+{
+    for (const auto &t : times) {
+        if (std::isnan(t.first)) continue;
+        const long long v_h = 2 * centis(t.first);
+        if (v_h < b.start_h) continue;
+        const long long bar = (v_h - b.start_h) / (2 * b.width);
+        if (bar < b.count) counts[static_cast<size_t>(bar)] += t.second;
+    }
+}
+
+/* Appends one block: each bar's centre and its count, then the empty line;
+** returns the largest count. */
+static long long add_block(std::string &text, const Bars &b, const std::vector<long long> &counts)
+{
+    long long most = 0;
     for (long long i = 0; i < b.count; i++) {
         const double centre = static_cast<double>(b.start_h + (2 * i + 1) * b.width) / 200.0;
-        const int n = counts[static_cast<size_t>(i)];
-        gp_appendf(text, "%.2f\t%d\n", centre, n);
+        const long long n = counts[static_cast<size_t>(i)];
+        gp_appendf(text, "%.2f\t%lld\n", centre, n);
         if (n > most) most = n;
     }
     text += "\n";
@@ -85,28 +106,8 @@ static int histogram_unopenable(const std::string &path)
     return 1;
 }
 
-/* One time per record line; a line that does not convert repeats the one before. */
-static int read_times(const std::string &rec_file, int rec_line, int zenmon_time,
-                      std::vector<float> *values)
-{
-    TextFile f(rec_file, "r");
-    if (!f.is_open()) return histogram_unopenable(rec_file);
-    const char *fmt = zenmon_time == 1
-                          ? "%*ld %*d/%*d/%*d %*d:%*d:%*d %*d %*d %*d %*d %*d %*d %*f %f"
-                          : "%*ld %*d/%*d/%*d %*d:%*d:%*d %*d %*d %*d %*d %*d %*d %f %*f";
-    values->assign(static_cast<size_t>(rec_line), 0.0f);
-    std::string line;
-    float v = 0.0f;
-    for (size_t i = 0; i < values->size(); i++) {
-        if (f.read_line(line)) std::sscanf(line.c_str(), fmt, &v);
-        (*values)[i] = v;
-    }
-    return 0;
-}
-
-int mk_hist_data(int rec_line, int n, float hashira_num, int zenmon_time, float low, float high,
-                 float target_time, const std::string &rec_file, HistRange *range,
-                 const std::string &hist_file)
+int mk_hist_data(int rec_line, int n, float hashira_num, float low, float high, float target_time,
+                 const RecordTimes &times, HistRange *range, const std::string &hist_file)
 {
     const float lo = target_time < low ? target_time : low;
     const float hi = target_time > high ? target_time : high;
@@ -114,18 +115,21 @@ int mk_hist_data(int rec_line, int n, float hashira_num, int zenmon_time, float 
     range->hist_lo = static_cast<double>(b.start_h - b.width) / 200.0;
     range->hist_hi = static_cast<double>(b.last_h + 3 * b.width) / 200.0;
 
-    std::vector<float> values;
-    if (read_times(rec_file, rec_line, zenmon_time, &values) != 0) return 1;
     std::string text;
-    range->ymax_all = add_block(text, b, values, 0, values.size()) + 1;
-    if (n > 0 && rec_line >= 3 * n) {
-        const size_t r = static_cast<size_t>(rec_line), g = static_cast<size_t>(n);
-        int most = 0;
+    std::vector<long long> counts(static_cast<size_t>(b.count), 0);
+    count_all(counts, b, times.counts);
+    range->ymax_all = static_cast<int>(add_block(text, b, counts) + 1);
+    const size_t g = n > 0 ? static_cast<size_t>(n) : 0;
+    if (g > 0 && rec_line >= 3LL * n && times.latest.size() >= 3 * g) {
+        long long most = 0;
+        const size_t r = times.latest.size();
         for (size_t first = r - 3 * g; first < r; first += g) {
-            const int m = add_block(text, b, values, first, first + g);
+            std::fill(counts.begin(), counts.end(), 0);
+            count_latest(counts, b, times.latest, first, first + g);
+            const long long m = add_block(text, b, counts);
             if (m > most) most = m;
         }
-        range->ymax_split = most + 1;
+        range->ymax_split = static_cast<int>(most + 1);
     }
     TextFile f(hist_file, "w");
     if (!f.is_open()) return histogram_unopenable(hist_file);
@@ -155,15 +159,18 @@ void mk_hist_markers(float latest, float target_time, int rec_line, const std::s
 ** style and title of the bars up to the comma before the latest marker. */
 static std::string panel(double lo, double hi, int ymax, int k, const std::string &bars, bool whole,
                          float target_time, const std::string &hist_file,
-                         const std::string &now_file, const std::string &trg_file)
+                         const std::string &now_file, const std::string &trg_file,
+                         bool ref_titles = true)
 {
     const char *x = whole ? "($1/60.0)" : "1";
     std::string s;
     gp_appendf(s, "p [%.2f:%.2f][0:%d] '%s' ev :::%d::%d u %s:2 w boxes %s", lo, hi, ymax,
                gp_quote(hist_file).c_str(), k, k, x, bars.c_str());
-    gp_appendf(s, "'%s' u %s:2 w l lt 1 lw 2 t '最新記録'", gp_quote(now_file).c_str(), x);
+    gp_appendf(s, "'%s' u %s:2 w l lt 1 lw 2 t '%s'", gp_quote(now_file).c_str(), x,
+               ref_titles ? "最新記録" : "");
     if (target_time != 0.0f)
-        gp_appendf(s, ", '%s' u %s:2 w l lt 2 lw 2 t '目標時間'", gp_quote(trg_file).c_str(), x);
+        gp_appendf(s, ", '%s' u %s:2 w l lt 2 lw 2 t '%s'", gp_quote(trg_file).c_str(), x,
+                   ref_titles ? "目標時間" : "");
     return s + "\n";
 }
 
@@ -171,7 +178,7 @@ void mk_hist_dem(int rec_line, int n, float target_time, HistRange range, int ze
                  int bunkatsu_disp, int graph_wait, const std::string &label1_cmd,
                  const std::string &label2_cmd, const std::string &hist_file,
                  const std::string &now_file, const std::string &trg_file,
-                 const std::string &script)
+                 const std::string &script, const std::string &svg_file)
 {
     const bool whole = zenmon_time == 1;
     std::string s = gp_script_head();
@@ -188,36 +195,82 @@ void mk_hist_dem(int rec_line, int n, float target_time, HistRange range, int ze
         if (target_time + 0.1 > hi) hi = target_time + 0.1;
     }
     if (whole) lo /= 60.0, hi /= 60.0;
-    auto add = [&](int ymax, int k, const std::string &bars) {
-        s += panel(lo, hi, ymax, k, bars, whole, target_time, hist_file, now_file, trg_file);
+    auto add = [&](std::string &to, int ymax, int k, const std::string &bars, bool refs = true) {
+        to += panel(lo, hi, ymax, k, bars, whole, target_time, hist_file, now_file, trg_file, refs);
     };
-    if (rec_line >= 3 * n && bunkatsu_disp == 1) {
-        std::string t;
-        s += "set multiplot\n";
-        s += "set format y '%3.0f'\n";
-        s += "set size 1.0,0.28\n";
-        s += "set origin .0,.0\n";
-        gp_appendf(t, "lt 10 lw 2 fs so 0.3 t '全体%d回', ", rec_line);
-        add(range.ymax_all, 0, t);
-        s += "set origin .0,.23\n";
-        s += "set format x ''\n";
-        gp_appendf(s, "set ytics %d\n", range.ymax_split / 4 > 1 ? range.ymax_split / 4 : 1);
-        t.clear();
-        gp_appendf(t, "lt 3 lw 2 fs pa 4 t '最新の%d-%d回',", 2 * n + 1, 3 * n);
-        add(range.ymax_split, 1, t);
-        s += "set origin .0,.46\n";
-        t.clear();
-        gp_appendf(t, "lt 3 lw 2 fs pa 4 t '最新の%d-%d回',", n + 1, 2 * n);
-        add(range.ymax_split, 2, t);
-        s += "set origin .0,.69\n";
-        t.clear();
-        gp_appendf(t, "lt 3 lw 2 fs pa 4 t '最新の1-%d回'   ,", n);
-        add(range.ymax_split, 3, t);
-        s += "unset multiplot\n";
+    const bool split = rec_line >= 3 * n && bunkatsu_disp == 1;
+    std::string bars[4];
+    if (split) {
+        gp_appendf(bars[0], "lt 10 lw 2 fs so 0.3 t '全体%d回', ", rec_line);
+        gp_appendf(bars[1], "lt 3 lw 2 fs pa 4 t '最新の%d-%d回',", 2 * n + 1, 3 * n);
+        gp_appendf(bars[2], "lt 3 lw 2 fs pa 4 t '最新の%d-%d回',", n + 1, 2 * n);
+        gp_appendf(bars[3], "lt 3 lw 2 fs pa 4 t '最新の1-%d回'   ,", n);
     } else {
-        s += "set size 1.0,0.95\n";
-        add(range.ymax_all, 0, "lt 10 lw 2 fs so 0.3 t '', ");
+        bars[0] = "lt 10 lw 2 fs so 0.3 t '', ";
     }
+    const int ytics = range.ymax_split / 4 > 1 ? range.ymax_split / 4 : 1;
+
+    std::string window; /* the window's panels */
+    if (split) {
+        static const char *const ORIGINS[4] = {".0", ".23", ".46", ".69"};
+        window += "set multiplot\n";
+        window += "set format y '%3.0f'\n";
+        window += "set size 1.0,0.28\n";
+        for (int k = 0; k < 4; k++) {
+            gp_appendf(window, "set origin .0,%s\n", ORIGINS[k]);
+            if (k == 1) {
+                window += "set format x ''\n";
+                gp_appendf(window, "set ytics %d\n", ytics);
+            }
+            add(window, k == 0 ? range.ymax_all : range.ymax_split, k, bars[k]);
+        }
+        window += "unset multiplot\n";
+    } else {
+        window += "set size 1.0,0.95\n";
+        add(window, range.ymax_all, 0, bars[0]);
+    }
+
+    /* on the text terminal: the labels above, the panels stacked below them
+    ** between fixed rows, the key of each beside it (the reference lines'
+    ** titles only beside the lowest, for want of rows) */
+    const GpTextSize size = gp_text_canvas();
+    std::vector<std::string> titles = {"最新記録", "目標時間"};
+    for (const std::string &b : bars) {
+        const size_t t = b.find("t '");
+        if (t != std::string::npos) titles.push_back(b.substr(t + 3, b.find('\'', t + 3) - t - 3));
+    }
+    int top = 0;
+    const int key_cols = gp_key_cols(titles);
+    std::vector<GpText> texts = gp_name_texts(gp_label_text(label1_cmd));
+    texts.push_back({gp_label_text(label2_cmd), ""});
+    std::string text = gp_text_layout(texts, "頻度", size, key_cols, &top);
+    gp_appendf(text, "set xlabel '%s'\n",
+               gp_quote(gp_text_cells(whole ? "所要時間[分]" : "所要時間[秒]", key_cols)).c_str());
+    if (split) {
+        const int bottom = 2, panels = 4; /* the tics and the axis word below the lowest */
+        const int rows = size.rows - top - bottom, upper = (rows - 5) / (panels - 1);
+        text += "set multiplot\n";
+        text += "set format y '%3.0f'\n";
+        for (int k = 0; k < panels; k++) {
+            /* the lowest takes what the others leave, at least five rows */
+            const int first = k == 0 ? bottom : size.rows - top - upper * (panels - k);
+            const double y0 = first,
+                         y1 = k == 0 ? first + rows - upper * (panels - 1) - 1 : first + upper - 1;
+            gp_appendf(text, "set bmargin at screen %.4f\n", y0 / (size.rows - 1));
+            gp_appendf(text, "set tmargin at screen %.4f\n", y1 / (size.rows - 1));
+            if (k == 1) {
+                text += "set format x ''\n";
+                text += "unset xlabel\n";
+                gp_appendf(text, "set ytics %d\n", ytics);
+            }
+            add(text, k == 0 ? range.ymax_all : range.ymax_split, k, bars[k], k == 0);
+        }
+        text += "unset multiplot\n";
+    } else {
+        add(text, range.ymax_all, 0, bars[0]);
+    }
+    s += gp_svg_output(svg_file, window);
+    s += gp_shown(text, window);
     gp_appendf(s, "pause %d \"Enterキーを押してください\"\n", graph_wait);
     gp_write_script(script, s);
 }

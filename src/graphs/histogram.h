@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "records/record.h"
+
 /* What mk_hist_data found for the script: the horizontal range (half a bar
 ** outside the outer bars) and one more than the largest bar of block 0 and
 ** of blocks 1..3 (ymax_split only when those blocks were written). */
@@ -16,15 +18,15 @@ struct HistRange {
     int ymax_split = 0;
 };
 
-/* Bins the times of rec_file (column 10, or 11 with zenmon_time 1) into
-** `hist_file`: block 0 of all practices, and with rec_line >= 3 * n the
-** blocks 1..3 of the three latest groups of n practices, oldest first. `low`
-** and `high` are the best and worst time in the graph's unit; the bars span
-** them and the target. Bars are 0.01 s wide at the least. Returns 0, or 1
-** after the message and a wait when a file cannot be opened. */
-int mk_hist_data(int rec_line, int n, float hashira_num, int zenmon_time, float low, float high,
-                 float target_time, const std::string &rec_file, HistRange *range,
-                 const std::string &hist_file);
+/* Bins the times of the record (the graph's column, as read_record kept
+** them) into `hist_file`: block 0 of all practices, and with rec_line >= 3 * n
+** the blocks 1..3 of the three latest groups of n practices, oldest first
+** (times.latest must then hold at least the 3 * n latest times). `low` and
+** `high` are the best and worst time in the graph's unit; the bars span them
+** and the target. Bars are 0.01 s wide at the least. Returns 0, or 1 after
+** the message and a wait when the file cannot be written. */
+int mk_hist_data(int rec_line, int n, float hashira_num, float low, float high, float target_time,
+                 const RecordTimes &times, HistRange *range, const std::string &hist_file);
 
 /* Writes the latest marker file (and, with a target, the target marker): a
 ** vertical line from 0 to rec_line practices. A file that cannot be written
@@ -33,9 +35,10 @@ void mk_hist_markers(float latest, float target_time, int rec_line, const std::s
                      const std::string &trg_file);
 
 /* Writes the histogram script: the split view of four panels with
-** rec_line >= 3 * n and bunkatsu_disp 1, else one panel of all practices. */
+** rec_line >= 3 * n and bunkatsu_disp 1, else one panel of all practices,
+** drawn on the terminal shown and into `svg_file` (gp_svg_output). */
 void mk_hist_dem(int rec_line, int n, float target_time, HistRange range, int zenmon_time,
                  int bunkatsu_disp, int graph_wait, const std::string &label1_cmd,
                  const std::string &label2_cmd, const std::string &hist_file,
                  const std::string &now_file, const std::string &trg_file,
-                 const std::string &script);
+                 const std::string &script, const std::string &svg_file);

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "console/console.h"
 #include "console/textfile.h"
 #include "graphs/gp_run.h"
 #include "graphs/gp_script.h"
+#include "graphs/gp_text.h"
 #include "platform/platform.h"
 #include "records/graph_data.h"
 #include "records/record.h"
@@ -35,8 +37,13 @@ int mk_cd_fit(int kyuu, const std::string &name, char category, FitParams *fp, i
     std::string s = gp_script_head();
     s += "f(x)=a*x+b\n";
     s += "g(x)=(x-b)/a\n";
-    s += "a=-1.0e+006\n";
-    gp_appendf(s, "b=%ld.0\n", static_cast<long>(t_st));
+    if (fp->start.line) { /* the least-squares line itself: gnuplot only confirms it */
+        gp_appendf(s, "a=%.17g\n", fp->start.a);
+        gp_appendf(s, "b=%.17g\n", fp->start.b);
+    } else {
+        s += "a=-1.0e+006\n";
+        gp_appendf(s, "b=%ld.0\n", static_cast<long>(t_st));
+    }
     s += GP_FIT_SETTINGS;
     gp_appendf(s, "fit g(x) '%s' using 1:%d via a,b\n", gp_quote(rec_copy).c_str(),
                zenmon_time == 1 ? 11 : 10);
@@ -59,16 +66,23 @@ int mk_cd_fit(int kyuu, const std::string &name, char category, FitParams *fp, i
         if (line.compare(0, 4, "b = ") == 0) std::sscanf(line.c_str(), "b = %lf", &fp->cd_b);
     }
     f.close();
-    if (fp->cd_a < NOT_FASTER_A) fp->not_faster = 1;
+    /* less than 0.01 s gained a week, or time lost (a slope above 0) */
+    if (fp->cd_a < NOT_FASTER_A || fp->cd_a > 0.0) fp->not_faster = 1;
     plat_remove_file(script);
     return 0;
 }
 
-/* Start values of the logarithmic fit: the curve through the straight line's
-** points at the first and the latest practice. False when the line gives no
-** positive time there, or the same time at both. */
+/* Start values of the logarithmic fit: the least-squares line of log10 of
+** the times when the record has one, else the curve through the straight
+** line's points at the first and the latest practice. False when neither is
+** defined (the line gives no positive time there, or the same time at both). */
 static bool log_start_values(const FitParams &fp, int t_st, int t_ed, double *c0, double *d0)
 {
+    if (fp.start.log && std::fabs(fp.start.c) >= 1e-6) { /* "%lf" writes it as no zero */
+        *c0 = fp.start.c;
+        *d0 = fp.start.d;
+        return true;
+    }
     const double ts = (t_st - fp.cd_b) / fp.cd_a, te = (t_ed - fp.cd_b) / fp.cd_a;
     if (!(ts > 0.0 && te > 0.0)) return false;
     const double ls = std::log10(ts), le = std::log10(te);
@@ -159,6 +173,9 @@ static std::string label2(const DrillConditions &c, const RecordStats &st)
         gp_appendf(l, "set label 2 '%s", text.c_str());
     return l;
 }
+
+/* Title and style of the practices in the plot command. */
+static const char *const HISTORY = "t '所要時間履歴' w linesp lt 3 pt 7 ps 1, ";
 
 /* The reference lines that end each plot command. */
 static std::string reference_lines(const DrillConditions &c, const GraphFiles &files)
@@ -253,25 +270,61 @@ void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams f
     s += whole ? "set xlabel '所要時間[分]'\n" : "set xlabel '所要時間[秒]'\n";
     s += "set label 7 '日時' at screen 0.04, 0.5 rotate\n";
 
-    const char *history = "t '所要時間履歴' w linesp lt 3 pt 7 ps 1, ";
+    /* the plot's elements after its range, and the titles of its key */
+    std::string elements;
+    std::vector<std::string> titles = {"所要時間履歴", "最新記録"};
+    if (whole)
+        gp_appendf(elements, "'%s' using ($11/60.0):2 %s", rec.c_str(), HISTORY);
+    else
+        gp_appendf(elements, "'%s' using 10:2 %s", rec.c_str(), HISTORY);
+    if (fit_mode != 0 && fp.not_faster != 1) {
+        elements += whole ? "f(x*60.0) lw 3 t '直線フィッティング', "
+                          : "f(x) lw 3 t '直線フィッティング', ";
+        titles.push_back("直線フィッティング");
+        if (c.disp_days != 0 && fit_mode == 1) {
+            elements += whole ? "k(x*60.0) t '対数フィッティング' lt 4, "
+                              : "k(x) t '対数フィッティング' lt 4, ";
+            titles.push_back("対数フィッティング");
+        }
+    }
+    elements += reference_lines(c, files);
+    if (c.target_time != 0.0f) titles.push_back("目標時間");
+
+    /* the window's plot; on the text terminal the time axis begins a little
+    ** before the fastest practice, so that no point lies on the frame */
+    std::string window = "plot " + elements, text = "set offsets graph 0.04, graph 0.02, 0, 0\n";
+    if (fit_mode != 0 && whole) {
+        window.clear();
+        gp_appendf(window, "plot [%.3lf:*] %s", x_min / 60.0, elements.c_str());
+        const double hi = std::fmax(time_scale(c) * st.worst_time, c.target_time);
+        const double lo =
+            std::fmax(0.0, std::fmin(x_min, time_scale(c) * st.best_time - 0.04 * (hi - x_min)));
+        gp_appendf(text, "plot [%.3lf:*] %s", lo / 60.0, elements.c_str());
+    } else {
+        text += "plot " + elements;
+    }
+    const std::string axis = "日時";
+    std::vector<GpText> texts = gp_name_texts(gp_label_text(*label1_cmd));
+    texts.push_back({gp_label_text(*label2_cmd), ""});
+    if (fit_mode != 0 && fp.not_faster == 0) {
+        texts.push_back(
+            {"直線フィッティングでは %.2f [秒/週] 速くなっています。", "-1.0/a*3600*24*7"});
+        if (fit_mode == 1)
+            texts.push_back({"所要時間10%%減期は%.2f[日]です。", "log10(0.90)*c/3600.0/24"});
+    } else if (fit_mode != 0) {
+        texts.push_back({"直線フィッティングでは速くなっていません。", ""});
+        if (fit_mode == 1) texts.push_back({"所要時間10%減期はありません。", ""});
+    }
+    const std::string text_version =
+        gp_text_layout(texts, axis, gp_text_canvas(), gp_key_cols(titles)) + text;
+    const std::string svg = graph_svg_name(c.kyuu, c.category, "henka");
+
     if (fit_mode != 0) {
         plat_remove_file(files.fit);
         s += "set xrange [] writeback\n";
-        if (whole)
-            gp_appendf(s, "plot [%.3lf:*] '%s' using ($11/60.0):2 %s", x_min / 60.0, rec.c_str(),
-                       history);
-        else
-            gp_appendf(s, "plot '%s' using 10:2 %s", rec.c_str(), history);
-        if (fp.not_faster != 1) {
-            s += whole ? "f(x*60.0) lw 3 t '直線フィッティング', "
-                       : "f(x) lw 3 t '直線フィッティング', ";
-            if (c.disp_days != 0 && fit_mode == 1)
-                s += whole ? "k(x*60.0) t '対数フィッティング' lt 4, "
-                           : "k(x) t '対数フィッティング' lt 4, ";
-        }
-        s += reference_lines(c, files);
+        s += gp_svg_output(svg, window);
+        s += gp_shown(text_version, window);
         s += "set xrange restore\n";
-        s += "rep\n";
         const float scale = time_scale(c);
         gp_appendf(s, "dur = %f\n", scale * st.last_time);
         gp_appendf(s, "dur_min_rec = %f\n", scale * st.beat_time);
@@ -283,11 +336,8 @@ void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams f
         if (fit_mode == 1) s += "if (!fit_log_ok) undefine c d\n";
         gp_appendf(s, "save var '%s'\n", gp_quote(files.fit).c_str());
     } else {
-        if (whole)
-            gp_appendf(s, "plot '%s' using ($11/60.0):2 %s", rec.c_str(), history);
-        else
-            gp_appendf(s, "plot '%s' using 10:2 %s", rec.c_str(), history);
-        s += reference_lines(c, files);
+        s += gp_svg_output(svg, window);
+        s += gp_shown(text_version, window);
         plat_remove_file("fit.log");
     }
     gp_appendf(s, "pause %d \"Enterキーを押してください\"\n", c.graph_wait);

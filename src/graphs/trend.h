@@ -20,9 +20,10 @@ struct RecordStats;
 ** record seconds of the fitted lines to draw them beside the dates. */
 long gp_time_of_rec0(std::time_t at);
 
-/* The pre-fit: fits the straight line once through gnuplot (script `script`)
-** and sets fp->cd_a, cd_b and not_faster from what it saved in the category's
-** pre-fit file, which stay 0 when nothing was saved (no converged fit). The
+/* The pre-fit: fits the straight line once through gnuplot (script `script`),
+** starting from fp->start's least-squares line when it is defined, and sets
+** fp->cd_a, cd_b and not_faster from what it saved in the category's pre-fit
+** file, which stay 0 when nothing was saved (no converged fit). The
 ** script is removed after the run. Returns 0, or 1 when gnuplot could not be
 ** started (reported, with a wait; the script is kept). */
 int mk_cd_fit(int kyuu, const std::string &name, char category, FitParams *fp, int t_st,
@@ -33,7 +34,8 @@ int mk_cd_fit(int kyuu, const std::string &name, char category, FitParams *fp, i
 ** renrec file) with fit_mode 1 (both fits), -1 (the straight line only) or 0
 ** (no fit). A fit that cannot start from fp's pre-fit line is written as the
 ** mode that can: no fit without a pre-fit line, the straight line only when
-** the line gives no positive times at the first and the latest practice.
+** fp.start has no logarithmic line and the straight one gives no positive
+** times at the first and the latest practice.
 ** Fills *label1_cmd (the label-1 command, no line end) and *label2_cmd (the
 ** label-2 command with its line end) for the histogram. */
 void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams fp, int fit_mode,

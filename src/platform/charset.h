@@ -19,3 +19,13 @@ bool plat_has_ascii(const std::string &s, char ch);
 ** character, one for any other character and for a byte that is no part of
 ** a well-formed character. */
 size_t plat_text_width(const std::string &s);
+
+/* `s` for gnuplot's text terminal, which gives each character one cell:
+** where a double-width character takes one cell but two columns (UTF-8), a
+** zero-width space follows it, so that the cells equal the columns and what
+** follows on the line stays in its column. */
+std::string plat_gp_cells(const std::string &s);
+
+/* The cells that gnuplot's text terminal gives `s`: one a character in
+** UTF-8, one a byte in Shift_JIS. */
+int plat_gp_cell_count(const std::string &s);

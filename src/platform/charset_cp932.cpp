@@ -47,3 +47,13 @@ size_t plat_text_width(const std::string &s)
     ** one (ASCII, half-width katakana) in one. */
     return s.size();
 }
+
+std::string plat_gp_cells(const std::string &s)
+{
+    return s; /* gnuplot keeps Shift_JIS byte by byte: two cells for two columns */
+}
+
+int plat_gp_cell_count(const std::string &s)
+{
+    return static_cast<int>(s.size());
+}

@@ -53,3 +53,24 @@ size_t plat_text_width(const std::string &s)
     }
     return width;
 }
+
+static const char ZERO_WIDTH_SPACE[] = "\xE2\x80\x8B";
+
+std::string plat_gp_cells(const std::string &s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        const std::string ch = plat_char_at(s, i);
+        out += ch;
+        if (plat_text_width(ch) == 2) out += ZERO_WIDTH_SPACE;
+        i += ch.size();
+    }
+    return out;
+}
+
+int plat_gp_cell_count(const std::string &s)
+{
+    int cells = 0;
+    for (size_t i = 0; i < s.size(); i += plat_char_at(s, i).size()) cells++;
+    return cells;
+}

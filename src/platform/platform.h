@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -71,6 +72,14 @@ int plat_read_line(std::string &line, size_t limit);
 /* Reads one byte from standard input; returns it, or -1 at end of input. */
 int plat_read_byte();
 
+/* Reads one line like plat_read_line, but stops waiting once the tick
+** counter (plat_ticks_ms, test overrides included) has reached `deadline`,
+** also in the middle of a line being typed. Returns 0, -1 at end of input
+** when nothing was read, or 1 when the deadline came first: what was typed
+** of the line is then dropped (at a terminal it may still be waiting there;
+** plat_discard_typeahead drops it). */
+int plat_read_line_until(std::string &line, size_t limit, std::uint32_t deadline);
+
 /* Drops input typed ahead at a terminal (nothing happens on pipes and files,
 ** whose following lines are answers the caller has not yet asked for). */
 void plat_discard_typeahead();
@@ -116,7 +125,8 @@ int plat_copy_file(const std::string &src, const std::string &dst, int *err);
 std::string plat_temp_path(const std::string &path);
 
 /* Puts the finished file `tmp` in place of `target` in one step, so that a
-** reader sees either the old or the new content. Returns 0 or -1 with *err. */
+** reader sees either the old or the new content. The content is not forced
+** to disk first (for files made anew on every run). Returns 0 or -1 with *err. */
 int plat_replace_file(const std::string &tmp, const std::string &target, int *err);
 
 /* Removes a folder with everything in it, without following links out of it.
@@ -128,9 +138,15 @@ int plat_remove_tree(const std::string &path, int *err);
 int plat_list_files(const std::string &dir, const std::string &suffix,
                     std::vector<std::string> &paths, int *err);
 
+/* At a hole of a sparse file (bytes never written, which read as NULs),
+** moves `fp` (opened for reading in binary) past it and returns its size;
+** returns 0 elsewhere, or where the file system tells no holes. */
+long long plat_skip_hole(std::FILE *fp);
+
 /* Appends `text` to `path` with one write and forces it to disk, so that a
-** crash or a second writer never leaves a partial line. Returns 0 or -1 with
-** *err (the file is then unchanged). */
+** crash or a second writer never leaves a partial line; a file whose last
+** line was cut short (no line end) gets its line end first, so that `text`
+** starts a line. Returns 0 or -1 with *err (the file is then unchanged). */
 int plat_append_durably(const std::string &path, const std::string &text, int *err);
 
 /* Writes `text` to the finished file `path` durably (a temporary file beside

@@ -9,6 +9,7 @@
 
 #include "platform/os_clock.h"
 #include "platform/os_console.h"
+#include "platform/os_input.h"
 #include "platform/platform.h"
 
 /* Large enough for everything a run prints between two reads, so that a
@@ -62,6 +63,45 @@ int plat_read_byte()
         return -1;
     }
     return c;
+}
+
+/* Milliseconds until `deadline` on the tick counter, negative once passed
+** (modulo 2^32: right across a wrap). */
+static std::int32_t ms_until(std::uint32_t deadline)
+{
+    return static_cast<std::int32_t>(deadline - plat_ticks_ms());
+}
+
+/* The longest single wait: the clock is read again after it, so that a
+** test's fixed clock can make the time run out while nothing is typed. */
+constexpr int POLL_SLICE_MS = 100;
+
+int plat_read_line_polled(std::string &line, size_t limit, std::uint32_t deadline,
+                          PlatInputReady ready)
+{
+    plat_flush_output();
+    line.clear();
+    bool any = false;
+    for (;;) {
+        if (!ready(0)) {
+            for (;;) {
+                std::int32_t left = ms_until(deadline);
+                if (left <= 0) return 1;
+                if (ready(left < POLL_SLICE_MS ? static_cast<int>(left) : POLL_SLICE_MS)) break;
+            }
+        }
+        int c = std::getchar();
+        if (c == EOF) {
+            std::clearerr(stdin);
+            if (!any) return -1;
+            break;
+        }
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < limit) line.push_back(static_cast<char>(c));
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return 0;
 }
 
 /* ---- Clocks ---- */

@@ -4,6 +4,7 @@
 */
 #include "platform/os_clock.h"
 #include "platform/os_console.h"
+#include "platform/os_input.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -39,6 +41,43 @@ void os_console_end() {}
 void plat_discard_typeahead()
 {
     if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+/* Whether the C library's buffer of stdin holds a byte, or its end was
+** met: a read with the descriptor switched to non-blocking for that one
+** call, the byte put back. The flag is shared with every process on the
+** same terminal, so it is cleared again at once. */
+static bool stdin_buffer_ready()
+{
+    int flags = fcntl(STDIN_FILENO, F_GETFL);
+    bool switched = flags != -1 && (flags & O_NONBLOCK) == 0 &&
+                    fcntl(STDIN_FILENO, F_SETFL, flags | O_NONBLOCK) == 0;
+    int c = std::getchar();
+    if (switched) fcntl(STDIN_FILENO, F_SETFL, flags);
+    if (c != EOF) {
+        std::ungetc(c, stdin);
+        return true;
+    }
+    if (std::feof(stdin)) return true; /* the end is read at once */
+    std::clearerr(stdin);              /* EAGAIN: nothing there yet */
+    return false;
+}
+
+/* A terminal in line mode becomes readable when Enter is pressed, a pipe
+** when its writer has written or closed it; files are always readable. */
+static bool stdin_ready(int ms)
+{
+    if (stdin_buffer_ready()) return true;
+    struct pollfd pfd;
+    pfd.fd = STDIN_FILENO;
+    pfd.events = POLLIN;
+    pfd.revents = 0;
+    return poll(&pfd, 1, ms) > 0; /* POLLIN, POLLHUP or POLLNVAL: a read returns at once */
+}
+
+int plat_read_line_until(std::string &line, size_t limit, std::uint32_t deadline)
+{
+    return plat_read_line_polled(line, limit, deadline, stdin_ready);
 }
 
 bool plat_stdin_is_terminal()
@@ -336,14 +375,8 @@ int plat_copy_file(const std::string &src, const std::string &dst, int *err)
 int plat_replace_file(const std::string &tmp, const std::string &target, int *err)
 {
     if (write_is_refused(target, err)) return -1;
-    /* The new content must be on disk before it takes the old one's place. */
-    int fd = open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (err) *err = errno;
-        return -1;
-    }
-    fsync(fd);
-    close(fd);
+    /* No flush to disk: these files are made anew on every run, and the
+    ** rename alone keeps a reader from ever seeing half of one. */
     if (rename(tmp.c_str(), target.c_str()) == 0) return 0;
     if (errno != EXDEV) {
         if (err) *err = errno;
@@ -397,6 +430,36 @@ int plat_list_files(const std::string &dir, const std::string &suffix,
     return 0;
 }
 
+long long plat_skip_hole(std::FILE *fp)
+{
+    const off_t at = ftello(fp);
+    if (at < 0) return 0;
+    const int fd = fileno(fp);
+    const off_t cur = lseek(fd, 0, SEEK_CUR); /* ahead of `at` by what fp holds */
+    if (cur < 0) return 0;
+    off_t data = lseek(fd, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) data = lseek(fd, 0, SEEK_END); /* a hole to the end */
+    lseek(fd, cur, SEEK_SET);
+    if (data <= at) return 0; /* data here, or no answer */
+    if (fseeko(fp, data, SEEK_SET) != 0) return 0;
+    return static_cast<long long>(data - at);
+}
+
+/* Whether the file of `size` bytes ends without a line end. */
+static bool last_line_is_open(const std::string &path, off_t size)
+{
+    if (size <= 0) return false;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char last = '\n';
+    ssize_t n;
+    do {
+        n = pread(fd, &last, 1, size - 1);
+    } while (n < 0 && errno == EINTR);
+    close(fd);
+    return n == 1 && last != '\n';
+}
+
 int plat_append_durably(const std::string &path, const std::string &text, int *err)
 {
     if (write_is_refused(path, err)) return -1;
@@ -413,14 +476,17 @@ int plat_append_durably(const std::string &path, const std::string &text, int *e
     }
     struct stat st;
     off_t before = fstat(fd, &st) == 0 ? st.st_size : -1;
+    /* A last line cut short (a crash, a full disk, an editor) is ended first,
+    ** so that the new line starts a line of its own. */
+    const std::string data = last_line_is_open(path, before) ? "\n" + text : text;
     int e = 0;
     ssize_t n;
     do {
-        n = write(fd, text.data(), text.size());
+        n = write(fd, data.data(), data.size());
     } while (n < 0 && errno == EINTR);
     if (n < 0)
         e = errno;
-    else if (static_cast<size_t>(n) != text.size())
+    else if (static_cast<size_t>(n) != data.size())
         e = ENOSPC;
     if (e == 0 && fsync(fd) != 0) e = errno;
     if (e != 0 && n > 0 && before >= 0 && fstat(fd, &st) == 0 && st.st_size == before + n) {

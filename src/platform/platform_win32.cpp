@@ -8,6 +8,7 @@
 #include "platform/platform_win32.h"
 #include "platform/os_clock.h"
 #include "platform/os_console.h"
+#include "platform/os_input.h"
 #include "platform/platform.h"
 
 #include <windows.h>
@@ -92,6 +93,107 @@ void plat_discard_typeahead()
 {
     if (std_handle_is_console(STD_INPUT_HANDLE))
         FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+}
+
+/* ---- Console read with a deadline ---- */
+
+#ifdef _UCRT
+#error "the deadline read looks into msvcrt's stdin buffer (_cnt)"
+#endif
+
+/* Whether the C library already holds bytes of stdin in its buffer. */
+static bool stdin_buffered()
+{
+    return stdin->_cnt > 0;
+}
+
+/* Readiness of a pipe or file on stdin: a pipe becomes readable when its
+** writer has written or closed it (anonymous pipes cannot be waited on, so
+** they are looked at in short sleeps); files are always readable. */
+static bool stdin_ready(int ms)
+{
+    if (stdin_buffered() || std::feof(stdin)) return true;
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD type = GetFileType(in);
+    if (type == FILE_TYPE_CHAR)
+        return WaitForSingleObject(in, static_cast<DWORD>(ms)) == WAIT_OBJECT_0;
+    if (type != FILE_TYPE_PIPE) return true;
+    for (;;) {
+        DWORD avail = 0;
+        if (!PeekNamedPipe(in, nullptr, 0, nullptr, &avail, nullptr))
+            return true; /* closed: the end */
+        if (avail > 0) return true;
+        if (ms <= 0) return false;
+        int nap = ms < 10 ? ms : 10;
+        Sleep(static_cast<DWORD>(nap));
+        ms -= nap;
+    }
+}
+
+/* One console line read by a thread of its own, so that the console's line
+** editing and echo work as in every other read while the caller watches
+** the clock. */
+struct ConsoleLine {
+    std::string line;
+    size_t limit = 0;
+    int rc = -1;
+};
+
+static DWORD WINAPI console_line_reader(LPVOID arg)
+{
+    ConsoleLine *cl = static_cast<ConsoleLine *>(arg);
+    cl->rc = plat_read_line(cl->line, cl->limit);
+    return 0;
+}
+
+/* Ends a console line being typed: an Enter key put into the console's
+** input, which completes the read of the thread. */
+static void press_enter(HANDLE in)
+{
+    INPUT_RECORD keys[2];
+    std::memset(keys, 0, sizeof keys);
+    for (int k = 0; k < 2; k++) {
+        keys[k].EventType = KEY_EVENT;
+        keys[k].Event.KeyEvent.bKeyDown = k == 0;
+        keys[k].Event.KeyEvent.wRepeatCount = 1;
+        keys[k].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+        keys[k].Event.KeyEvent.wVirtualScanCode =
+            static_cast<WORD>(MapVirtualKeyA(VK_RETURN, MAPVK_VK_TO_VSC));
+        keys[k].Event.KeyEvent.uChar.AsciiChar = '\r';
+    }
+    DWORD written = 0;
+    WriteConsoleInputA(in, keys, 2, &written);
+}
+
+static int read_console_line_until(std::string &line, size_t limit, std::uint32_t deadline)
+{
+    ConsoleLine cl;
+    cl.limit = limit;
+    plat_flush_output();
+    HANDLE reader = CreateThread(nullptr, 0, console_line_reader, &cl, 0, nullptr);
+    if (!reader) return plat_read_line(line, limit); /* no thread: a read without deadline */
+    for (;;) {
+        std::int32_t left = static_cast<std::int32_t>(deadline - plat_ticks_ms());
+        if (left <= 0) break;
+        DWORD wait = left < 100 ? static_cast<DWORD>(left) : 100;
+        if (WaitForSingleObject(reader, wait) == WAIT_OBJECT_0) {
+            CloseHandle(reader);
+            line = cl.line;
+            return cl.rc;
+        }
+    }
+    press_enter(GetStdHandle(STD_INPUT_HANDLE));
+    WaitForSingleObject(reader, INFINITE);
+    CloseHandle(reader);
+    line.clear();
+    return 1;
+}
+
+int plat_read_line_until(std::string &line, size_t limit, std::uint32_t deadline)
+{
+    if (std_handle_is_console(STD_INPUT_HANDLE) && !stdin_buffered())
+        return read_console_line_until(line, limit, deadline);
+    return plat_read_line_polled(line, limit, deadline, stdin_ready);
 }
 
 bool plat_stdin_is_terminal()
@@ -457,15 +559,8 @@ int plat_copy_file(const std::string &src, const std::string &dst, int *err)
 int plat_replace_file(const std::string &tmp, const std::string &target, int *err)
 {
     if (write_is_refused(target, err)) return -1;
-    /* The new content must be on disk before it takes the old one's place. */
-    HANDLE h = CreateFileW(wide(tmp).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        if (err) *err = static_cast<int>(GetLastError());
-        return -1;
-    }
-    FlushFileBuffers(h);
-    CloseHandle(h);
+    /* No flush to disk: these files are made anew on every run, and the
+    ** rename alone keeps a reader from ever seeing half of one. */
     DWORD e = move_over(tmp, target);
     if (e != 0) {
         if (err) *err = static_cast<int>(e);
@@ -575,6 +670,31 @@ int plat_list_files(const std::string &dir, const std::string &suffix,
     return 0;
 }
 
+/* Holes of sparse files read as the NULs they hold. */
+long long plat_skip_hole(std::FILE *)
+{
+    return 0;
+}
+
+/* How the file of `size` bytes ends: 0 with a line end (or empty), 1 with
+** a line cut short, 2 with a line cut between its carriage return and line feed. */
+static int last_line_is_open(const std::string &path, LARGE_INTEGER size)
+{
+    if (size.QuadPart <= 0) return 0;
+    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    LARGE_INTEGER at;
+    at.QuadPart = size.QuadPart - 1;
+    char last = '\n';
+    DWORD got = 0;
+    if (!SetFilePointerEx(h, at, nullptr, FILE_BEGIN) || !ReadFile(h, &last, 1, &got, nullptr))
+        got = 0;
+    CloseHandle(h);
+    if (got != 1 || last == '\n') return 0;
+    return last == '\r' ? 2 : 1;
+}
+
 int plat_append_durably(const std::string &path, const std::string &text, int *err)
 {
     if (write_is_refused(path, err)) return -1;
@@ -588,7 +708,10 @@ int plat_append_durably(const std::string &path, const std::string &text, int *e
     }
     LARGE_INTEGER before;
     bool sized = GetFileSizeEx(h, &before) != 0;
-    const std::string data = crlf_text(text);
+    /* A last line cut short (a crash, a full disk, an editor) is ended first,
+    ** so that the new line starts a line of its own. */
+    const int open_end = sized ? last_line_is_open(path, before) : 0;
+    const std::string data = (open_end == 2 ? "\n" : open_end == 1 ? "\r\n" : "") + crlf_text(text);
     DWORD done = 0;
     DWORD e = 0;
     if (!WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &done, nullptr))

@@ -33,6 +33,25 @@ const FitBlock &fit_block(const FitParams &fp, char category)
     return fit_block(const_cast<FitParams &>(fp), category);
 }
 
+/* A line y = p + q * (date - t_st) solved for the date: date = y / q + t_st - p / q. */
+static bool date_line(const FitSums &s, int t_st, double *slope, double *offset)
+{
+    double p, q;
+    if (!fit_sums_line(s, &p, &q)) return false;
+    const long double k = 1.0L / q;
+    *slope = static_cast<double>(k);
+    *offset = static_cast<double>(t_st - p * k);
+    return std::isfinite(*slope) && std::isfinite(*offset) && *slope != 0.0;
+}
+
+FitStart fit_start_values(const RecordTimes &times, int t_st)
+{
+    FitStart s;
+    s.line = date_line(times.line, t_st, &s.a, &s.b);
+    s.log = date_line(times.log_line, t_st, &s.c, &s.d);
+    return s;
+}
+
 /* One line of a saved fit file into the block: the key lines of gnuplot's
 ** "name = value", told apart by their first four characters. */
 static void read_fit_line(const char *line, FitBlock *b)

@@ -21,8 +21,27 @@ struct FitBlock {
     int t_ed = 0;
 };
 
-/* The three categories, then the pre-fit line of the current one.
-** not_faster is 1 when cd_a < -60480000 (less than 0.01 s gained per week). */
+/* Start values of the fits: the least-squares lines of the record, the
+** straight one exactly (date = a * time + b) and the logarithmic one through
+** log10 of the times (date = c * log10(time) + d); `line` and `log` tell
+** whether each is defined. */
+struct FitStart {
+    bool line = false;
+    double a = 0.0, b = 0.0;
+    bool log = false;
+    double c = 0.0, d = 0.0;
+};
+
+struct RecordTimes;
+
+/* The start values from the sums of one read of the record whose first
+** practice is at record second t_st. */
+FitStart fit_start_values(const RecordTimes &times, int t_st);
+
+/* The three categories, then the pre-fit line of the current one and the
+** start values of the current category's fits.
+** not_faster is 1 when cd_a < -60480000 (less than 0.01 s gained per week)
+** or cd_a > 0 (time lost). */
 struct FitParams {
     FitBlock m;
     FitBlock k;
@@ -30,6 +49,7 @@ struct FitParams {
     double cd_a = 0.0;
     double cd_b = 0.0;
     int not_faster = 0;
+    FitStart start;
 };
 
 /* The block of category letter 'm', 'k' or 'w'. */

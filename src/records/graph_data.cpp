@@ -1,5 +1,6 @@
 /*
-** Graph data of a run: dates, reference line files and the record copy.
+** Graph data of a run: dates and reference line files (the record copy is
+** written by the one read of the record, read_record).
 */
 #include "records/graph_data.h"
 
@@ -72,11 +73,6 @@ GraphDates write_graph_data(const DrillConditions &c, const RecordStats &st, std
         if (!f.is_open()) end_unopenable(files.trgd);
         f.write(line_point(c.target_time, d.str_st) + line_point(c.target_time, d.end_date));
         if (!f.close()) end_unopenable(files.trgd);
-    }
-    int err = 0;
-    if (plat_copy_file(c.rec_file, files.rec_copy, &err) != 0) {
-        report_start_failure("copy " + c.rec_file + " " + files.rec_copy, err);
-        end_run(1);
     }
     return d;
 }

@@ -1,6 +1,6 @@
 /*
 ** Graph data of a run: the dates that bound the graphs, the latest-time and
-** target reference lines, and the copy of the record file.
+** target reference lines, and the names of the files of gxdat/.
 */
 #pragma once
 
@@ -39,8 +39,8 @@ struct GraphFiles {
 
 GraphFiles graph_files(const std::string &name, int kyuu, char category);
 
-/* Writes the latest line file, the target line file (only with a target) and
-** the record copy, and returns the dates of the graph phase. A file that
-** cannot be written ends the run (status 1) after its message. */
+/* Writes the latest line file and the target line file (only with a
+** target), and returns the dates of the graph phase. A file that cannot be
+** written ends the run (status 1) after its message. */
 GraphDates write_graph_data(const DrillConditions &c, const RecordStats &st,
                             std::time_t now_time, const GraphFiles &files);

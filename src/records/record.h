@@ -5,6 +5,8 @@
 #pragma once
 
 #include <ctime>
+#include <deque>
+#include <map>
 #include <string>
 
 /* 2000-01-01 00:00:00 at UTC+9 in calendar seconds: record seconds count from it. */
@@ -47,8 +49,55 @@ std::string format_record_line(const PracticeRecord &r);
 ** or 1 after telling the learner and showing the line so it can be kept. */
 int add_record(const std::string &rec_file, const PracticeRecord &r);
 
-/* Reads rec_file into *st. Returns 0, or -1 when the file cannot be opened. */
+/* Sums for the least-squares line y = p + q * u through points (u, y), where
+** u is the record second of a practice less that of the first practice. */
+struct FitSums {
+    long long n = 0;
+    long double su = 0.0L, suu = 0.0L, sy = 0.0L, syy = 0.0L, suy = 0.0L;
+};
+
+void fit_sums_add(FitSums *s, long double u, long double y);
+
+/* The line of the sums; false when it has no slope (fewer than two dates,
+** all dates alike, or all values alike but for rounding). */
+bool fit_sums_line(const FitSums &s, double *p, double *q);
+
+/* What the graphs take from the record, of one time column (10 or 11). */
+struct RecordTimes {
+    std::map<float, long long> counts; /* practices per time: one entry per distinct time */
+    std::deque<float> latest;          /* the times of the latest practices, oldest first */
+    FitSums line;                      /* time against date */
+    FitSums log_line;                  /* log10(time) against date, positive times only */
+};
+
+/* What one pass over the record is to collect besides the statistics. */
+struct RecordWants {
+    int time_column = 0;    /* 10 or 11: fill RecordTimes from that column; 0: no times */
+    size_t keep_latest = 0; /* how many of the latest times to keep */
+    std::string copy;       /* the record copy to write (its lines only), "" for none */
+};
+
+/* One read of the record. Lines that do not have the record line's form
+** (garbage, NUL blocks, a line cut short) take no part in anything and are
+** counted in `skipped`. */
+struct RecordRead {
+    RecordStats st;
+    RecordTimes times;
+    long long skipped = 0;
+};
+
+/* Reads rec_file once, in blocks, into *out (memory stays the same whatever
+** the file's size). Returns 0, or -1 when the file cannot be opened. A copy
+** that cannot be written ends the run (status 1) after its message. */
+int read_record(const std::string &rec_file, const RecordWants &want, RecordRead *out);
+
+/* Reads rec_file into *st (read_record without times or copy). Returns 0, or
+** -1 when the file cannot be opened. */
 int read_record_stats(const std::string &rec_file, RecordStats *st);
+
+/* Tells the learner, in one line, how many lines of rec_file were skipped;
+** nothing when `skipped` is 0. Returns whether it printed. */
+bool report_skipped_lines(const std::string &rec_file, long long skipped);
 
 /* "%02d/%02d/%02d" (year - 2000, month, day) of a calendar time, local time. */
 std::string date_string(std::time_t t);

@@ -15,3 +15,7 @@ extern const char *const CELL_PINK;
 ** as typed and cannot change the page around it. */
 std::string html_escape(const std::string &text);
 
+/* A relative link (file names joined by "/") for an href: characters that
+** would end or change it are percent-encoded; other text, also non-ASCII,
+** is kept, and the page's encoding names it. */
+std::string html_link(const std::string &relative);

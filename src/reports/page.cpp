@@ -4,29 +4,167 @@
 #include "reports/page.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "console/console.h"
 #include "console/textfile.h"
+#include "graphs/gp_script.h"
 #include "platform/platform.h"
+#include "records/graph_data.h"
+#include "reports/exam_section.h"
+#include "reports/html.h"
 
 std::string page_name(const std::string &name, int kyuu, const std::string &yymm)
 {
     return name + "_" + std::to_string(kyuu) + "_" + yymm + ".htm";
 }
 
-/* Appends the whole of `piece` to the open page; false when it cannot be opened. */
-static bool append_piece(TextFile &page, const std::string &piece)
+/* Appends the whole of `piece` to the open page, with `after_table` after
+** the line that ends the table; false when it cannot be opened. */
+static bool append_piece(TextFile &page, const std::string &piece,
+                         const std::string &after_table = "")
 {
+    TextFile in(piece, "rb");
+    if (!in.is_open()) return false;
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, in.fp())) > 0) text.append(buf, n);
+    const std::string end = "</table>\n";
+    const size_t at = text.find(end);
+    if (!after_table.empty() && at != std::string::npos && (at == 0 || text[at - 1] == '\n'))
+        text.insert(at + end.size(), after_table);
+    page.write(text);
+    return true;
+}
+
+/* ---- The graphs below the table ---- */
+
+/* The line shown for a graph whose SVG file gnuplot did not write. */
+static const char *const SVG_MISSING = "gnuplotがこのグラフのSVGファイルを書き出せませんでした。";
+
+/* A graph of the page: its SVG file beside the page, its alternative text,
+** and the line that the page shows instead when the file is not there. */
+struct PageGraph {
+    std::string file;
+    std::string alt;
+    std::string missing;
+};
+
+/* Whether gnuplot finished the SVG file: it ends with the closing tag. */
+static bool svg_complete(const std::string &path)
+{
+    TextFile f(path, "rb");
+    if (!f.is_open()) return false;
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f.fp())) > 0) text.append(buf, n);
+    const size_t end = text.find_last_not_of(" \r\n\t");
+    return end != std::string::npos && end >= 5 && text.compare(end - 5, 6, "</svg>") == 0;
+}
+
+/* One section of graphs: a heading, then each graph as an image that links
+** to its file, or the one line that says why it is missing. */
+static std::string graph_section(const std::string &heading, const std::vector<PageGraph> &graphs)
+{
+    std::string s = "<h4><center>" + html_escape(heading) + "</center></h4>\n";
+    for (const PageGraph &g : graphs) {
+        if (svg_complete(g.file)) {
+            const std::string href = html_escape(html_link(g.file));
+            s += "<p><center><a href=\"" + href + "\"><img src=\"" + href + "\" alt=\"" +
+                 html_escape(g.alt) +
+                 "\" width=\"1024\" height=\"768\" style=\"max-width:100%; height:auto\"></a>"
+                 "</center></p>\n";
+        } else {
+            s += "<p><center>" + html_escape(g.missing) + "</center></p>\n";
+        }
+    }
+    return s;
+}
+
+/* Practices of a category of the grade from its status file; -1 when it has none. */
+static int category_practices(const std::string &name, int kyuu, char category)
+{
+    TextFile f("recdat" PLAT_SEP + name + "_" + std::to_string(kyuu) + "_" + category +
+                   "_renrec.txt",
+               "r");
+    if (!f.is_open()) return -1;
+    std::string line;
+    for (int i = 0; i < 5 && f.read_line(line); i++) {
+    }
+    return std::atoi(line.c_str());
+}
+
+/* The graphs of the grade: the sum of its categories, then each category's
+** trend graph and histogram. */
+static std::string page_graphs(const std::string &name, int kyuu)
+{
+    static const struct {
+        char letter;
+        const char *word;
+    } CATEGORIES[] = {{'m', "見取り算"}, {'k', "掛算"}, {'w', "割算"}};
+    const int n = kyuu == 9 ? 2 : 3;
+    bool all_fitted = true;
+    for (int i = 0; i < n; i++)
+        all_fitted =
+            all_fitted && plat_file_exists(graph_files(name, kyuu, CATEGORIES[i].letter).fit);
+    const std::string none = SVG_MISSING;
+
+    std::string s = "<br>\n";
+    s += graph_section(
+        "種目の和",
+        {{graph_svg_name(kyuu, 0, "sum"), "近似曲線の和による所要時間の推移",
+          all_fitted ? none
+                     : "種目の和のグラフは、どの種目も練習開始から7日以上、20回以上練習すると描か"
+                       "れます。"}});
+    for (int i = 0; i < n; i++) {
+        const std::string word = CATEGORIES[i].word;
+        const int practices = category_practices(name, kyuu, CATEGORIES[i].letter);
+        if (practices < 0) {
+            s += graph_section(word, {{"", "", word + "はまだ練習していません。"}});
+            continue;
+        }
+        const std::string hist_missing =
+            practices <= 3 ? "ヒストグラムは練習4回目から描かれます。"
+                           : "ヒストグラムは表示しない設定か、gnuplotがSVGファイルを書き出せません"
+                             "でした。";
+        s += graph_section(word, {{graph_svg_name(kyuu, CATEGORIES[i].letter, "henka"),
+                                   word + "の所要時間の推移", none},
+                                  {graph_svg_name(kyuu, CATEGORIES[i].letter, "hist"),
+                                   word + "のヒストグラム", hist_missing}});
+    }
+    return s;
+}
+
+/* The figures of the mock examinations when the learner has sat the
+** grade's examination (their piece is there), or "". Returns false when the
+** piece is there but cannot be read. */
+static bool exam_section(const std::string &piece, std::string *text)
+{
+    text->clear();
+    if (!plat_file_exists(piece)) return true;
     TextFile in(piece, "rb");
     if (!in.is_open()) return false;
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, in.fp())) > 0) page.write(std::string(buf, n));
+    while ((n = std::fread(buf, 1, sizeof buf, in.fp())) > 0) text->append(buf, n);
     return true;
 }
 
 int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
 {
+    const std::string exam_piece = "recdat" PLAT_SEP + exam_section_file(name, kyuu);
+    std::string exam;
+    if (!exam_section(exam_piece, &exam)) {
+        report_unopenable(exam_piece);
+        return 1;
+    }
+    if (!exam.empty())
+        exam = graph_section("試験", {{graph_svg_name(kyuu, 0, "exam"), "試験の得点の推移",
+                                       SVG_MISSING}}) +
+               exam;
     const std::string page_path = page_name(name, kyuu, yymm);
     TextFile page(page_path, "wb");
     if (!page.is_open()) {
@@ -38,7 +176,8 @@ int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
     const std::string pieces[4] = {recdat + name + "_head.txt", recdat + name + grade + "_body.txt",
                                    recdat + name + grade + "_leg.txt", recdat + name + "_foot.txt"};
     for (const std::string &piece : pieces) {
-        if (!append_piece(page, piece)) {
+        const std::string after = piece == pieces[3] ? page_graphs(name, kyuu) + exam : "";
+        if (!append_piece(page, piece, after)) {
             page.close();
             report_unopenable(piece);
             return 1;

@@ -10,7 +10,10 @@
 std::string page_name(const std::string &name, int kyuu, const std::string &yymm);
 
 /* Writes the page from recdat/<name>_head.txt, <name>_<kyuu>_body.txt,
-** <name>_<kyuu>_leg.txt and <name>_foot.txt, each copied unchanged. Returns 0,
+** <name>_<kyuu>_leg.txt and <name>_foot.txt, each copied unchanged; after the
+** foot's line that ends the table come the graphs of the grade (the SVG files
+** of the folder, each with its alternative text, or one line that says why
+** it is missing). Returns 0,
 ** or 1 after a file could not be opened (reported, Enter waited); the page is
 ** then left as far as it got. */
 int cat_htm(const std::string &name, int kyuu, const std::string &yymm);

@@ -77,14 +77,51 @@ static void read_int(const std::string &rest, int *field)
     if (read_int_value(rest, &v)) *field = v;
 }
 
-/* Writes the cells of one summary file in the order of its lines. */
-static void write_row_cells(FILE *out, TextFile &mip, RecListValues *v)
+/* The learner's latest summary page for the summary file `mip_path`
+** (<folder>/recdat/<name>_<kyuu>.mip): the newest <name>_<kyuu>_<yymm>.htm of
+** <folder>, as a link from the current folder (dat); "" when there is none. */
+static std::string latest_page_link(const std::string &mip_path)
+{
+    const size_t file_at = mip_path.rfind(PLAT_SEP[0]);
+    if (file_at == std::string::npos) return "";
+    const std::string recdat = mip_path.substr(0, file_at);
+    const size_t folder_end = recdat.rfind(PLAT_SEP[0]);
+    if (folder_end == std::string::npos || recdat.compare(folder_end + 1, 7, "recdat") != 0 ||
+        recdat.size() != folder_end + 7)
+        return ""; /* not a learner's summary file */
+    const std::string folder = recdat.substr(0, folder_end);
+    const std::string stem = mip_path.substr(file_at + 1, mip_path.size() - file_at - 5) + "_";
+    std::vector<std::string> pages;
+    int err = 0;
+    if (plat_list_files(folder, ".htm", pages, &err) != 0) return "";
+    std::string newest;
+    for (const std::string &p : pages) {
+        const size_t at = p.rfind(PLAT_SEP[0]);
+        if (at == std::string::npos || p.compare(0, at, folder) != 0)
+            continue; /* not in a subfolder */
+        const std::string file = p.substr(at + 1);
+        const bool named = file.size() == stem.size() + 8 &&
+                           file.compare(0, stem.size(), stem) == 0 &&
+                           file.find_first_not_of("0123456789", stem.size()) == stem.size() + 4;
+        if (named && file > newest) newest = file; /* yymm: later months sort later */
+    }
+    if (newest.empty()) return "";
+    return folder.substr(folder.rfind(PLAT_SEP[0]) + 1) + "/" + newest;
+}
+
+/* Writes the cells of one summary file in the order of its lines; the name
+** links to `page` when there is one. */
+static void write_row_cells(FILE *out, TextFile &mip, RecListValues *v, const std::string &page)
 {
     std::string line, rest;
     while (mip.read_line(line)) {
         if (begins_with(line, "name:", &rest)) {
             read_word(rest, &v->name);
-            std::fprintf(out, "\t<td>%s</td>\n", html_escape(v->name).c_str());
+            if (page.empty())
+                std::fprintf(out, "\t<td>%s</td>\n", html_escape(v->name).c_str());
+            else
+                std::fprintf(out, "\t<td><a href=\"%s\">%s</a></td>\n",
+                             html_escape(html_link(page)).c_str(), html_escape(v->name).c_str());
         }
         if (begins_with(line, "kyuu:", &rest)) {
             read_int(rest, &v->kyuu);
@@ -178,7 +215,7 @@ int mk_rec_list()
         TextFile mip(path, "r");
         if (!mip.is_open()) continue; /* gone since the listing: no row */
         std::fprintf(out, "<tr align=center>\n");
-        write_row_cells(out, mip, &v);
+        write_row_cells(out, mip, &v, latest_page_link(path));
         std::fprintf(out, "</tr>\n");
     }
     if (count == 0) {

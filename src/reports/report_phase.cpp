@@ -1,6 +1,6 @@
 /*
 ** The reports of a graded run, in their order: summary, fit history, legend,
-** category sum graph, and the summary page opened in the browser.
+** category sum graph, mock examinations, and the summary page opened in the browser.
 */
 #include "reports/report_phase.h"
 
@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "records/fit_params.h"
 #include "records/record.h"
+#include "reports/exam_section.h"
 #include "reports/legend.h"
 #include "reports/opener.h"
 #include "reports/page.h"
@@ -73,6 +74,8 @@ void report_phase(const DrillConditions &c, const std::string &name, const Recor
         add_fit_his(name, c.kyuu, c.category, fp, T_BASE, st.t_ed);
     mk_leg(name, c.kyuu);
     if (sum_type == 1 || sum_type == 2) sum_graph(c, name, fp, sum_type);
+    std::string exam_text;
+    if (exam_report(c, name, &exam_text) != 0) end_run(1);
 
     if (cat_htm(name, c.kyuu, dates.yymm) != 0) {
         std::printf("cat_htm()で実行エラーが起きました。\n");
@@ -80,5 +83,5 @@ void report_phase(const DrillConditions &c, const std::string &name, const Recor
         con_wait();
         end_run(1);
     }
-    open_summary_page(name, c.kyuu, dates.yymm, console_summary(c, name));
+    open_summary_page(name, c.kyuu, dates.yymm, console_summary(c, name) + exam_text);
 }

@@ -11,7 +11,9 @@
 
 #include "console/console.h"
 #include "console/textfile.h"
+#include "graphs/gp_run.h"
 #include "graphs/gp_script.h"
+#include "graphs/gp_text.h"
 #include "platform/platform.h"
 #include "records/record.h"
 #include "settings/conditions.h"
@@ -52,19 +54,19 @@ static bool write_pair(const std::string &path, double v1, const std::string &d1
 }
 
 /* Labels 2 to 5: counts, latest, best and target times with their sums. */
-static void write_sum_labels(FILE *fp, int kyuu, const FitBlock *b[3], const double best[3],
+static void write_sum_labels(std::string &fp, int kyuu, const FitBlock *b[3], const double best[3],
                              const float trg[3], float days)
 {
     const int n = kyuu == 9 ? 2 : 3;
     long long count = 0; /* counts come from saved files: no overflow */
     for (int i = 0; i < n; i++) count += b[i]->rec_line;
     if (n == 2)
-        std::fprintf(fp, "set label 2 '総練習回数:%d+%d=%lld回/%.1lf日' at screen 0.05, 0.95\n",
-                     b[0]->rec_line, b[1]->rec_line, count, static_cast<double>(days));
+        gp_appendf(fp, "set label 2 '総練習回数:%d+%d=%lld回/%.1lf日' at screen 0.05, 0.95\n",
+                   b[0]->rec_line, b[1]->rec_line, count, static_cast<double>(days));
     else
-        std::fprintf(fp, "set label 2 '総練習回数:%d+%d+%d=%lld回/%.1lf日' at screen 0.05, 0.95\n",
-                     b[0]->rec_line, b[1]->rec_line, b[2]->rec_line, count,
-                     static_cast<double>(days));
+        gp_appendf(fp, "set label 2 '総練習回数:%d+%d+%d=%lld回/%.1lf日' at screen 0.05, 0.95\n",
+                   b[0]->rec_line, b[1]->rec_line, b[2]->rec_line, count,
+                   static_cast<double>(days));
 
     static const char *const HEADS[3] = {
         "set label 3 '所要時間　　　　　今回: ", "set label 4 '所要時間　最短時間の和: ",
@@ -72,7 +74,7 @@ static void write_sum_labels(FILE *fp, int kyuu, const FitBlock *b[3], const dou
     static const char *const TAILS[3] = {"' at screen 0.06, 0.92\n", "' at screen 0.06, 0.89\n",
                                          "' at screen 0.06, 0.86\n"};
     for (int row = 0; row < 3; row++) {
-        std::fprintf(fp, "%s", HEADS[row]);
+        gp_appendf(fp, "%s", HEADS[row]);
         double sum = 0.0;
         for (int i = 0; i < n; i++) {
             double v = row == 0 ? b[i]->dur : row == 1 ? best[i] : trg[i];
@@ -80,14 +82,14 @@ static void write_sum_labels(FILE *fp, int kyuu, const FitBlock *b[3], const dou
             int q;
             double r;
             split_minutes(v, &q, &r);
-            std::fprintf(fp, "%s%02d''%04.1lf\"", i > 0 ? " + " : "", q, r);
+            gp_appendf(fp, "%s%02d''%04.1lf\"", i > 0 ? " + " : "", q, r);
         }
         if (row == 2) sum = static_cast<double>(trg[0] + trg[1] + trg[2]);
         int q;
         double r;
         split_minutes(sum, &q, &r);
-        std::fprintf(fp, " = %02d''%02.0lf\"", q, r);
-        std::fprintf(fp, "%s", TAILS[row]);
+        gp_appendf(fp, " = %02d''%02.0lf\"", q, r);
+        gp_appendf(fp, "%s", TAILS[row]);
     }
 }
 
@@ -147,6 +149,37 @@ static std::vector<std::string> plot_elements(int sum_type, int kyuu, bool measu
     return e;
 }
 
+/* The final pass on the text terminal: title and labels above the frame,
+** the horizontal range widened a little, so that no point lies on the frame. */
+static std::string text_version(const std::string &labels, const std::string &plot, float x_lo,
+                                float x_hi, int kyuu)
+{
+    std::vector<GpText> texts = {{"近似曲線の和による所要時間の推移", ""}};
+    int label = 0;
+    for (size_t at = 0; at < labels.size(); label++) {
+        const size_t nl = labels.find('\n', at);
+        const std::string text = gp_label_text(labels.substr(at, nl - at));
+        if (label == 0) {
+            for (const GpText &t : gp_name_texts(text)) texts.push_back(t);
+        } else if (label == 1) {
+            texts.back().text += "  " + text; /* the counts beside the grade: a row for the key */
+        } else {
+            texts.push_back({text, ""});
+        }
+        at = nl == std::string::npos ? labels.size() : nl + 1;
+    }
+    std::vector<std::string> titles = {
+        "見取り算",   "見取り算目標値", "掛算",         "掛算目標値",         "最新練習の和",
+        "目標値の和", "最短時間の和",   "近似曲線の和", "最新練習の和の履歴", "最新練習日"};
+    if (kyuu != 9) titles.insert(titles.end(), {"割算", "割算目標値"});
+    const int key_cols = 0; /* the titles are padded: the key takes its columns */
+    std::string s = gp_text_layout(texts, "日時", gp_text_canvas(), key_cols);
+    gp_appendf(s, "set xlabel '%s'\n", gp_quote(gp_text_cells("所要時間[分]", key_cols)).c_str());
+    const double m = (static_cast<double>(x_hi) - x_lo) * 0.03;
+    gp_appendf(s, "set xrange [ %f : %f ]\n", x_lo - m, x_hi + m);
+    return s + gp_text_titles(plot, titles);
+}
+
 int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, FitParams fp,
                long t_base, const SumPass &pass)
 {
@@ -186,9 +219,11 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     std::fprintf(out, "set ydata time\n");
     std::fprintf(out, "set format y '%%y/%%m/%%d' # 表示フォーマット\n");
     std::fprintf(out, "set timefmt '%%y/%%m/%%d,%%H:%%M' # 読み取りフォーマット\n");
-    std::fprintf(out, "set label 1 'お名前:%s, %d級相当' at screen 0.05, 0.98 noenhanced\n",
-                 gp_quote(name).c_str(), kyuu);
-    write_sum_labels(out, kyuu, b, best, trg, days);
+    std::string labels;
+    gp_appendf(labels, "set label 1 'お名前:%s, %d級相当' at screen 0.05, 0.98 noenhanced\n",
+               gp_quote(name).c_str(), kyuu);
+    write_sum_labels(labels, kyuu, b, best, trg, days);
+    std::fprintf(out, "%s", labels.c_str());
     std::fprintf(out, "\n");
     std::fprintf(out, "unset mouse\n");
     std::fprintf(out, "set sample 10000\n");
@@ -245,9 +280,17 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     const std::vector<std::string> elements =
         plot_elements(sum_type, kyuu, measuring, gp_quote(gx),
                       plat_file_exists(his) ? gp_quote("." PLAT_SEP + his) : "");
-    std::fprintf(out, "p [%ld:%ld] \\\n", t_lo, t_hi);
+    std::string plot;
+    gp_appendf(plot, "p [%ld:%ld] \\\n", t_lo, t_hi);
     for (size_t i = 0; i < elements.size(); i++)
-        std::fprintf(out, "%s%s", elements[i].c_str(), i + 1 < elements.size() ? ", \\\n" : "\n");
+        plot += elements[i] + (i + 1 < elements.size() ? ", \\\n" : "\n");
+    if (measuring) {
+        std::fprintf(out, "%s", plot.c_str());
+    } else {
+        std::fprintf(out, "%s", gp_svg_output(graph_svg_name(kyuu, 0, "sum"), plot).c_str());
+        std::fprintf(out, "%s",
+                     gp_shown(text_version(labels, plot, x_lo, x_hi, kyuu), plot).c_str());
+    }
     if (measuring) {
         std::fprintf(out, "set xrange res\n");
         std::fprintf(out, "save set '%s'\n", gp_quote(range_file).c_str());

@@ -1,6 +1,6 @@
 /*
 ** The name-line commands, dispatched by the first character of tok1 in the
-** order m/k/w, d, c, e, r, anything else.
+** order m/k/w, d, c, e, r, s, anything else.
 */
 #include "run/commands.h"
 
@@ -154,6 +154,16 @@ static void cmd_remove(CommandContext &cx)
     end_with_closing(0);
 }
 
+/* s: sit the grade's mock examination (試験). */
+static void cmd_exam(CommandContext &cx)
+{
+    if (cx.us->kyuu == 0) {
+        std::printf("0級には試験がありません。\n\n");
+        end_with_closing(1);
+    }
+    cx.out->exam = 1;
+}
+
 /* Anything else: a new maximum value for a grade-0 drill. */
 static void cmd_new_max(CommandContext &cx)
 {
@@ -183,8 +193,8 @@ static const struct {
     const char *letters; /* first characters of tok1 that select it; nullptr: any */
     void (*exec)(CommandContext &);
 } COMMAND_TABLE[] = {
-    {"mkw", cmd_practise}, {"d", cmd_display}, {"c", cmd_change_grade},
-    {"e", cmd_edit},       {"r", cmd_remove},  {nullptr, cmd_new_max},
+    {"mkw", cmd_practise}, {"d", cmd_display}, {"c", cmd_change_grade}, {"e", cmd_edit},
+    {"r", cmd_remove},     {"s", cmd_exam},    {nullptr, cmd_new_max},
 };
 
 void dispatch_commands(NameLine &line, const UserSettings &us, TextFile &settings,

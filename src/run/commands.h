@@ -1,6 +1,6 @@
 /*
 ** The name-line commands: category, display only, grade change, target time,
-** edit, remove and the grade-0 maximum value.
+** edit, remove, mock examination and the grade-0 maximum value.
 */
 #pragma once
 
@@ -17,6 +17,7 @@ struct CommandResult {
     int disp_only = 0;
     int disp_days = 1; /* 1 means not given */
     int pending_max = 0; /* a confirmed new grade-0 maximum, 0 for none */
+    int exam = 0;        /* 1: sit the grade's mock examination */
 };
 
 /* Carries out the name line's command (or, for a name alone at grades 1..9,

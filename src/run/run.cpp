@@ -11,6 +11,7 @@
 #include "console/textfile.h"
 #include "desktop/desktop.h"
 #include "drill/drill.h"
+#include "exam/exam.h"
 #include "graphs/gp_run.h"
 #include "graphs/graph_phase.h"
 #include "platform/platform.h"
@@ -126,6 +127,15 @@ static std::time_t drill_and_record(const DrillConditions &c)
     return dr.end_time;
 }
 
+/* The mock examination instead of a drill; the run ends with it. */
+[[noreturn]] static void exam_phase(const RunState &rs, int kyuu, TextFile &settings)
+{
+    settings.close();
+    ExamEnd e = run_exam(kyuu, rs.name);
+    if (e == EXAM_WAITED) end_run(1);
+    end_with_closing(e == EXAM_RECORDED ? 0 : 1);
+}
+
 /* The learner's settings, the name-line command and the drill conditions;
 ** commands that end the run end it here. */
 static DrillConditions settle_conditions(RunState &rs)
@@ -138,6 +148,7 @@ static DrillConditions settle_conditions(RunState &rs)
 
     CommandResult cmd;
     dispatch_commands(rs.line, us, settings, settings_path, &cmd);
+    if (cmd.exam) exam_phase(rs, us.kyuu, settings);
 
     DrillConditions cond;
     cond.kyuu = us.kyuu;
@@ -155,13 +166,16 @@ static DrillConditions settle_conditions(RunState &rs)
 ** `now_time` is the end of the drill just recorded (0 in a display-only run). */
 [[noreturn]] static void statistics_phase(RunState &rs, DrillConditions &cond, std::time_t now_time)
 {
-    RecordStats st;
-    if (read_record_stats(cond.rec_file, &st) != 0) {
+    RecordRead rec;
+    const RecordWants want = cond.use_gp ? graph_wants(cond, rs.name) : RecordWants();
+    if (read_record(cond.rec_file, want, &rec) != 0) {
         std::printf("\"%s\"さんはこの設定で一度も練習していないので表示できません。\n\n",
                     rs.name.c_str());
         std::printf("プログラムを終了します。\n");
         pause_and_exit();
     }
+    if (report_skipped_lines(cond.rec_file, rec.skipped)) rs.wait_at_end = 1;
+    const RecordStats &st = rec.st;
     if (cond.disp_only) now_time = st.t_ed + T_BASE;
 
     if (!cond.use_gp || st.rec_line < 1) {
@@ -177,7 +191,7 @@ static DrillConditions settle_conditions(RunState &rs)
         finish_run(rs, true);
     }
     GraphDates dates;
-    graph_phase(cond, rs.name, st, now_time, &rs.wait_at_end, &dates);
+    graph_phase(cond, rs.name, rec, now_time, &rs.wait_at_end, &dates);
     if (cond.kyuu >= 1 && cond.kyuu <= 9) {
         if (cond.disp_days == 1) cond.disp_days = 30; /* the sum graph looks a month ahead */
         report_phase(cond, rs.name, st, dates, &rs.wait_at_end);

@@ -232,4 +232,64 @@ TEST(JudgeEntry, OtherProblemsCompareTheInteger)
     expect_judged(conditions(0, 1, 2), two_terms(0, 0), 0, {{"abc", true, ""}, {"", true, ""}});
 }
 
+// The examination's judgement: the drill's verdict without a word, except
+// that a line the written-form checks reject is wrong even when it reads as
+// the answer (a rejected line reads as 0).
+TEST(JudgeEntrySilently, VerdictWithoutAWord)
+{
+    const struct {
+        DrillConditions c;
+        Problem p;
+        int i;
+        const char *line;
+        bool correct;
+    } cases[] = {
+        {conditions(3, 4, 2), two_terms(2, 56088, rule_of(-4, -1, 0, 0)), 2, "0.56", true},
+        {conditions(3, 4, 2), two_terms(2, 56088, rule_of(-4, -1, 0, 0)), 2, "0.561", false},
+        {conditions(3, 4, 2), two_terms(2, 540125, rule_of(0, -1, 0, 0)), 14, "\\54,012.5", false},
+        {conditions(5, 4, 2), two_terms(2, 123456), 12, "\\123,456", true},
+        {conditions(5, 4, 2), two_terms(2, 123456), 12, "123,456", false},
+        {conditions(5, 4, 2), two_terms(2, 123456), 2, "123456", false},
+        {conditions(5, 4, 2), two_terms(2, 0), 2, "0", true},
+        {conditions(5, 4, 2), two_terms(2, 0), 2, "abc", false},
+        {conditions(5, 4, 2), two_terms(2, 0), 2, "0,0", false},
+        {conditions(0, 1, 2), two_terms(0, 12), 0, "12.9", true},
+    };
+    for (const auto &jc : cases) {
+        bool correct = !jc.correct;
+        std::string out =
+            captured([&] { correct = judge_entry_silently(jc.c, jc.p, jc.i, jc.line); });
+        EXPECT_EQ(correct, jc.correct) << jc.line;
+        EXPECT_EQ(out, "") << jc.line;
+    }
+    // the drill's judgement still speaks afterwards
+    std::string out =
+        captured([&] { judge_entry(conditions(5, 4, 2), two_terms(2, 123456), 12, "123,456"); });
+    EXPECT_EQ(out, NEED_YEN);
+}
+
+TEST(PrintWrittenAnswer, TheGradesWrittenForm)
+{
+    const struct {
+        DrillConditions c;
+        Problem p;
+        int i;
+        const char *written;
+    } cases[] = {
+        {conditions(3, 4, 2), two_terms(2, 56088, rule_of(-4, -1, 0, 0)), 2, "0.56"},
+        {conditions(3, 4, 2), two_terms(2, 150, rule_of(-1, -1, 0, 0)), 0, "1.5"},
+        {conditions(3, 4, 2), two_terms(2, 699678, rule_of(0, 0, 0, 0)), 3, "699,678"},
+        {conditions(3, 4, 2), two_terms(2, 540125, rule_of(0, -1, 0, 0)), 14, PLAT_YEN "54,013"},
+        {conditions(3, 8, 2), two_terms(3, 1235, rule_of(-6, -3, -3, 1)), 4, "1.24"},
+        {conditions(3, 8, 2), two_terms(3, 123, rule_of(-4, -3, -1, 0)), 6, "12.3"},
+        {conditions(5, 4, 2), two_terms(2, 123456), 12, PLAT_YEN "123,456"},
+        {conditions(5, 4, 2), two_terms(2, 123456), 2, "123,456"},
+        {conditions(0, 1, 2), two_terms(0, 12345), 0, "12345"},
+    };
+    for (const auto &wc : cases) {
+        std::string out = captured([&] { print_written_answer(wc.c, wc.p, wc.i); });
+        EXPECT_EQ(out, wc.written);
+    }
+}
+
 } // namespace

@@ -233,7 +233,7 @@ TEST(Faults, GraphAndReportFilesThatCannotBeWrittenAreReported)
     } cases[] = {
         {"taro_5m_nowd.txt", 1}, {"taro_5_m_renrec.txt", 1}, {"taro_5_henka.dem", 1},
         {"taro_5m_hist.txt", 0}, {"taro_5_leg.txt", 1},      {"taro_head.txt", 1},
-        {"taro_5_2401.htm", 1},
+        {"taro_5_2401.htm", 1},  {"taro_5m_rec.txt", 1},
     };
     for (const Case &c : cases) {
         Install inst;

@@ -7,6 +7,7 @@
 // 5-7 the display days typed on the name line), then the name and the record
 // file separated by a NUL byte.
 #include "fuzz_util.h"
+#include "graphs/graph_phase.h"
 #include "graphs/histogram.h"
 #include "graphs/trend.h"
 #include "records/fit_params.h"
@@ -50,8 +51,9 @@ static std::string graph_scripts(uint8_t flags, const std::string &name, const s
     DrillConditions c = conditions(flags);
     c.rec_file = form_rec_file(c, name);
     fuzz::write_file(c.rec_file, record);
-    RecordStats st;
-    FUZZ_CHECK(read_record_stats(c.rec_file, &st) == 0);
+    RecordRead rec;
+    FUZZ_CHECK(read_record(c.rec_file, graph_wants(c, name), &rec) == 0);
+    const RecordStats &st = rec.st;
     if (st.rec_line < 1) return ""; /* the run ends before the graph phase */
     const std::time_t now_time = static_cast<std::time_t>(st.t_ed) + T_BASE;
     const int fit_modes[4] = {0, 1, -1, 1};
@@ -64,20 +66,20 @@ static std::string graph_scripts(uint8_t flags, const std::string &name, const s
         FitParams fp;
         fp.cd_a = -1.0e6; /* a pre-fit line as gnuplot saves it */
         fp.cd_b = st.t_st;
+        fp.start = fit_start_values(rec.times, st.t_st);
         std::string l1, l2;
         mk_henka_dem(c, name, fp, fit_mode, st, dates, files, "henka.dem", &l1, &l2);
         scripts += fuzz::read_file("henka.dem");
         if (st.rec_line <= 3) return;
         const float scale = c.zenmon_time ? static_cast<float>(c.mondai_num) : 1.0f;
         HistRange range;
-        if (mk_hist_data(st.rec_line, c.bunkatsu_kaisuu, c.hashira_num, c.zenmon_time,
-                         scale * st.best_time, scale * st.worst_time, c.target_time, c.rec_file,
-                         &range, files.hist) != 0)
+        if (mk_hist_data(st.rec_line, c.bunkatsu_kaisuu, c.hashira_num, scale * st.best_time,
+                         scale * st.worst_time, c.target_time, rec.times, &range, files.hist) != 0)
             return;
         mk_hist_markers(scale * st.last_time, c.target_time, st.rec_line, files.now, files.trg);
         mk_hist_dem(st.rec_line, c.bunkatsu_kaisuu, c.target_time, range, c.zenmon_time,
                     c.bunkatsu_disp, c.graph_wait, l1, l2, files.hist, files.now, files.trg,
-                    "hist.dem");
+                    "hist.dem", "hist.svg");
         scripts += fuzz::read_file("hist.dem");
     });
     FUZZ_CHECK(status == -1);

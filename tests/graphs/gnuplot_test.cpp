@@ -29,10 +29,12 @@ class RealGnuplot : public UserFolder
     Outcome phase(const DrillConditions &c, const std::vector<Practice> &ps)
     {
         spit(c.rec_file, record_text(ps, c.mondai_num));
-        EXPECT_EQ(read_record_stats(c.rec_file, &st), 0);
+        RecordRead rec;
+        EXPECT_EQ(read_record(c.rec_file, graph_wants(c, "taro"), &rec), 0);
+        st = rec.st;
         int wait = 0;
         GraphDates dates;
-        return run_captured([&] { graph_phase(c, "taro", st, st.t_ed + T_BASE, &wait, &dates); });
+        return run_captured([&] { graph_phase(c, "taro", rec, st.t_ed + T_BASE, &wait, &dates); });
     }
     RecordStats st;
 };

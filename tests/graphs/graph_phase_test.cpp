@@ -18,11 +18,11 @@ class GraphPhase : public UserFolder
     Outcome run(DrillConditions c, int n, double days)
     {
         spit(c.rec_file, record_text(improving(n, days)));
-        RecordStats st;
-        EXPECT_EQ(read_record_stats(c.rec_file, &st), 0);
+        RecordRead rec;
+        EXPECT_EQ(read_record(c.rec_file, graph_wants(c, "taro"), &rec), 0);
         wait_at_end = 0;
         return run_captured(
-            [&] { graph_phase(c, "taro", st, st.t_ed + T_BASE, &wait_at_end, &dates); });
+            [&] { graph_phase(c, "taro", rec, rec.st.t_ed + T_BASE, &wait_at_end, &dates); });
     }
     int wait_at_end = 0;
     GraphDates dates;

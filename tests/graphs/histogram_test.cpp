@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "graph_fixture.h"
+#include "window_script.h"
 
 using namespace graph_test;
 
@@ -24,6 +25,17 @@ std::string times(const std::vector<double> &ts)
     std::vector<Practice> ps;
     for (size_t i = 0; i < ts.size(); i++) ps.push_back({DEC17 + 86400L * long(i), 0, ts[i]});
     return record_text(ps);
+}
+
+// The times of a record as its one read keeps them for the histogram (groups of 10).
+RecordTimes kept(const std::string &path, int zenmon)
+{
+    RecordWants w;
+    w.time_column = zenmon ? 11 : 10;
+    w.keep_latest = 30;
+    RecordRead r;
+    EXPECT_EQ(read_record(path, w, &r), 0);
+    return r.times;
 }
 
 TEST_F(Histogram, BarsOfTheWorkedExamples)
@@ -52,8 +64,8 @@ TEST_F(Histogram, BarsOfTheWorkedExamples)
     for (const Case &k : cases) {
         HistRange r;
         const int zenmon = k.low >= 100.0f ? 1 : 0;
-        ASSERT_EQ(mk_hist_data(4, 10, k.hashira, zenmon, k.low, k.high, k.target, "rec.txt", &r,
-                               "hist.txt"),
+        ASSERT_EQ(mk_hist_data(4, 10, k.hashira, k.low, k.high, k.target, kept("rec.txt", zenmon),
+                               &r, "hist.txt"),
                   0);
         EXPECT_EQ(slurp("hist.txt"), k.block) << k.hashira;
         EXPECT_DOUBLE_EQ(r.hist_lo, k.lo) << k.hashira;
@@ -68,7 +80,8 @@ TEST_F(Histogram, EqualTimesGiveOneNarrowBar)
     // all times and the target alike: the bar width would truncate to 0
     spit("rec.txt", times({10.00, 10.00, 10.00, 10.00}));
     HistRange r;
-    ASSERT_EQ(mk_hist_data(4, 10, 10.0f, 0, 10.0f, 10.0f, 10.0f, "rec.txt", &r, "hist.txt"), 0);
+    ASSERT_EQ(mk_hist_data(4, 10, 10.0f, 10.0f, 10.0f, 10.0f, kept("rec.txt", 0), &r, "hist.txt"),
+              0);
     EXPECT_EQ(slurp("hist.txt"), "10.00\t4\n\n");
     EXPECT_DOUBLE_EQ(r.hist_lo, 9.99);
     EXPECT_DOUBLE_EQ(r.hist_hi, 10.01);
@@ -80,10 +93,10 @@ TEST_F(Histogram, OutlandishTimesAndBarCounts)
     // billion seconds (the short times lie below the first bar of 5e8 s)
     spit("rec.txt", times({10.0, 12.0, NAN, 1e12}));
     HistRange r;
-    ASSERT_EQ(mk_hist_data(4, 10, 3.0f, 0, 10.0f, 1e12f, 0.0f, "rec.txt", &r, "hist.txt"), 0);
+    ASSERT_EQ(mk_hist_data(4, 10, 3.0f, 10.0f, 1e12f, 0.0f, kept("rec.txt", 0), &r, "hist.txt"), 0);
     EXPECT_EQ(slurp("hist.txt"), "500000000.00\t0\n1000000000.00\t1\n\n");
     // bars asked for by the million: 10000 at the most
-    ASSERT_EQ(mk_hist_data(4, 10, 1e6f, 0, 10.0f, 1e12f, 0.0f, "rec.txt", &r, "hist.txt"), 0);
+    ASSERT_EQ(mk_hist_data(4, 10, 1e6f, 10.0f, 1e12f, 0.0f, kept("rec.txt", 0), &r, "hist.txt"), 0);
     const std::string text = slurp("hist.txt");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10000 + 1);
 }
@@ -109,14 +122,17 @@ TEST_F(Histogram, ThreeLatestGroupsOnceThereAreEnough)
         return s + "\n";
     };
     HistRange r;
-    ASSERT_EQ(mk_hist_data(30, 10, 11.0f, 0, 10.0f, 20.0f, 0.0f, "rec.txt", &r, "hist.txt"), 0);
+    ASSERT_EQ(mk_hist_data(30, 10, 11.0f, 10.0f, 20.0f, 0.0f, kept("rec.txt", 0), &r, "hist.txt"),
+              0);
     EXPECT_EQ(slurp("hist.txt"),
               block(9, 1, 10, 10) + block(0, 0, 0, 10) + block(0, 0, 10, 0) + block(9, 1, 0, 0));
     EXPECT_EQ(r.ymax_all, 11);
     EXPECT_EQ(r.ymax_split, 11);
 
     // one practice short of three groups: block 0 only
-    ASSERT_EQ(mk_hist_data(29, 10, 11.0f, 0, 10.0f, 20.0f, 0.0f, "rec.txt", &r, "hist.txt"), 0);
+    spit("rec.txt", times(std::vector<double>(ts.begin(), ts.end() - 1)));
+    ASSERT_EQ(mk_hist_data(29, 10, 11.0f, 10.0f, 20.0f, 0.0f, kept("rec.txt", 0), &r, "hist.txt"),
+              0);
     EXPECT_EQ(slurp("hist.txt"), block(9, 0, 10, 10));
 }
 
@@ -134,7 +150,7 @@ TEST_F(Histogram, MarkersAndAnUnwritableDataFile)
     HistRange r;
     int rc = 0;
     Outcome o = run_captured([&] {
-        rc = mk_hist_data(4, 10, 10.0f, 0, 10.0f, 13.0f, 0.0f, "rec.txt", &r, "no/hist.txt");
+        rc = mk_hist_data(4, 10, 10.0f, 10.0f, 13.0f, 0.0f, kept("rec.txt", 0), &r, "no/hist.txt");
     });
     EXPECT_EQ(rc, 1);
     EXPECT_EQ(o.status, -1);
@@ -147,8 +163,8 @@ class HistScript : public UserFolder
     std::string script(int rec_line, float target, HistRange r, int zenmon, int bunkatsu)
     {
         mk_hist_dem(rec_line, 10, target, r, zenmon, bunkatsu, -1, "set label 1 'L1'",
-                    "set label 2 'L2'\n", "h.txt", "n.txt", "t.txt", "hist.dem");
-        return slurp("hist.dem");
+                    "set label 2 'L2'\n", "h.txt", "n.txt", "t.txt", "hist.dem", "hist.svg");
+        return window_script(slurp("hist.dem"));
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "graph_fixture.h"
 #include "records/graph_data.h"
+#include "window_script.h"
 
 using namespace graph_test;
 
@@ -53,7 +54,7 @@ class TrendScript : public UserFolder
 
 TEST_F(TrendScript, BothFitsPerProblem)
 {
-    EXPECT_EQ(script(1),
+    EXPECT_EQ(window_script(script(1)),
               "set encoding utf8\n"
               "set termoption noenhanced\n"
               "set size 1.0,0.90\n"
@@ -98,7 +99,6 @@ TEST_F(TrendScript, BothFitsPerProblem)
               "'gxdat/taro_5m_nowd.txt' u 1:2 w l lt 1 lw 2 t '最新記録', "
               "'gxdat/taro_5m_trgd.txt' u 1:2 w l lt 2 lw 2 t '目標時間'\n"
               "set xrange restore\n"
-              "rep\n"
               "dur = 7.530000\n"
               "dur_min_rec = 7.480000\n"
               "rec_line = 25\n"

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "../graphs/graph_fixture.h"
+#include "records/record.h"
 
 using namespace graph_test;
 
@@ -137,6 +140,65 @@ TEST_F(FitFiles, HistoryWritesNothingWithoutBothSlopes)
     EXPECT_EQ(o.out,
               "\"recdat/taro_5m_fit_his.txt\"が開けませんでした。\n\n" + std::string(CLOSING_TEXT));
     EXPECT_EQ(o.status, 1);
+}
+
+} // namespace
+
+namespace
+{
+
+// The start values of the fits against an independent least-squares
+// computation (two passes, centred on the means, in double) of the same
+// record lines: ten years of daily practice, the dates near 1e9 seconds.
+// Slopes agree within 1e-9 relative, intercepts within 0.01 record seconds.
+TEST_F(FitFiles, StartValuesAreTheLeastSquaresLines)
+{
+    std::vector<Practice> ps;
+    for (int i = 0; i < 20000; i++) {
+        const double t = 8.0 + 20.0 * std::exp(-3.0 * i / 20000.0) + ((i * 37) % 201 - 100) / 100.0;
+        ps.push_back({DEC17 - 315360000L + i * 15768L, 0, std::round(t * 100.0) / 100.0});
+    }
+    spit("rec.txt", record_text(ps));
+    RecordWants w;
+    w.time_column = 10;
+    RecordRead r;
+    ASSERT_EQ(read_record("rec.txt", w, &r), 0);
+    const FitStart s = fit_start_values(r.times, r.st.t_st);
+
+    // date = slope * v + offset by least squares of v on the date
+    auto line = [&](bool log, double *slope, double *offset) {
+        double mx = 0, my = 0;
+        for (const Practice &p : ps) mx += p.sec, my += log ? std::log10(p.ichimon) : p.ichimon;
+        mx /= ps.size(), my /= ps.size();
+        double sxx = 0, sxy = 0;
+        for (const Practice &p : ps) {
+            const double v = log ? std::log10(p.ichimon) : p.ichimon;
+            sxx += (p.sec - mx) * (p.sec - mx), sxy += (p.sec - mx) * (v - my);
+        }
+        const double q = sxy / sxx;
+        *slope = 1.0 / q;
+        *offset = mx - my / q;
+    };
+    double a, b, c, d;
+    line(false, &a, &b);
+    line(true, &c, &d);
+    ASSERT_TRUE(s.line);
+    ASSERT_TRUE(s.log);
+    EXPECT_NEAR(s.a, a, 1e-9 * std::fabs(a));
+    EXPECT_NEAR(s.b, b, 0.01);
+    EXPECT_NEAR(s.c, c, 1e-9 * std::fabs(c));
+    EXPECT_NEAR(s.d, d, 0.01);
+
+    // one practice, or all at one time: no line, so the pre-fit starts as before
+    spit("rec.txt", record_text({ps[0]}));
+    ASSERT_EQ(read_record("rec.txt", w, &r), 0);
+    EXPECT_FALSE(fit_start_values(r.times, r.st.t_st).line);
+    for (Practice &p : ps) p.ichimon = 9.5;
+    spit("rec.txt", record_text(std::vector<Practice>(ps.begin(), ps.begin() + 50)));
+    ASSERT_EQ(read_record("rec.txt", w, &r), 0);
+    const FitStart flat = fit_start_values(r.times, r.st.t_st);
+    EXPECT_FALSE(flat.line);
+    EXPECT_FALSE(flat.log);
 }
 
 } // namespace

@@ -57,6 +57,11 @@ TEST_F(GraphData, ReferenceLinesAndRecordCopy)
     EXPECT_EQ(d.end_date, "26/12/19");
     EXPECT_EQ(slurp("gxdat/taro_5m_nowd.txt"), "85.00\t26/12/17\n85.00\t26/12/19\n");
     EXPECT_EQ(slurp("gxdat/taro_5m_trgd.txt"), "600.00\t26/12/17\n600.00\t26/12/19\n");
+    // the record copy comes from the one read of the record
+    RecordWants w;
+    w.copy = f.rec_copy;
+    RecordRead r;
+    ASSERT_EQ(read_record("taro_5m.txt", w, &r), 0);
     EXPECT_EQ(slurp("gxdat/taro_5m_rec.txt"), rec);
 
     // no target: no target line is written, an old one stays as it was
@@ -103,14 +108,35 @@ TEST_F(GraphData, FailuresEndTheRun)
               "\"gxdat/taro_5m_nowd.txt\"が開けませんでした。\n\n" + std::string(CLOSING_TEXT));
     EXPECT_EQ(o.status, 1);
 
-    // a record that cannot be copied: the copy's report and status 1 at once
-    std::filesystem::create_directories("gxdat");
-    DrillConditions dir = c;
-    dir.rec_file = "gxdat";
-    o = run_captured(
-        [&] { write_graph_data(dir, st, DEC17 + T_BASE, graph_files("taro", 5, 'm')); });
-    EXPECT_EQ(o.out, "\"copy gxdat gxdat/taro_5m_rec.txt\"で実行エラー21が起きました。\n");
+    // a record copy that cannot be written: its message, closing texts, status 1
+    RecordWants w;
+    w.copy = graph_files("taro", 5, 'm').rec_copy;
+    RecordRead r;
+    o = run_captured([&] { read_record("taro_5m.txt", w, &r); });
+    EXPECT_EQ(o.out,
+              "\"gxdat/taro_5m_rec.txt\"が開けませんでした。\n\n" + std::string(CLOSING_TEXT));
     EXPECT_EQ(o.status, 1);
+}
+
+// The copy holds the record's lines alone, each ended, whatever lies between
+// them; a record without practices leaves an earlier copy as it was.
+TEST_F(GraphData, RecordCopyHoldsOnlyWholeRecordLines)
+{
+    const std::string a = record_text({{DEC17, 0, 9.0}}), b = record_text({{DEC17 + 60, 1, 8.0}});
+    std::string cut = b.substr(0, b.size() - 1);
+    spit("taro_5m.txt", a + std::string(4096, '\0') + "\n" + "garbage\n" + a.substr(0, 20) + "\n" +
+                            cut + "\r\n" + cut);
+    RecordWants w;
+    w.copy = "gxdat/taro_5m_rec.txt";
+    RecordRead r;
+    ASSERT_EQ(read_record("taro_5m.txt", w, &r), 0);
+    EXPECT_EQ(slurp(w.copy), a + b + b); // a CRLF line and a last line without line end count
+    EXPECT_EQ(r.st.rec_line, 3);
+    EXPECT_EQ(r.skipped, 3);
+
+    spit("taro_5m.txt", "garbage\n");
+    ASSERT_EQ(read_record("taro_5m.txt", w, &r), 0);
+    EXPECT_EQ(slurp(w.copy), a + b + b);
 }
 
 } // namespace

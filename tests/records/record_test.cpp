@@ -5,7 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 
 namespace {
@@ -112,37 +115,118 @@ TEST_F(RecordFile, PeriodFlagTurnsAtOneWeek)
     }
 }
 
-TEST_F(RecordFile, UnreadableLineRepeatsThePreviousValuesAndStillCounts)
+// Lines that do not have the record line's form take no part in the
+// statistics and are counted; the practices around them keep their order.
+TEST_F(RecordFile, LinesNotOfTheRecordsFormAreSkippedAndCounted)
 {
-    write(line(100, 1, 9.0) + "\n" + "garbage\n");
-    RecordStats st;
-    ASSERT_EQ(read_record_stats(path, &st), 0);
-    EXPECT_EQ(st.rec_line, 3);
-    EXPECT_EQ(st.t_ed, 100);
-    EXPECT_EQ(st.cont_right_max, 0);
-    EXPECT_FLOAT_EQ(st.last_time, 9.0f);
+    const std::string good = line(100, 1, 9.0), later = line(200, 0, 8.0);
+    const std::string body = good.substr(0, good.size() - 1); // without its line end
+    struct Case {
+        const char *what;
+        std::string between;
+        long long skipped;
+    } cases[] = {
+        {"a blank line", "\n", 1},
+        {"garbage", "garbage\n", 1},
+        {"a half line, then the next append", good.substr(0, 30) + "\n", 1},
+        {"a time with one decimal", body.substr(0, body.size() - 1) + "\n", 1},
+        {"a field too many", body + " 7\n", 1},
+        {"a NUL block", std::string(100000, '\0') + "\n", 1},
+        {"NULs inside a line", body.substr(0, 10) + std::string(3, '\0') + body.substr(13) + "\n",
+         1},
+        {"a record second beyond 32 bits",
+         " 99999999999 26/12/17 09:30:15 99 99 3 10 5 0   8.00  80.00\n", 1},
+        {"times of no number", " 150 26/12/17 09:30:15 99 99 3 10 5 0    nan    inf\n", 1},
+        {"random bytes", std::string("\x93\xfa\x96{\n\x01\x02\xff\n\n", 10), 3},
+        {"a line of the record's form with CRLF and blanks", body + " \r\n", 0},
+    };
+    for (const Case &c : cases) {
+        write(good + c.between + later);
+        RecordRead r;
+        ASSERT_EQ(read_record(path, RecordWants(), &r), 0) << c.what;
+        EXPECT_EQ(r.skipped, c.skipped) << c.what;
+        const int n = c.skipped == 0 ? 3 : 2;
+        EXPECT_EQ(r.st.rec_line, n) << c.what;
+        EXPECT_EQ(r.st.t_st, 100) << c.what;
+        EXPECT_EQ(r.st.t_ed, 200) << c.what;
+        EXPECT_EQ(r.st.kikan_sec, 100) << c.what;
+        EXPECT_EQ(r.st.cont_right_max, 1) << c.what;
+        EXPECT_FLOAT_EQ(r.st.best_time, 8.0f) << c.what;
+        EXPECT_FLOAT_EQ(r.st.worst_time, 9.0f) << c.what;
+    }
+    // a last line cut short is skipped too; one whole but for its line end counts
+    write(good + later.substr(0, 40));
+    RecordRead r;
+    ASSERT_EQ(read_record(path, RecordWants(), &r), 0);
+    EXPECT_EQ(r.st.rec_line, 1);
+    EXPECT_EQ(r.skipped, 1);
+    write(good + later.substr(0, later.size() - 1));
+    ASSERT_EQ(read_record(path, RecordWants(), &r), 0);
+    EXPECT_EQ(r.st.rec_line, 2);
+    EXPECT_EQ(r.skipped, 0);
 }
 
-// Lines edited by hand beyond what the program writes: a record second that
-// does not fit 32 bits and a time that is no number keep the previous values;
-// the widest period of 32-bit seconds does not wrap around.
-TEST_F(RecordFile, ValuesBeyondTheRecordsRangeKeepThePreviousOnes)
+// The widest period of 32-bit record seconds does not wrap around.
+TEST_F(RecordFile, WidestPeriodIsClamped)
 {
-    write(line(100, 0, 9.0) + " 99999999999 26/12/17 09:30:15 99 99 3 10 5 0   8.00  80.00\n" +
-          " 200 26/12/17 09:30:15 99 99 3 10 5 0    nan    inf\n");
-    RecordStats st;
-    ASSERT_EQ(read_record_stats(path, &st), 0);
-    EXPECT_EQ(st.rec_line, 3);
-    EXPECT_EQ(st.t_ed, 200);
-    EXPECT_EQ(st.kikan_sec, 100);
-    EXPECT_FLOAT_EQ(st.last_time, 8.0f);
-    EXPECT_FLOAT_EQ(st.best_time, 8.0f);
-
     write("-2147483648 00/01/01 00:00:00 5 5 1 10 1 0   1.00  10.00\n"
           " 2147483647 99/12/31 23:59:59 5 5 1 10 1 0   1.00  10.00\n");
+    RecordStats st;
     ASSERT_EQ(read_record_stats(path, &st), 0);
     EXPECT_EQ(st.kikan_sec, 2147483647); /* 2^32 - 1 seconds, clamped */
     EXPECT_EQ(st.kikan_flag, 2);
+}
+
+// The skipped lines are told once, with the file and their number.
+TEST_F(RecordFile, SkippedLinesAreReportedInOneLine)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(report_skipped_lines("taro_5m.txt", 0));
+    EXPECT_TRUE(report_skipped_lines("taro_5m.txt", 12));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\"taro_5m.txt\"の12行は練習記録の形をしていないので読み飛ばしました。\n\n");
+}
+
+// A record cut inside its last line (a crash, a full disk, an editor): the
+// next append starts a line of its own, and both practices count.
+TEST_F(RecordFile, AppendAfterACutLastLineStartsANewLine)
+{
+    const std::string good = line(100, 0, 9.0);
+    for (const std::string &cut : {good.substr(0, 25), good.substr(0, good.size() - 1),
+                                   good.substr(0, good.size() - 1) + "\r"}) {
+        write(good + cut);
+        PracticeRecord r;
+        r.end_time = 300 + T_BASE, r.mondai_num = 10, r.ichimon_sec = 8.0;
+        ASSERT_EQ(add_record(path, r), 0);
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, good + cut + "\n" + format_record_line(r));
+        RecordRead rr;
+        ASSERT_EQ(read_record(path, RecordWants(), &rr), 0);
+        EXPECT_EQ(rr.st.t_ed, 300);
+        EXPECT_EQ(rr.st.rec_line, cut.size() < 30 ? 2 : 3);
+    }
+}
+
+// The times the graphs take from the record: every practice counted by its
+// time, the latest ones kept in order, and the sums of the straight lines.
+TEST_F(RecordFile, TimesForTheGraphs)
+{
+    write(line(0, 0, 9.0) + line(100, 0, 8.0) + "junk\n" + line(300, 0, 8.0) + line(400, 0, 6.5));
+    RecordWants w;
+    w.time_column = 11;
+    w.keep_latest = 3;
+    RecordRead r;
+    ASSERT_EQ(read_record(path, w, &r), 0);
+    EXPECT_EQ(r.times.counts, (std::map<float, long long>{{65.0f, 1}, {80.0f, 2}, {90.0f, 1}}));
+    EXPECT_EQ(r.times.latest, (std::deque<float>{80.0f, 80.0f, 65.0f}));
+    EXPECT_EQ(r.times.line.n, 4);
+    double p, q;
+    ASSERT_TRUE(fit_sums_line(r.times.line, &p, &q));
+    EXPECT_NEAR(q, -0.05, 1e-15); // by hand: -5000 / 100000 around (200, 78.75)
+    EXPECT_NEAR(p, 88.75, 1e-12);
+    EXPECT_EQ(r.times.log_line.n, 4);
 }
 
 TEST_F(RecordFile, EmptyFileHasTheInitialValues)

@@ -53,3 +53,83 @@ TEST(FileUrl, EncodesEverythingButUnreservedCharacters)
 }
 
 } // namespace
+
+namespace
+{
+
+// The status file of a category with `practices` practices (its fifth line).
+std::string renrec(int practices)
+{
+    return "1\n2\n24/01/05\n24/01/15\n" + std::to_string(practices) + "\n1.0\n1.0\n1.0\n1\n1\n";
+}
+
+const char *const SVG = "<?xml version=\"1.0\"?>\n<svg>\n</svg>\n\n";
+
+// The graphs of the grade follow the table: finished SVG files as images,
+// a line of its reason for each one missing, and no broken image.
+TEST_F(Page, GraphsBelowTheTableOrWhyTheyAreMissing)
+{
+    write("recdat/taro_head.txt", "<html>\n");
+    write("recdat/taro_5_body.txt", "<table>\n");
+    write("recdat/taro_5_leg.txt", "<tr>leg</tr>\n");
+    write("recdat/taro_foot.txt", "</table>\n<br>\nhelp\n</html>\n");
+    write("recdat/taro_5_m_renrec.txt", renrec(35));
+    write("recdat/taro_5_k_renrec.txt", renrec(3));
+    write("5m_henka.svg", SVG);
+    write("5m_hist.svg", "<?xml version=\"1.0\"?>\n<svg>\n<g>\n"); // gnuplot stopped short
+    write("5k_henka.svg", SVG);
+    write("5k_hist.svg", SVG + std::string("stale")); // not ending in </svg>
+    write("gxdat/taro_5m_fit.txt", "a = 1\n");
+    Outcome o = capture([] { EXPECT_EQ(cat_htm("taro", 5, "2401"), 0); });
+    EXPECT_EQ(o.out, "");
+    const std::string img =
+        "\" width=\"1024\" height=\"768\" style=\"max-width:100%; height:auto\">";
+    EXPECT_EQ(read("taro_5_2401.htm"),
+              "<html>\n<table>\n<tr>leg</tr>\n</table>\n<br>\n"
+              "<h4><center>種目の和</center></h4>\n"
+              "<p><center>種目の和のグラフは、どの種目も練習開始から7日以上、20回以上練習すると"
+              "描かれます。</center></p>\n"
+              "<h4><center>見取り算</center></h4>\n"
+              "<p><center><a href=\"5m_henka.svg\"><img src=\"5m_henka.svg\" "
+              "alt=\"見取り算の所要時間の推移" +
+                  img +
+                  "</a></center></p>\n"
+                  "<p><center>ヒストグラムは表示しない設定か、gnuplotがSVGファイルを書き出せません"
+                  "でした。</center></p>\n"
+                  "<h4><center>掛算</center></h4>\n"
+                  "<p><center><a href=\"5k_henka.svg\"><img src=\"5k_henka.svg\" "
+                  "alt=\"掛算の所要時間の推移" +
+                  img +
+                  "</a></center></p>\n"
+                  "<p><center>ヒストグラムは練習4回目から描かれます。</center></p>\n"
+                  "<h4><center>割算</center></h4>\n"
+                  "<p><center>割算はまだ練習していません。</center></p>\n"
+                  "<br>\nhelp\n</html>\n");
+
+    // all categories fitted, the sum graph drawn; grade 9 has no division
+    write("recdat/taro_9_m_renrec.txt", renrec(35));
+    write("recdat/taro_9_k_renrec.txt", renrec(35));
+    write("recdat/taro_9_body.txt", "<table>\n");
+    write("recdat/taro_9_leg.txt", "");
+    write("9_sum.svg", SVG);
+    capture([] { EXPECT_EQ(cat_htm("taro", 9, "2401"), 0); });
+    const std::string page = read("taro_9_2401.htm");
+    EXPECT_NE(
+        page.find(
+            "<a href=\"9_sum.svg\"><img src=\"9_sum.svg\" alt=\"近似曲線の和による所要時間の推移"),
+        std::string::npos)
+        << page;
+    EXPECT_EQ(page.find("割算"), std::string::npos) << page;
+    std::filesystem::remove("9_sum.svg");
+    write("gxdat/taro_9m_fit.txt", "a = 1\n");
+    write("gxdat/taro_9k_fit.txt", "a = 1\n");
+    capture([] { EXPECT_EQ(cat_htm("taro", 9, "2401"), 0); });
+    EXPECT_NE(
+        read("taro_9_2401.htm")
+            .find(
+                "<p><center>gnuplotがこのグラフのSVGファイルを書き出せませんでした。</center></p>\n"
+                "<h4><center>見取り算</center></h4>"),
+        std::string::npos);
+}
+
+} // namespace

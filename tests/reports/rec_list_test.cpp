@@ -80,3 +80,35 @@ TEST_F(RecList, MissingListingIsReported)
 }
 
 } // namespace
+
+namespace
+{
+
+// A learner's row links to the newest summary page in the learner's folder.
+TEST_F(RecList, RowsLinkToTheLatestPage)
+{
+    std::filesystem::create_directories("hana ko#1/recdat");
+    std::filesystem::create_directories("hana ko#1/gxdat");
+    std::filesystem::create_directories("taro/recdat");
+    write("hana ko#1/recdat/hana ko#1_8.mip", mip("hana", 8, "15.5", 20, 10, 1));
+    write("taro/recdat/taro_7.mip", mip("taro", 7, "0.5", 3, 2, 1));
+    for (const char *page :
+         {"hana ko#1_8_2312.htm", "hana ko#1_8_2401.htm", "hana ko#1_7_2402.htm",
+          "hana ko#1_8_2402.txt", "hana ko#1_8_24033.htm", "gxdat/hana ko#1_8_2403.htm"})
+        write(std::string("hana ko#1/") + page, "");
+    write("rec_list.txt",
+          dir + "/hana ko#1/recdat/hana ko#1_8.mip\n" + dir + "/taro/recdat/taro_7.mip\n");
+    Outcome o = capture([] { EXPECT_EQ(mk_rec_list(), 0); });
+    EXPECT_EQ(o.out, "");
+    const std::string html = read("rec_list.htm");
+    // a later month of another grade, other endings and subfolders are no such page
+    EXPECT_NE(
+        html.find("<tr align=center>\n\t<td><a href=\"hana%20ko%231/hana%20ko%231_8_2401.htm\">"
+                  "hana</a></td>\n\t<td>8</td>\n"),
+        std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<tr align=center>\n\t<td>taro</td>\n\t<td>7</td>\n"), std::string::npos)
+        << html; // no page yet: no link
+}
+
+} // namespace

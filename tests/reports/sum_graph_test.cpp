@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "../graphs/window_script.h"
 #include "records/record.h"
 #include "report_dir.h"
 #include "settings/conditions.h"
@@ -94,7 +95,7 @@ TEST_F(SumGraph, BothPassesRunInGnuplot)
     char hor[128];
     std::snprintf(hor, sizeof hor, "%.1f\t24/01/15\n%.1f\t24/01/15\n", x_lo, x_hi);
     EXPECT_EQ(read("gxdat/taro_5_nowd_hor.txt"), hor);
-    const std::string s = read(script);
+    const std::string s = graph_test::window_script(read(script));
     EXPECT_NE(s.find("'./taro_5_nowd_all_his.txt' u ($1/60.0):2 w linesp lt 4 lw 1 pt 7 ps 1  "
                      "t '最新練習の和の履歴', \\\n'gxdat/taro_5_nowd_hor.txt' u 1:2 w l lt 5 lw 2 "
                      "t '最新練習日'\n\npause -1 'Enterキーを押してください'\n\n"),

@@ -209,10 +209,12 @@ static HANDLE open_inheritable(const std::string &path, bool write)
                        write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Runs `program` with stdin from `in_path`, waiting at most 60 seconds.
+// Runs `program` with stdin from `in_path` (or, with `piped`, from a pipe
+// holding that file's bytes, left open for `open_ms`), waiting at most 60 seconds.
 static RunResult run_with_input(const std::string &program, const std::vector<std::string> &args,
                                 const std::string &cwd, const std::string &in_path,
-                                const std::map<std::string, std::string> &env)
+                                const std::map<std::string, std::string> &env, bool piped = false,
+                                DWORD open_ms = 0)
 {
     const std::string out_path = in_path + ".out", err_path = in_path + ".err";
     std::wstring cmd = quote(W(program));
@@ -222,7 +224,18 @@ static RunResult run_with_input(const std::string &program, const std::vector<st
     STARTUPINFOW si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = open_inheritable(in_path, false);
+    HANDLE pipe_in = nullptr;
+    if (piped) {
+        SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+        if (!CreatePipe(&si.hStdInput, &pipe_in, &sa, 65536))
+            throw std::runtime_error("cannot create a pipe");
+        SetHandleInformation(pipe_in, HANDLE_FLAG_INHERIT, 0);
+        const std::string bytes = slurp(in_path);
+        DWORD written = 0;
+        WriteFile(pipe_in, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    } else {
+        si.hStdInput = open_inheritable(in_path, false);
+    }
     si.hStdOutput = open_inheritable(out_path, true);
     si.hStdError = open_inheritable(err_path, true);
     PROCESS_INFORMATION pi = {};
@@ -233,6 +246,10 @@ static RunResult run_with_input(const std::string &program, const std::vector<st
     CloseHandle(si.hStdError);
     RunResult r;
     if (!ok) throw std::runtime_error("cannot start " + program);
+    if (pipe_in && WaitForSingleObject(pi.hProcess, open_ms) != WAIT_OBJECT_0) {
+        CloseHandle(pipe_in); /* the end of input */
+        pipe_in = nullptr;
+    }
     if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) {
         TerminateProcess(pi.hProcess, 255);
         WaitForSingleObject(pi.hProcess, 5000);
@@ -244,6 +261,7 @@ static RunResult run_with_input(const std::string &program, const std::vector<st
     }
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
+    if (pipe_in) CloseHandle(pipe_in);
     r.raw = slurp(out_path);
     r.out = lf_lines(from_sjis(r.raw));
     r.err = lf_lines(from_sjis(slurp(err_path)));
@@ -303,6 +321,17 @@ RunResult Install::run(const std::string &input, const std::vector<std::string> 
     };
     for (const auto &kv : env) vars[kv.first] = kv.second;
     return run_with_input(root + "\\mipa.exe", args, root, in_path, vars);
+}
+
+RunResult Install::run_piped(const std::string &input, const std::vector<std::string> &args,
+                             const std::map<std::string, std::string> &env, unsigned open_ms) const
+{
+    static int runs = 0;
+    const std::string in_path = base + "\\piped" + std::to_string(++runs) + ".txt";
+    spit(in_path, to_sjis(input));
+    std::map<std::string, std::string> vars = {{"TZ", "JST-9"}};
+    for (const auto &kv : env) vars[kv.first] = kv.second;
+    return run_with_input(root + "\\mipa.exe", args, root, in_path, vars, true, open_ms);
 }
 
 void Install::write(const std::string &rel, const std::string &utf8) const

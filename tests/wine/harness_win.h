@@ -32,6 +32,10 @@ class Install
     // then ends. Each run has 60 seconds.
     RunResult run(const std::string &input, const std::vector<std::string> &args = {},
                   const std::map<std::string, std::string> &env = {}) const;
+    // The same with standard input an anonymous pipe that holds `input` and
+    // stays open (no end of input) for `open_ms` milliseconds of the run.
+    RunResult run_piped(const std::string &input, const std::vector<std::string> &args,
+                        const std::map<std::string, std::string> &env, unsigned open_ms) const;
 
     // Files below the folder: UTF-8 text written as Shift_JIS with CRLF, and
     // read back the same way; raw bytes as they are.

@@ -161,4 +161,26 @@ TEST(WinePlatform, TemporaryFilesOfEndedProcessesAreRemoved)
     EXPECT_TRUE(inst.exists("c.tmp"));
 }
 
+// A last line cut short gets its line end before the appended one, as on
+// Linux; a line cut between its CR and LF gets the LF alone.
+TEST(WinePlatform, AppendAfterACutLastLineStartsANewLine)
+{
+    Install inst;
+    const std::string dir = to_sjis(inst.root) + "\\";
+    int err = 0;
+    const struct {
+        const char *before, *after;
+    } cases[] = {
+        {"a\r\nb", "a\r\nb\r\nc\r\n"},
+        {"a\r\nb\r", "a\r\nb\r\nc\r\n"},
+        {"a\r\n", "a\r\nc\r\n"},
+        {"", "c\r\n"},
+    };
+    for (const auto &k : cases) {
+        inst.write_raw("r.txt", k.before);
+        ASSERT_EQ(plat_append_durably(dir + "r.txt", "c\n", &err), 0);
+        EXPECT_EQ(inst.read_raw("r.txt"), k.after) << k.before;
+    }
+}
+
 } // namespace

@@ -1,0 +1,243 @@
+/*
+** The mock examination: problems drawn by the drills' generator for every
+** category of the sheet, shown in the sheet's order against one clock, each
+** judged once without a word; the result, the review and the history line.
+*/
+#include "exam/exam.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "console/console.h"
+#include "console/textfile.h"
+#include "drill/answer.h"
+#include "drill/display.h"
+#include "platform/platform.h"
+#include "problems/mondai.h"
+#include "problems/mt.h"
+#include "records/exam_history.h"
+#include "settings/conditions.h"
+#include "settings/exam_table.h"
+
+/* One problem of the sheet and what became of it. */
+struct SheetItem {
+    int part = 0; /* index into the sheet's parts */
+    int i = 0;    /* its number within the category, from 0 */
+    Problem p;
+    bool answered = false;
+    bool right = false;
+    std::string typed;
+};
+
+/* The sheet: the rules, the drill conditions of each part, every problem. */
+struct Sheet {
+    ExamRules rules;
+    std::vector<DrillConditions> conds;
+    std::vector<SheetItem> items;
+};
+
+/* The category names padded to one width on the console. */
+static const char *padded_name(char category)
+{
+    return category == 'm' ? "見取算" : category == 'k' ? "乗算  " : "除算  ";
+}
+
+/* The grade's configuration of every part, with the sheet's problem count. */
+static ExamEnd read_sheet_conditions(Sheet *sh)
+{
+    for (const ExamPart &part : sh->rules.parts) {
+        DrillConditions c;
+        c.kyuu = sh->rules.kyuu;
+        c.category = part.category;
+        TextFile none;
+        if (read_conditions(&c, none, std::string(), 0) != 0) return EXAM_WAITED;
+        c.mondai_num = part.count;
+        if (!conditions_are_drillable(c)) return EXAM_CLOSING;
+        sh->conds.push_back(c);
+    }
+    return EXAM_RECORDED;
+}
+
+static void print_rules(const ExamRules &r)
+{
+    std::printf("%d級の試験です。\n", r.kyuu);
+    for (const ExamPart &part : r.parts)
+        std::printf("  %s %3d問 x %2d点 = %3d点\n", padded_name(part.category), part.count,
+                    part.points, part.count * part.points);
+    std::printf("満点 %d点、合格点 %d点、制限時間 %d分\n\n", exam_total(r), r.pass_mark, r.minutes);
+    std::printf("問題は問題用紙の順に出ます。答は1回だけ採点されます。\n");
+    std::printf("何も入力せずにEnterキーを押すと、その問題は後回しになります。\n");
+    std::printf("始めるにはEnterキーを押してください。");
+}
+
+/* Every category's problems as its drill would draw them at this moment:
+** the generator seeded with the calendar time, the marks, then problem after problem. */
+static void draw_sheet(Sheet *sh, std::uint32_t seed)
+{
+    for (size_t k = 0; k < sh->conds.size(); k++) {
+        const DrillConditions &c = sh->conds[k];
+        MtState st;
+        init_MT(seed, &st);
+        DrillMarks marks;
+        make_slots(&st, c, &marks);
+        for (int i = 0; i < c.mondai_num; i++) {
+            SheetItem item;
+            item.part = static_cast<int>(k);
+            item.i = i;
+            if (make_mondai(&st, c, marks, i, &item.p) != 0) {
+                plat_read_byte(); /* calc_op's internal error: one character, then status 1 */
+                end_run(1);
+            }
+            sh->items.push_back(item);
+        }
+    }
+}
+
+static bool is_blank(const std::string &line)
+{
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+static std::int32_t ms_until(std::uint32_t deadline)
+{
+    return static_cast<std::int32_t>(deadline - plat_ticks_ms());
+}
+
+/* How the sitting itself ended. */
+enum SittingEnd { SAT_ALL, SAT_TIME_UP, SAT_NO_INPUT };
+
+/* The problems still open, in rounds: each round in the sheet's order, the
+** skipped ones again in the next, until all are answered or the time is up. */
+static SittingEnd sit(Sheet *sh, std::uint32_t deadline)
+{
+    std::vector<size_t> round;
+    for (size_t k = 0; k < sh->items.size(); k++) round.push_back(k);
+    int open = static_cast<int>(round.size());
+    while (!round.empty()) {
+        std::vector<size_t> skipped;
+        for (size_t k : round) {
+            SheetItem &item = sh->items[k];
+            const DrillConditions &c = sh->conds[static_cast<size_t>(item.part)];
+            std::int32_t left = ms_until(deadline);
+            if (left <= 0) {
+                std::printf("\n時間切れです。\n");
+                return SAT_TIME_UP;
+            }
+            if (c.hyouji_format == 2) std::printf("\n");
+            std::printf("残り時間 %02d:%02d\n", left / 60000, left / 1000 % 60);
+            std::printf("残り%2d問: ", open);
+            if (show_layout(c, item.p, item.i) != 0) end_run(1);
+            std::string line;
+            int rc = plat_read_line_until(line, LINE_LIMIT, deadline);
+            if (rc == 1) {
+                plat_discard_typeahead();
+                std::printf("\n\n時間切れです。\n");
+                return SAT_TIME_UP;
+            }
+            if (rc != 0) return SAT_NO_INPUT;
+            plat_discard_typeahead();
+            if (is_blank(line)) {
+                skipped.push_back(k);
+                continue;
+            }
+            item.answered = true;
+            item.typed = line;
+            item.right = judge_entry_silently(c, item.p, item.i, line);
+            open--;
+        }
+        round = skipped;
+    }
+    return SAT_ALL;
+}
+
+/* The scores of the parts, the points and the verdict. */
+static ExamSitting score_sheet(const Sheet &sh)
+{
+    ExamSitting s;
+    for (const ExamPart &part : sh.rules.parts) {
+        ExamScore sc;
+        sc.category = part.category;
+        sc.count = part.count;
+        s.scores.push_back(sc);
+    }
+    for (const SheetItem &item : sh.items)
+        if (item.right) s.scores[static_cast<size_t>(item.part)].right++;
+    for (size_t k = 0; k < s.scores.size(); k++)
+        s.points += s.scores[k].right * sh.rules.parts[k].points;
+    s.total = exam_total(sh.rules);
+    s.pass_mark = sh.rules.pass_mark;
+    s.passed = s.points >= s.pass_mark;
+    return s;
+}
+
+static void print_result(const Sheet &sh, const ExamSitting &s)
+{
+    std::printf("\n%d級の試験の結果\n", sh.rules.kyuu);
+    for (size_t k = 0; k < s.scores.size(); k++) {
+        const ExamScore &sc = s.scores[k];
+        std::printf("  %s %3d問中 %3d問正解 %3d点\n", padded_name(sc.category), sc.count, sc.right,
+                    sc.right * sh.rules.parts[k].points);
+    }
+    std::printf("得点: %d点 / %d点 (合格点 %d点) %s\n", s.points, s.total, s.pass_mark,
+                s.passed ? "合格" : "不合格");
+    std::printf("所要時間: %d分%02d秒\n\n", s.used_sec / 60, s.used_sec % 60);
+}
+
+/* Every wrong or unanswered problem, in one line with its right answer,
+** and below it what the learner wrote. */
+static void print_review(const Sheet &sh)
+{
+    bool any = false;
+    for (const SheetItem &item : sh.items) {
+        if (item.right) continue;
+        if (!any) std::printf("見直し (まちがえた問題と答えなかった問題)\n");
+        any = true;
+        DrillConditions one_line = sh.conds[static_cast<size_t>(item.part)];
+        one_line.hyouji_format = 0;
+        std::printf("%s 第%d問: ", exam_category_name(one_line.category), item.i + 1);
+        if (show_layout(one_line, item.p, item.i) != 0) end_run(1);
+        print_written_answer(one_line, item.p, item.i);
+        if (item.answered)
+            std::printf("\n    あなたの答: %s\n", item.typed.c_str());
+        else
+            std::printf("\n    あなたの答: (なし)\n");
+    }
+    if (!any) std::printf("全問正解です。\n");
+    std::printf("\n");
+}
+
+ExamEnd run_exam(int kyuu, const std::string &name)
+{
+    Sheet sh;
+    if (read_exam_rules(EXAM_TABLE_FILE, kyuu, &sh.rules) != 0) return EXAM_WAITED;
+    ExamEnd e = read_sheet_conditions(&sh);
+    if (e != EXAM_RECORDED) return e;
+
+    print_rules(sh.rules);
+    std::string enter;
+    if (con_read_line(enter) != 0) {
+        std::printf("\n\n入力が終わったので試験を中止しました。記録はしません。\n\n");
+        return EXAM_CLOSING;
+    }
+    std::printf("\n");
+    draw_sheet(&sh, static_cast<std::uint32_t>(plat_time_now()));
+    const std::uint32_t limit_ms = static_cast<std::uint32_t>(sh.rules.minutes) * 60000u;
+    const std::uint32_t start = plat_ticks_ms();
+    SittingEnd how = sit(&sh, start + limit_ms);
+    if (how == SAT_NO_INPUT) {
+        std::printf("\n\n入力が終わったので試験を中止しました。記録はしません。\n\n");
+        return EXAM_CLOSING;
+    }
+    std::uint32_t used_ms = how == SAT_TIME_UP ? limit_ms : plat_ticks_ms() - start;
+    if (used_ms > limit_ms) used_ms = limit_ms;
+
+    ExamSitting s = score_sheet(sh);
+    s.end_time = plat_time_now();
+    s.used_sec = static_cast<int>(used_ms / 1000u);
+    print_result(sh, s);
+    print_review(sh);
+    const std::string path = "dat" PLAT_SEP + name + PLAT_SEP + exam_history_file(name, kyuu);
+    if (add_exam_sitting(path, s) != 0) return EXAM_CLOSING;
+    return EXAM_RECORDED;
+}

@@ -1,0 +1,18 @@
+/*
+** The mock examination (試験): the rules of the grade's sheet, one timed
+** sitting answered once per problem, the result with its review, the history line.
+*/
+#pragma once
+
+#include <string>
+
+/* How a sitting ended, for the run. */
+enum ExamEnd {
+    EXAM_RECORDED = 0, /* the result was shown and its line appended */
+    EXAM_WAITED = 1,   /* a fault of the table or a configuration: told, waited for Enter */
+    EXAM_CLOSING = 2, /* told (end of input, an unwritable history, a sheet that cannot be drawn) */
+};
+
+/* Runs the examination of grade `kyuu` (1..9) for learner `name`, whose
+** folder dat/<name> exists, from the installation folder. */
+ExamEnd run_exam(int kyuu, const std::string &name);

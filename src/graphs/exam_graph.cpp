@@ -1,0 +1,98 @@
+/*
+** The examination graph: one point per sitting (its points), the pass mark
+** as a line, drawn on the screen and into the SVG file of the page.
+*/
+#include "graphs/exam_graph.h"
+
+#include <cstdio>
+
+#include "console/console.h"
+#include "console/textfile.h"
+#include "graphs/gp_run.h"
+#include "graphs/gp_script.h"
+#include "graphs/gp_text.h"
+#include "platform/platform.h"
+#include "records/exam_history.h"
+
+/* A local date and time as the data and the ranges write it. */
+static std::string gp_date(std::time_t t)
+{
+    std::tm lt = plat_local_time(t);
+    std::string s;
+    gp_appendf(s, "%02d/%02d/%02d %02d:%02d:%02d", lt.tm_year % 100, lt.tm_mon + 1, lt.tm_mday,
+               lt.tm_hour, lt.tm_min, lt.tm_sec);
+    return s;
+}
+
+/* One line per sitting: its local date and time, the points, the pass mark. */
+static std::string graph_data(const std::vector<ExamSitting> &sittings)
+{
+    std::string text;
+    for (const ExamSitting &s : sittings)
+        gp_appendf(text, "%s %d %d\n", gp_date(s.end_time).c_str(), s.points, s.pass_mark);
+    return text;
+}
+
+/* The axes for any terminal; sittings all at one moment get a day on either
+** side (gnuplot cannot scale an empty range). */
+static std::string graph_axes(const std::vector<ExamSitting> &sittings)
+{
+    int top = 0;
+    for (const ExamSitting &s : sittings)
+        if (s.total > top) top = s.total;
+    std::string s = "set xdata time\nset timefmt '%y/%m/%d %H:%M:%S'\nset format x '%m/%d'\n";
+    const std::time_t first = sittings.front().end_time, last = sittings.back().end_time;
+    if (first == last)
+        gp_appendf(s, "set xrange ['%s':'%s']\n", gp_date(first - 86400).c_str(),
+                   gp_date(last + 86400).c_str());
+    gp_appendf(s, "set yrange [0:%d]\nset grid\nunset mouse\n", top);
+    return s;
+}
+
+int exam_graph(const std::string &gp_file, int graph_wait, const std::string &name, int kyuu,
+               const std::vector<ExamSitting> &sittings)
+{
+    const std::string base = name + "_" + std::to_string(kyuu) + "_exam";
+    const std::string data = "gxdat" PLAT_SEP + base + ".dat";
+    {
+        TextFile f(data, "w");
+        if (!f.is_open() || !f.write(graph_data(sittings)) || !f.close()) {
+            report_unopenable(data);
+            return 1;
+        }
+    }
+    char title[64];
+    std::snprintf(title, sizeof title, "%d級の試験の得点", kyuu);
+    const std::vector<std::string> titles = {"得点", "合格点"};
+    std::string plot;
+    gp_appendf(plot,
+               "plot '%s' using 1:3 with linespoints pt 7 t '得点', "
+               "'' using 1:4 with lines lw 2 t '合格点'\n",
+               gp_quote(data).c_str());
+
+    std::string window;
+    gp_appendf(window, "set title '%s'\nset xlabel '日付'\nset ylabel '得点'\nset key below\n",
+               title);
+    window += plot;
+    const int key_cols = 0; /* the titles are padded: the key takes its columns */
+    std::string text = gp_text_layout({{title, ""}}, "得点", gp_text_canvas(), key_cols);
+    text += "unset ylabel\n"; /* the axis's word stands above the frame */
+    gp_appendf(text, "set xlabel '%s'\n", gp_quote(gp_text_cells("日付", key_cols)).c_str());
+    text += gp_text_titles(plot, titles);
+
+    std::string s = gp_script_head() + graph_axes(sittings);
+    s += gp_svg_output(graph_svg_name(kyuu, 0, "exam"), window);
+    s += gp_shown(text, window);
+    gp_appendf(s, "pause %d \"Enterキーを押してください\"\n", graph_wait);
+    const std::string script = base + ".dem";
+    gp_write_script(script, s);
+
+    int err = 0;
+    if (run_gp(gp_file, script, plat_display_available(), &err) == -1) {
+        report_gp_failure(script, err);
+        std::printf("続けるにはEnterキーを押してください");
+        con_wait();
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,19 @@
+/*
+** The graph of mock examination points over time, with the pass mark as a
+** line: on the screen like the other graphs, and as SVG for the summary page.
+*/
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ExamSitting;
+
+/* Writes the graph's data (gxdat/<name>_<grade>_exam.dat) and its script
+** and runs `gp_file` on it once: the graph in a window or, without a
+** display, on the text terminal, waiting `graph_wait` seconds there (-1:
+** until Enter), and drawn into graph_svg_name(kyuu, 0, "exam") as well.
+** Returns 0, or 1 after the message and the wait when the data cannot be
+** written or gnuplot cannot be started (the run then ends, as for the other graphs). */
+int exam_graph(const std::string &gp_file, int graph_wait, const std::string &name, int kyuu,
+               const std::vector<ExamSitting> &sittings);

@@ -1,0 +1,18 @@
+/*
+** The portable half of the console read with a deadline: the line is read
+** through the C library's stream, one byte at a time, whenever the
+** operating system's half says that a byte can be read without waiting.
+*/
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+/* Whether standard input can give a byte (or its end) without blocking,
+** waiting at most `ms` milliseconds (0: only a look). Bytes the C library
+** already holds in its buffer count. */
+using PlatInputReady = bool (*)(int ms);
+
+/* The loop of plat_read_line_until over `ready`; same results. */
+int plat_read_line_polled(std::string &line, size_t limit, std::uint32_t deadline,
+                          PlatInputReady ready);

@@ -1,0 +1,59 @@
+/*
+** The history of mock examinations: one line per sitting in
+** <name>_<grade>_exam.txt, appended after the sitting, and its read-back.
+*/
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+/* Right answers of one category of a sitting. */
+struct ExamScore {
+    char category = 0; /* 'm', 'k' or 'w' */
+    int right = 0;
+    int count = 0;
+};
+
+/* One sitting as its history line holds it. */
+struct ExamSitting {
+    std::time_t end_time = 0;      /* calendar time at the end of the sitting */
+    int used_sec = 0;              /* seconds from the start to the end */
+    std::vector<ExamScore> scores; /* in the order of the sheet */
+    int points = 0;
+    int total = 0;
+    int pass_mark = 0;
+    bool passed = false;
+};
+
+/* Figures of a whole history for the summary. */
+struct ExamStats {
+    int count = 0;         /* sittings */
+    int latest = 0;        /* points of the latest sitting */
+    int latest_total = 0;  /* and its total */
+    int best = 0;          /* the most points of any sitting */
+    int recent = 0;        /* sittings among the last ten */
+    int recent_passes = 0; /* passes among them */
+};
+
+/* The history file's name of a learner and grade ("<name>_<grade>_exam.txt"). */
+std::string exam_history_file(const std::string &name, int kyuu);
+
+/* The history line of a sitting, line end included:
+** "%10ld %02d/%02d/%02d %02d:%02d:%02d <used seconds> <k18/20 ...> <points> <total> <pass mark>
+*<1|0>". */
+std::string format_exam_line(const ExamSitting &s);
+
+/* Reads one history line; false when it is not one (it is then skipped). */
+bool read_exam_line(const std::string &line, ExamSitting *s);
+
+/* Appends the sitting's line in one durable write. Returns 0, or 1 after
+** the message and the line for the learner to keep. */
+int add_exam_sitting(const std::string &path, const ExamSitting &s);
+
+/* Reads every sitting of the file in order. Returns 0, or -1 when there is
+** no history (no file, or no line that reads). */
+int read_exam_history(const std::string &path, std::vector<ExamSitting> *out);
+
+/* The figures of the sittings, oldest first. */
+ExamStats exam_stats(const std::vector<ExamSitting> &sittings);

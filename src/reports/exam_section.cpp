@@ -1,0 +1,66 @@
+/*
+** The examination section of the summary page: a table of the sittings'
+** figures and the points graph; the same figures as console text.
+*/
+#include "reports/exam_section.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "console/console.h"
+#include "console/textfile.h"
+#include "graphs/exam_graph.h"
+#include "platform/platform.h"
+#include "records/exam_history.h"
+#include "settings/conditions.h"
+
+std::string exam_section_file(const std::string &name, int kyuu)
+{
+    return name + "_" + std::to_string(kyuu) + "_exam_sec.txt";
+}
+
+std::string exam_section_html(const ExamStats &st, int pass_mark)
+{
+    char buf[1024];
+    std::snprintf(buf, sizeof buf,
+                  "<center><table border=\"1\">\n"
+                  "<tr><th>回数</th><th>最新の得点</th><th>最高の得点</th>"
+                  "<th>直近%d回の合格</th><th>合格点</th></tr>\n"
+                  "<tr><td align=\"right\">%d回</td><td align=\"right\">%d点 / %d点</td>"
+                  "<td align=\"right\">%d点</td><td align=\"right\">%d回</td>"
+                  "<td align=\"right\">%d点</td></tr>\n</table></center>\n",
+                  st.recent, st.count, st.latest, st.latest_total, st.best, st.recent_passes,
+                  pass_mark);
+    return buf;
+}
+
+std::string exam_section_text(const ExamStats &st, int pass_mark)
+{
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "試験: %d回  最新 %d点 / %d点  最高 %d点  直近%d回の合格 %d回  (合格点 %d点)\n\n",
+                  st.count, st.latest, st.latest_total, st.best, st.recent, st.recent_passes,
+                  pass_mark);
+    return buf;
+}
+
+int exam_report(const DrillConditions &c, const std::string &name, std::string *text)
+{
+    text->clear();
+    const std::string piece = "recdat" PLAT_SEP + exam_section_file(name, c.kyuu);
+    std::vector<ExamSitting> sittings;
+    if (read_exam_history(exam_history_file(name, c.kyuu), &sittings) != 0) {
+        plat_remove_file(piece);
+        return 0;
+    }
+    const ExamStats st = exam_stats(sittings);
+    const int pass_mark = sittings.back().pass_mark;
+    *text = exam_section_text(st, pass_mark);
+    if (c.use_gp && exam_graph(c.gp_file, c.graph_wait, name, c.kyuu, sittings) != 0) return 1;
+    TextFile f(piece, "w");
+    if (!f.is_open() || !f.write(exam_section_html(st, pass_mark)) || !f.close()) {
+        report_unopenable(piece);
+        return 1;
+    }
+    return 0;
+}

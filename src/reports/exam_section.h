@@ -1,0 +1,31 @@
+/*
+** The mock examinations on the summary page and in its text version:
+** the number of sittings, the latest and best points, the passes of the last
+** ten, and the graph of points over time.
+*/
+#pragma once
+
+#include <string>
+
+struct DrillConditions;
+struct ExamStats;
+
+/* The page piece's name in recdat ("<name>_<grade>_exam_sec.txt"). */
+std::string exam_section_file(const std::string &name, int kyuu);
+
+/* The figures as the page shows them below the points graph: a table of
+** the number of sittings, the latest and best points, the passes of the
+** last ten and the pass mark. */
+std::string exam_section_html(const ExamStats &st, int pass_mark);
+
+/* The text version of the section, to follow the summary's console text
+** (one line, then a blank line). */
+std::string exam_section_text(const ExamStats &st, int pass_mark);
+
+/* For a learner with sittings of grade c.kyuu: draws the graph (when
+** c.use_gp; its SVG file is graph_svg_name(kyuu, 0, "exam")), writes the
+** page piece and sets *text to the section's text
+** version. A learner without sittings gets nothing (*text ""), and no
+** piece is left from before. Returns 0, or 1 after the message of a piece
+** or graph file that cannot be written, or of a gnuplot that cannot be started. */
+int exam_report(const DrillConditions &c, const std::string &name, std::string *text);

@@ -1,0 +1,286 @@
+// Whole mock examinations of the Linux program: the cases shared with the
+// Windows suite, and the time limit of a sitting that waits for input, grade
+// 0, a missing table, an unwritable history and the sittings on the summary page.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "../fixtures/exam_cases.h"
+#include "harness.h"
+#include "learners.h"
+
+namespace
+{
+
+using namespace exam_cases;
+
+const char *const YEN = "¥";
+
+TEST(Exam, AllRightGivesFullPointsAndPasses)
+{
+    for (int kyuu : {9, 5, 3}) {
+        SCOPED_TRACE(kyuu);
+        Install inst;
+        all_right_passes(inst, kyuu, YEN);
+    }
+}
+
+TEST(Exam, PlannedMistakesGiveTheirPointsAndTheReviewListsThem)
+{
+    for (const PlannedSitting &ps : PLANNED) {
+        SCOPED_TRACE(ps.kyuu);
+        Install inst;
+        planned_mistakes_score_and_review(inst, ps, YEN);
+    }
+}
+
+TEST(Exam, EndOfInputRecordsNothing)
+{
+    Install inst;
+    end_of_input_records_nothing(inst, YEN);
+}
+
+TEST(Exam, TableFaultsNameTheFileAndLine)
+{
+    Install inst;
+    table_faults_name_the_file_and_line(inst, "kyuu_conf/exam.txt");
+    std::remove((inst.root + "/kyuu_conf/exam.txt").c_str());
+    RunResult r = inst.run("\n", {"taro", "s"}, clocks());
+    EXPECT_EQ(r.out, "\"kyuu_conf/exam.txt\"がありません。\n" + std::string(PRESS_ENTER));
+    EXPECT_EQ(r.status, 1);
+}
+
+// Five minutes pass at every reading of the clock: the sitting waits for
+// the second answer on an open pipe until its twenty minutes are up.
+TEST(Exam, TimeLimitEndsASittingThatWaitsForInput)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(9));
+    std::vector<Item> items = sheet(9, YEN);
+    Install::Running run = inst.start({"taro", "s"}, clocks("0,300000"));
+    inst.feed(run, "\n" + items[0].right + "\n");
+    for (int k = 0; k < 200 && inst.output(run).find(CLOSING) == std::string::npos; k++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    RunResult r = inst.finish(run);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("残り29問: 45 * 9 = \n\n時間切れです。\n\n9級の試験の結果\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("得点: 5点 / 200点 (合格点 140点) 不合格\n所要時間: 20分00秒\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(review_of(r.out).size(), 29u);
+    EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 140 0\n");
+}
+
+TEST(Exam, GradeZeroHasNoExamination)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", grade0_settings());
+    RunResult r = inst.run("\n", {"taro", "s"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "0級には試験がありません。\n\n" + std::string(CLOSING));
+}
+
+// A history that cannot be written: the result stays on the screen and the
+// line is printed for the learner to keep.
+TEST(Exam, UnwritableHistoryShowsTheLine)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(9));
+    std::string input = "\n";
+    for (const Item &it : sheet(9, YEN)) input += it.right + "\n";
+    auto env = clocks();
+    env["MIPA_FAIL_WRITE"] = "_exam.txt";
+    RunResult r = inst.run(input + "\n", {"taro", "s"}, env);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("得点: 200点 / 200点 (合格点 140点) 合格\n"), std::string::npos);
+    std::regex kept(
+        "\"dat/taro/taro_9_exam.txt\"に試験の記録を書き込めませんでした。\\(エラー28\\)\n"
+        "今回の記録は次のとおりです。必要なら書き留めてください。\n" +
+        NOW_FIELDS + "[0-9]+ k20/20 m10/10 200 200 140 1\n\n" + CLOSING + "$");
+    EXPECT_TRUE(std::regex_search(r.out, kept)) << r.out;
+    EXPECT_FALSE(inst.exists(history_file(9)));
+}
+
+// After an earlier sitting (and a line that is none), a sitting with full
+// marks; the display-only run of 乗算 then shows both in the summary's text
+// (no display here) and on the summary page after the practice graphs, with
+// the points graph drawn by gnuplot as SVG for the page and on the terminal.
+TEST(Exam, SittingsOnTheSummaryPage)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(5));
+    inst.write("dat/taro/taro_5k.txt",
+               learners::earlier_record(12, NOW - T_BASE - 86400, 20, 2, 4, 9999, 99, 12.0));
+    inst.write(history_file(5),
+               " 850000000 26/12/07 23:06:40 1800 k15/20 w12/20 m6/10 195 300 210 0\n"
+               "not a sitting\n");
+    std::string input = "\n";
+    for (const Item &it : sheet(5, YEN)) input += it.right + "\n";
+    RunResult r = inst.run(input + "\n", {"taro", "s"}, clocks());
+    ASSERT_EQ(r.status, 0) << r.out;
+
+    r = inst.run("", {"taro", "d", "k"}, clocks());
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    // the text version follows the summary's table, before the page's address
+    EXPECT_NE(r.out.find("10%減期  "), std::string::npos) << r.out;
+    EXPECT_NE(
+        r.out.find("試験: 2回  最新 300点 / 300点  最高 300点  直近2回の合格 1回  (合格点 210点)\n"
+                   "\n練習記録のページ: file://"),
+        std::string::npos)
+        << r.out;
+    // the terminal's graph, its double-width characters padded to gnuplot's cells
+    std::string shown = r.out;
+    for (size_t at; (at = shown.find("\u200b")) != std::string::npos;) shown.erase(at, 3);
+    EXPECT_NE(shown.find("5級の試験の得点"), std::string::npos) << r.out;
+    EXPECT_NE(shown.find("#######合格点"), std::string::npos) << r.out;
+
+    // on the page: the practice graphs, then the examination's graph and figures
+    const std::string html = inst.read("dat/taro/taro_5_2612.htm");
+    const size_t graphs = html.find("<h4><center>種目の和</center></h4>\n");
+    const size_t section = html.find("<h4><center>試験</center></h4>\n");
+    ASSERT_NE(section, std::string::npos) << html;
+    EXPECT_LT(graphs, section);
+    const std::string expected =
+        "<h4><center>試験</center></h4>\n"
+        "<p><center><a href=\"5_exam.svg\"><img src=\"5_exam.svg\" alt=\"試験の得点の推移\" "
+        "width=\"1024\" height=\"768\" style=\"max-width:100%; height:auto\"></a></center></p>\n"
+        "<center><table border=\"1\">\n"
+        "<tr><th>回数</th><th>最新の得点</th><th>最高の得点</th><th>直近2回の合格</th>"
+        "<th>合格点</th></tr>\n"
+        "<tr><td align=\"right\">2回</td><td align=\"right\">300点 / 300点</td>"
+        "<td align=\"right\">300点</td><td align=\"right\">1回</td>"
+        "<td align=\"right\">210点</td></tr>\n</table></center>\n<br>\n<center>";
+    EXPECT_EQ(html.substr(section, expected.size()), expected);
+    const std::string svg = inst.read("dat/taro/5_exam.svg");
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    EXPECT_NE(svg.find("5級の試験の得点"), std::string::npos);
+    EXPECT_NE(svg.find("合格点"), std::string::npos);
+    EXPECT_EQ(inst.read("dat/taro/gxdat/taro_5_exam.dat"),
+              "26/12/07 23:06:40 195 210\n26/12/17 09:30:15 300 210\n");
+}
+
+// A run of the installed program on a pseudo-terminal in line mode, as a
+// learner at a terminal has it: what it shows, and keys typed.
+class TerminalRun
+{
+  public:
+    TerminalRun(const Install &inst, const std::vector<std::string> &args,
+                const std::map<std::string, std::string> &env)
+    {
+        if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
+        std::vector<std::string> argv = {"./mipa"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<std::string> envs = {"HOME=" + inst.home, "PATH=/usr/local/bin:/usr/bin:/bin",
+                                         "TZ=Asia/Tokyo", "LANG=C.UTF-8"};
+        for (const auto &kv : env) envs.push_back(kv.first + "=" + kv.second);
+        std::vector<char *> av, ev;
+        for (std::string &a : argv) av.push_back(&a[0]);
+        for (std::string &e : envs) ev.push_back(&e[0]);
+        av.push_back(nullptr);
+        ev.push_back(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            setsid();
+            dup2(slave_, 0), dup2(slave_, 1), dup2(slave_, 2);
+            close(master_);
+            if (chdir(inst.root.c_str()) == 0) execve(av[0], av.data(), ev.data());
+            _exit(127);
+        }
+    }
+    ~TerminalRun()
+    {
+        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0)
+            kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
+        if (master_ >= 0) close(master_);
+        if (slave_ >= 0) close(slave_);
+    }
+    bool started() const
+    {
+        return pid_ > 0;
+    }
+    // Reads what the terminal shows until `text` is there (at most five seconds).
+    bool wait_for(const std::string &text)
+    {
+        for (int k = 0; k < 100 && shown.find(text) == std::string::npos; k++) read_some(50);
+        return shown.find(text) != std::string::npos;
+    }
+    void type(const std::string &keys)
+    {
+        (void)!write(master_, keys.data(), keys.size());
+    }
+    // Waits for the end of the run (at most five seconds), reading what it shows.
+    int finish()
+    {
+        int status = -1;
+        for (int k = 0; k < 100; k++) {
+            read_some(50);
+            if (waitpid(pid_, &status, WNOHANG) == pid_)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return -1;
+    }
+    // Whether the terminal's input was left non-blocking for the processes after it.
+    bool left_non_blocking() const
+    {
+        return (fcntl(slave_, F_GETFL) & O_NONBLOCK) != 0;
+    }
+
+    std::string shown;
+
+  private:
+    void read_some(int ms)
+    {
+        struct pollfd p = {master_, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) return;
+        char buf[4096];
+        ssize_t n = read(master_, buf, sizeof buf);
+        if (n > 0) shown.append(buf, static_cast<size_t>(n));
+    }
+
+    int master_ = -1, slave_ = -1;
+    pid_t pid_ = -1;
+};
+
+// At a terminal the time runs out while the learner is typing: the read
+// ends at once, the typed part is dropped with the rest typed ahead, and
+// the terminal's input is left as it was found.
+TEST(Exam, TimeRunsOutWhileTypingAtATerminal)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(9));
+    const std::vector<Item> items = sheet(9, YEN);
+    // forty seconds a reading, one reading per tenth of a second of waiting:
+    // the twenty minutes are up some three seconds after the first problem
+    TerminalRun run(inst, {"taro", "s"}, clocks("0,40000"));
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.wait_for("始めるにはEnterキーを押してください。")) << run.shown;
+    run.type("\n");
+    ASSERT_TRUE(run.wait_for("残り30問: ")) << run.shown;
+    run.type(items[0].right + "\n");
+    ASSERT_TRUE(run.wait_for("残り29問: 45 * 9 = ")) << run.shown;
+    run.type("12");
+    ASSERT_TRUE(run.wait_for("45 * 9 = 12")) << run.shown; // echoed while it waits
+    ASSERT_TRUE(run.wait_for("時間切れです。")) << run.shown;
+    ASSERT_TRUE(run.wait_for(PRESS_ENTER)) << run.shown;
+    run.type("\n");
+    EXPECT_EQ(run.finish(), 0) << run.shown;
+    EXPECT_NE(run.shown.find("得点: 5点 / 200点 (合格点 140点) 不合格\r\n所要時間: 20分00秒"),
+              std::string::npos)
+        << run.shown;
+    EXPECT_EQ(run.shown.find("あなたの答: 12"), std::string::npos);
+    EXPECT_FALSE(run.left_non_blocking());
+    EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 140 0\n");
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+// The history of mock examinations read back: every line kept reads the
+// same once written again, and the summary's figures stay in their bounds.
+#include "fuzz_util.h"
+#include "records/exam_history.h"
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    fuzz::init_process(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char *>(data), size);
+    fuzz::write_file("taro_5_exam.txt", text);
+    std::vector<ExamSitting> v;
+    const int rc = read_exam_history("taro_5_exam.txt", &v);
+    FUZZ_CHECK(rc == (v.empty() ? -1 : 0));
+    FUZZ_CHECK(static_cast<int>(v.size()) <= fuzz::count_lines(text));
+    for (const ExamSitting &s : v) {
+        ExamSitting back;
+        FUZZ_CHECK(read_exam_line(format_exam_line(s), &back));
+        FUZZ_CHECK(back.end_time == s.end_time && back.used_sec == s.used_sec);
+        FUZZ_CHECK(back.points == s.points && back.total == s.total);
+        FUZZ_CHECK(back.pass_mark == s.pass_mark && back.passed == s.passed);
+        FUZZ_CHECK(back.scores.size() == s.scores.size());
+        FUZZ_CHECK(!s.scores.empty() && s.scores.size() <= 3);
+        for (const ExamScore &sc : s.scores) FUZZ_CHECK(sc.right >= 0 && sc.right <= sc.count);
+    }
+    const ExamStats st = exam_stats(v);
+    FUZZ_CHECK(st.count == static_cast<int>(v.size()));
+    FUZZ_CHECK(st.recent <= 10 && st.recent <= st.count);
+    FUZZ_CHECK(st.recent_passes >= 0 && st.recent_passes <= st.recent);
+    if (!v.empty()) FUZZ_CHECK(st.best >= st.latest);
+    return 0;
+}
