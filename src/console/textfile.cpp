@@ -25,10 +25,22 @@ bool TextFile::open(const std::string &path, const char *mode)
     return true;
 }
 
+/* Skips a UTF-8 byte-order mark at the start of the file (what Windows
+** editors write before the first line); any other start is read again. */
+static void skip_byte_order_mark(FILE *fp)
+{
+    unsigned char head[3];
+    if (std::fread(head, 1, 3, fp) == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF)
+        return;
+    std::clearerr(fp);
+    std::fseek(fp, 0L, SEEK_SET);
+}
+
 bool TextFile::read_line(std::string &line)
 {
     line.clear();
     if (!fp_) return false;
+    if (std::ftell(fp_) == 0) skip_byte_order_mark(fp_);
     int c;
     bool any = false;
     while ((c = std::fgetc(fp_)) != EOF) {

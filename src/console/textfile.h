@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <string>
 
-/* One open text file. A line is read with its line end, as written, and
+/* One open text file. A UTF-8 byte-order mark before the first line is
+** skipped. A line is read with its line end, as written, and
 ** holds at most LINE_LIMIT bytes before it; the rest of a longer line is
 ** skipped so that the following lines keep their numbers.
 ** A file opened for writing ("w", "wb") is written to a temporary file beside

@@ -168,7 +168,24 @@ int plat_append_durably(const std::string &path, const std::string &text, int *e
 ** it, flushed to disk and renamed over it). Returns 0 or -1 with *err. */
 int plat_write_file_atomically(const std::string &path, const std::string &text, int *err);
 
-/* Test hook of the four writers above: the environment variable
+/* Replaces `path` with `text` (as plat_write_file_atomically does) only
+** while the file still holds `expected`, the content its caller read it with
+** and changed: `expected` as this platform's text files are read (line ends
+** as "\n"). Every rewrite through this function holds a lock of `path` from
+** the comparison to the replacement, so of two runs that read one content
+** only the first replaces it and the second finds the file changed. Returns
+** 0; 1 when the file holds other content or is missing (it is then left as
+** it was); -1 with *err when it could not be read, locked or written. */
+int plat_replace_if_unchanged(const std::string &path, const std::string &expected,
+                              const std::string &text, int *err);
+
+/* Removes the temporary files that runs killed while writing left in `dir`
+** (not below it): files named "<name>.tmp<process id>" as plat_temp_path
+** forms them, whose process has ended. Files of running processes stay;
+** failures are ignored. */
+void plat_remove_stale_temps(const std::string &dir);
+
+/* Test hook of the five writers above: the environment variable
 ** MIPA_FAIL_WRITE=<text> makes each of them fail with ENOSPC, before writing
 ** anything, for every path that contains <text> (a full disk for those files). */
 

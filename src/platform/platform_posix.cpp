@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -302,6 +303,97 @@ int plat_write_file_atomically(const std::string &path, const std::string &text,
         return -1;
     }
     return 0;
+}
+
+/* Opens `path` and takes its rewrite lock (flock, which belongs to this
+** open file alone: closing another descriptor of the file keeps it). A writer
+** that held the lock before may have renamed a new file into its place: the
+** lock then guards a file that is gone, and the new one is locked instead.
+** Returns the descriptor, or -1 with errno set. */
+static int lock_for_rewrite(const std::string &path)
+{
+    for (;;) {
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return -1;
+        while (flock(fd, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            int e = errno;
+            close(fd);
+            errno = e;
+            return -1;
+        }
+        struct stat held, named;
+        if (fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return fd;
+        close(fd); /* replaced or removed meanwhile: the next open tells which */
+    }
+}
+
+/* Reads the rest of the open file `fd`. Returns 0 or an errno. */
+static int read_all(int fd, std::string &out)
+{
+    out.clear();
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return 0;
+        out.append(buf, static_cast<size_t>(n));
+    }
+}
+
+int plat_replace_if_unchanged(const std::string &path, const std::string &expected,
+                              const std::string &text, int *err)
+{
+    if (write_is_refused(path, err)) return -1;
+    int fd = lock_for_rewrite(path);
+    if (fd < 0) {
+        if (errno == ENOENT) return 1; /* removed since it was read */
+        if (err) *err = errno;
+        return -1;
+    }
+    std::string now;
+    int e = read_all(fd, now);
+    int rc = 0;
+    if (e == 0 && now != expected) rc = 1;
+    if (e == 0 && rc == 0) rc = plat_write_file_atomically(path, text, &e);
+    close(fd); /* the lock goes with it, after the rename */
+    if (e != 0) {
+        if (err) *err = e;
+        return -1;
+    }
+    return rc;
+}
+
+/* The process id of a name "<name>.tmp<digits>", or 0 when it is none. */
+static long temp_owner(const std::string &name)
+{
+    size_t at = name.rfind(".tmp");
+    if (at == std::string::npos || at == 0 || at + 4 == name.size()) return 0;
+    long pid = 0;
+    for (size_t k = at + 4; k < name.size(); k++) {
+        if (name[k] < '0' || name[k] > '9' || pid > 99999999) return 0;
+        pid = pid * 10 + (name[k] - '0');
+    }
+    return pid;
+}
+
+void plat_remove_stale_temps(const std::string &dir)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fec;
+        if (!it->is_regular_file(fec)) continue;
+        long pid = temp_owner(it->path().filename().string());
+        if (pid <= 0 || pid == static_cast<long>(getpid())) continue;
+        /* EPERM: the process exists under another user */
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        unlink(it->path().c_str());
+    }
 }
 
 int plat_copy_file(const std::string &src, const std::string &dst, int *err)

@@ -442,6 +442,106 @@ int plat_write_file_atomically(const std::string &path, const std::string &text,
     return 0;
 }
 
+/* `data` as a text-mode stream reads it: CR LF as LF. */
+static std::string lf_text(const std::string &data)
+{
+    std::string out;
+    out.reserve(data.size());
+    for (size_t i = 0; i < data.size(); i++)
+        if (!(data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n')) out += data[i];
+    return out;
+}
+
+/* Takes the rewrite lock of `path`: the file "<path>.lock", opened by one
+** process at a time and deleted by the system when it is closed, also when
+** its process is killed. Another rewrite holds it for a moment only, so a
+** busy lock is tried again for ten seconds. Returns the handle, or
+** INVALID_HANDLE_VALUE with *e set. */
+static HANDLE lock_for_rewrite(const std::string &path, DWORD *e)
+{
+    const std::string lock = path + ".lock";
+    for (int attempt = 0; attempt < 500; attempt++) {
+        HANDLE h = CreateFileA(
+            lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+            FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE) return h;
+        *e = GetLastError();
+        /* held, or being deleted by the writer that just let it go */
+        if (*e != ERROR_SHARING_VIOLATION && *e != ERROR_ACCESS_DENIED) break;
+        Sleep(20);
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+int plat_replace_if_unchanged(const std::string &path, const std::string &expected,
+                              const std::string &text, int *err)
+{
+    if (write_is_refused(path, err)) return -1;
+    DWORD e = 0;
+    HANDLE lock = lock_for_rewrite(path, &e);
+    if (lock == INVALID_HANDLE_VALUE) {
+        if (err) *err = static_cast<int>(e);
+        return -1;
+    }
+    std::string now;
+    e = read_whole_file(path, now);
+    int rc = 0;
+    if (not_found(e)) {
+        e = 0;
+        rc = 1; /* removed since it was read */
+    } else if (e == 0 && lf_text(now) != expected) {
+        rc = 1;
+    }
+    if (e == 0 && rc == 0) e = write_file_atomically(path, crlf_text(text));
+    CloseHandle(lock);
+    if (e != 0) {
+        if (err) *err = static_cast<int>(e);
+        return -1;
+    }
+    return rc;
+}
+
+/* The process id of a name "<name>.tmp<digits>", or 0 when it is none. */
+static DWORD temp_owner(const char *name)
+{
+    const char *at = std::strstr(name, ".tmp");
+    if (!at || at == name) return 0;
+    while (const char *later = std::strstr(at + 1, ".tmp")) at = later;
+    const char *p = at + 4;
+    if (!*p) return 0;
+    DWORD pid = 0;
+    for (; *p; p++) {
+        if (*p < '0' || *p > '9' || pid > 99999999) return 0;
+        pid = pid * 10 + static_cast<DWORD>(*p - '0');
+    }
+    return pid;
+}
+
+/* Whether process `pid` has ended (a process of another user counts as running). */
+static bool process_is_gone(DWORD pid)
+{
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!h) return GetLastError() == ERROR_INVALID_PARAMETER;
+    DWORD code = 0;
+    bool gone = GetExitCodeProcess(h, &code) && code != STILL_ACTIVE;
+    CloseHandle(h);
+    return gone;
+}
+
+void plat_remove_stale_temps(const std::string &dir)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((dir + "\\*.tmp*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        DWORD pid = temp_owner(fd.cFileName);
+        if (pid == 0 || pid == GetCurrentProcessId() || !process_is_gone(pid)) continue;
+        DeleteFileA((dir + "\\" + fd.cFileName).c_str());
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+}
+
 int plat_copy_file(const std::string &src, const std::string &dst, int *err)
 {
     if (write_is_refused(dst, err)) return -1;

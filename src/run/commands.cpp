@@ -77,10 +77,10 @@ static void cmd_practise(CommandContext &cx)
     }
 }
 
-static int days_of(const std::string &text)
+int read_disp_days(const std::string &text)
 {
     int days = atoi_value(text);
-    return days < 0 ? 0 : days;
+    return days < 0 ? 0 : days > DISP_DAYS_MAX ? DISP_DAYS_MAX : days;
 }
 
 /* d: statistics only, with optional category and display days. */
@@ -93,7 +93,7 @@ static void cmd_display(CommandContext &cx)
             std::printf("0級では'd m','d k','d w','d a'の引数は指定できません。\n\n");
             end_with_closing(1);
         }
-        if (nl.count == 3) cx.out->disp_days = days_of(nl.tok[2]);
+        if (nl.count == 3) cx.out->disp_days = read_disp_days(nl.tok[2]);
         return;
     }
     if (nl.count == 2) {
@@ -106,7 +106,7 @@ static void cmd_display(CommandContext &cx)
     }
     if (!starts_with_one_of(nl.tok[2], "mkw")) return; /* no defined purpose: category unset */
     cx.out->category = nl.tok[2][0];
-    if (nl.count == 4) cx.out->disp_days = days_of(nl.tok[3]);
+    if (nl.count == 4) cx.out->disp_days = read_disp_days(nl.tok[3]);
 }
 
 /* c: change the grade. */

@@ -26,6 +26,15 @@ struct CommandResult {
 void dispatch_commands(NameLine &line, const UserSettings &us, TextFile &settings,
                        const std::string &path, CommandResult *out);
 
+/* Display days beyond a century show nothing more, and the graphs add them
+** to calendar times: the name line's days are clamped to this. */
+constexpr int DISP_DAYS_MAX = 36500;
+
+/* The display days typed on the name line: the integer at the start of
+** `text` (0 when there is none), a negative value counting as 0, and at
+** most DISP_DAYS_MAX, however large the number typed. */
+int read_disp_days(const std::string &text);
+
 /* Asks for the category; returns 'm', 'k' or 'w', or ends the run (status 1). */
 char input_category(int kyuu);
 

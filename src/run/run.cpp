@@ -89,6 +89,10 @@ static void make_user_folders(const RunState &rs)
     plat_make_dir(user);
     plat_make_dir(user + PLAT_SEP "gxdat");
     plat_make_dir(user + PLAT_SEP "recdat");
+    /* what killed runs left while writing in the folders this run writes */
+    for (const std::string &dir : {std::string("."), std::string("dat"), user,
+                                   user + PLAT_SEP "gxdat", user + PLAT_SEP "recdat"})
+        plat_remove_stale_temps(dir);
 }
 
 /* The end of a completed run (`paused`: the run has already waited). */

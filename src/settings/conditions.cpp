@@ -11,6 +11,7 @@
 #include "console/textfile.h"
 #include "platform/platform.h"
 #include "problems/mondai.h"
+#include "settings/rewrite.h"
 #include "settings/values.h"
 
 const char *const SETTING_LABELS[SETTING_COUNT] = {
@@ -51,15 +52,14 @@ enum Setting {
     S_TARGET,
 };
 
-/* One pass over the configuration lines; while a new maximum is being
-** written, `rewriting` is set and `dum` gathers the new file's lines, which are
-** written only once they are all there (a fault leaves no file behind, and
-** two runs never share one temporary file). */
+/* One pass over the configuration lines. While a new maximum is pending,
+** `rewriting` is set: once every line has been read and checked, the new
+** file is made from the file's whole lines and written in one step (a fault
+** leaves no file behind, and two runs never share one temporary file). */
 struct ConfReader {
     TextFile *file;
     const std::string *path;
     bool rewriting = false;
-    std::string dum;
     int pending_max;
 };
 
@@ -87,20 +87,10 @@ template <typename T> static int fault_range(const ConfReader &r, const char *fo
     return 1;
 }
 
-/* Reads the setting's line and, during a maximum-value rewrite, writes it (or
-** its replacement) to dum. Returns 0 or 1 after the missing-line fault. */
+/* Reads the setting's line. Returns 0 or 1 after the missing-line fault. */
 static int next_line(ConfReader &r, int setting, std::string &line)
 {
     if (!r.file->read_line(line)) return fault_missing_line(r, setting);
-    if (r.rewriting) {
-        if (setting == S_MAX1 || setting == S_MAX2) {
-            std::string rest;
-            get_int_rest(line, &rest);
-            r.dum += std::to_string(r.pending_max) + rest;
-        } else {
-            r.dum += line;
-        }
-    }
     return 0;
 }
 
@@ -244,13 +234,42 @@ static int read_settings(ConfReader &r, DrillConditions *c)
     return 0;
 }
 
-/* Puts the finished content in place of the settings file and ends the run. */
+/* The settings file with the pending maximum: its grade line written anew,
+** both maximum lines with the new value before their rest, the other
+** setting lines kept whole; lines after the last setting are left out. */
+static std::string max_rewrite_text(const ConfReader &r, const SettingsText &read)
+{
+    std::string text = "0\t\t\t\t# kyuu     「級」(0で表示なし,9-1級)\n";
+    for (int s = 0; s < SETTING_COUNT; s++) {
+        const std::string &line = read.lines[1 + s];
+        if (s == S_MAX1 || s == S_MAX2) {
+            std::string rest;
+            get_int_rest(line, &rest);
+            text += join_int_rest(std::to_string(r.pending_max), rest);
+        } else {
+            text += line;
+        }
+    }
+    return text;
+}
+
+/* Puts the new content in place of the settings file and ends the run. */
 [[noreturn]] static void finish_max_rewrite(ConfReader &r)
 {
-    r.file->close();
+    SettingsText read;
     int err = EIO;
+    int rc = read_settings_text(*r.file, &read);
+    r.file->close();
     const std::string command = "copy dum " + *r.path;
-    if (plat_write_file_atomically(*r.path, r.dum, &err) != 0) {
+    if (rc == 0 && read.lines.size() < 1 + SETTING_COUNT) {
+        /* the lines just checked are gone: the file was changed in place */
+        report_settings_changed(*r.path);
+        rc = 1;
+    } else if (rc == 0) {
+        rc = replace_settings_file(*r.path, read, max_rewrite_text(r, read), &err);
+    }
+    if (rc == 1) end_with_closing(1);
+    if (rc != 0) {
         report_start_failure(command, err);
         con_wait();
         end_run(1);
@@ -270,10 +289,7 @@ int read_conditions(DrillConditions *c, TextFile &user_file, const std::string &
     if (c->kyuu == 0) {
         c->conf_file = user_path;
         r.file = &user_file;
-        if (pending_max > 0) {
-            r.rewriting = true;
-            r.dum = "0\t\t\t\t# kyuu     「級」(0で表示なし,9-1級)\n";
-        }
+        r.rewriting = pending_max > 0;
     } else {
         user_file.close();
         if (c->kyuu == 9 && c->category == 'w') {

@@ -12,7 +12,7 @@
 
 #include "console/console.h"
 #include "console/textfile.h"
-#include "platform/platform.h"
+#include "settings/rewrite.h"
 #include "settings/values.h"
 
 /* The temporary file as the messages name it. */
@@ -65,34 +65,37 @@ static double parse_target_text(const std::string &text)
     return minutes;
 }
 
-/* The rewrite in progress: the settings file read from its start, the new
-** content gathered here. It is written to a temporary file of this run only
-** when it is complete, so that a refusal leaves no file behind and two runs
-** never write into one temporary file. */
+/* The rewrite in progress: the settings file as read, its lines taken in
+** turn, the new content gathered here. It is written only when it is
+** complete, so that a refusal leaves no file behind, and only over the file
+** as it was read, so that a change another run made meanwhile is not lost. */
 struct Rewrite {
     TextFile *settings;
     const std::string *path;
+    SettingsText read;
+    size_t next = 0;
     std::string text;
 };
 
 static void start_rewrite(Rewrite &w)
 {
-    if (w.settings->rewind() != 0)
+    if (read_settings_text(*w.settings, &w.read) != 0)
         std::printf("fseek 関数の実行に失敗しました: %s\n", std::strerror(errno));
+    w.next = 0;
     w.text.clear();
 }
 
-/* Reads the next settings line or ends the run with the line's message. */
+/* Takes the next settings line (whole, with its line end) or ends the run
+** with the line's message. */
 static std::string rewrite_line(Rewrite &w, const char *label)
 {
-    std::string line;
-    if (!w.settings->read_line(line)) {
+    if (w.next == w.read.lines.size()) {
         std::printf("\"%s\"から「%s」の行が読み込めません。\n終了するにはEnterキーを押してください。",
                     w.path->c_str(), label);
         con_wait();
         end_run(1);
     }
-    return line;
+    return w.read.lines[w.next++];
 }
 
 /* Puts the new content in place of the settings file and ends the run. */
@@ -100,10 +103,8 @@ static std::string rewrite_line(Rewrite &w, const char *label)
 {
     w.settings->close();
     int err = EIO;
-    if (plat_write_file_atomically(*w.path, w.text, &err) != 0) {
-        report_start_failure(std::string("copy ") + TMP_FILE + " " + *w.path, err);
-        end_with_closing(1);
-    }
+    int rc = replace_settings_file(*w.path, w.read, w.text, &err);
+    if (rc < 0) report_start_failure(std::string("copy ") + TMP_FILE + " " + *w.path, err);
     end_with_closing(1);
 }
 
@@ -152,7 +153,7 @@ static const struct {
         }
         char buf[64];
         std::snprintf(buf, sizeof buf, "%lf", value);
-        w.text += buf + rest_after_value(line);
+        w.text += join_double_rest(buf, rest_after_value(line));
         int whole;
         double seconds;
         split_minutes(value, &whole, &seconds);
@@ -177,7 +178,7 @@ static const struct {
         std::printf("いったん、\"%s r\"でユーザファイルを削除してください。\n\n", name.c_str());
         end_with_closing(1);
     }
-    w.text += std::to_string(new_kyuu) + rest;
+    w.text += join_int_rest(std::to_string(new_kyuu), rest);
     std::printf("級を\"%d級\"から\"%d級\"に変更しました。\n\n", old_kyuu, new_kyuu);
     for (const auto &t : TARGET_LINES) w.text += rewrite_line(w, t.label);
     finish_rewrite(w);

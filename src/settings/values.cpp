@@ -92,6 +92,39 @@ double get_double_rest(const std::string &line, std::string *rest)
     return v;
 }
 
+/* value + rest, or value + tab + rest when `read_len` of the joined line is
+** not the value's length. */
+static std::string join_rest(const std::string &value, const std::string &rest,
+                             size_t (*read_len)(const char *))
+{
+    const std::string line = value + rest;
+    return read_len(line.c_str()) == value.size() ? line : value + "\t" + rest;
+}
+
+static size_t int_len(const char *s)
+{
+    char *end = nullptr;
+    std::strtol(s, &end, 10);
+    return static_cast<size_t>(end - s);
+}
+
+static size_t double_len(const char *s)
+{
+    char *end = nullptr;
+    std::strtod(s, &end);
+    return static_cast<size_t>(end - s);
+}
+
+std::string join_int_rest(const std::string &value, const std::string &rest)
+{
+    return join_rest(value, rest, int_len);
+}
+
+std::string join_double_rest(const std::string &value, const std::string &rest)
+{
+    return join_rest(value, rest, double_len);
+}
+
 int atoi_value(const std::string &text)
 {
     const char *start = text.c_str() + skip_blanks(text);

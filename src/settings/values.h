@@ -23,6 +23,13 @@ int get_int_rest(const std::string &line, std::string *rest);
 ** the first run of characters from "0123456789.+-" in the line. */
 double get_double_rest(const std::string &line, std::string *rest);
 
+/* A settings line of the written number `value` followed by the kept `rest`
+** of the old line. When the rest would continue the number as it is read
+** back (digits after an integer, an exponent after a real number), it is set
+** off by a tab, so that the line reads as `value`. */
+std::string join_int_rest(const std::string &value, const std::string &rest);
+std::string join_double_rest(const std::string &value, const std::string &rest);
+
 /* The integer at the start of `text` as atoi reads it: 0 when there is none;
 ** values beyond the int range are clamped. */
 int atoi_value(const std::string &text);

@@ -3,8 +3,9 @@
 // The learner's name goes into the scripts only as text.
 //
 // Input: a flags byte (bit 0 whole-drill times, bit 1 grade 0 instead of
-// grade 5 m, bits 2-3 the fit mode 0/1/-1, bit 4 the split histogram), then
-// the name and the record file separated by a NUL byte.
+// grade 5 m, bits 2-3 the fit mode 0/1/-1, bit 4 the split histogram, bits
+// 5-7 the display days typed on the name line), then the name and the record
+// file separated by a NUL byte.
 #include "fuzz_util.h"
 #include "graphs/graph_phase.h"
 #include "graphs/histogram.h"
@@ -12,6 +13,7 @@
 #include "records/fit_params.h"
 #include "records/graph_data.h"
 #include "records/record.h"
+#include "run/commands.h"
 #include "run/name_line.h"
 #include "settings/conditions.h"
 #include "skeleton.h"
@@ -34,7 +36,10 @@ static DrillConditions conditions(uint8_t flags)
     c.bunkatsu_disp = (flags >> 4) & 1, c.bunkatsu_kaisuu = 10, c.graph_wait = -1;
     c.target_time = c.zenmon_time ? 600.0f : 60.0f;
     c.disp_only = 1;
-    c.disp_days = 30;
+    /* as typed after "d m": boundaries of the days and of the int range */
+    static const char *const days[8] = {"30", "0",     "1",          "2",
+                                        "-5", "36500", "2147483647", "99999999999999999999"};
+    c.disp_days = read_disp_days(days[flags >> 5]);
     return c;
 }
 

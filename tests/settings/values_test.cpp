@@ -93,4 +93,42 @@ TEST(GetDoubleRest, RestFollowsFirstRunOfNumberCharacters)
     }
 }
 
+// A new value before the rest of an old line reads back as that value: a
+// rest that would continue the number is set off by a tab, any other is
+// joined as it stands.
+TEST(JoinRest, NewValueReadsBackBeforeTheOldRest)
+{
+    struct Case {
+        const char *value;
+        const char *rest;
+        const char *line;
+    } ints[] =
+        {
+            {"3", "\t\t\t\t# kyuu\n", "3\t\t\t\t# kyuu\n"},
+            {"3", "0x\n", "3\t0x\n"},   // the rest of "00x", whose 0 occurs first
+            {"120", ".5\n", "120.5\n"}, // still reads as 120
+            {"3", "", "3"},
+        },
+      doubles[] = {
+          {"3.500000", "\t# 見取り算目標時間\n", "3.500000\t# 見取り算目標時間\n"},
+          {"3.500000", "E6666666662", "3.500000\tE6666666662"}, // a second exponent
+          {"3.500000", "e-5 min\n", "3.500000\te-5 min\n"},
+          {"3.500000", "e\n", "3.500000e\n"},       // no exponent without digits
+          {"3.500000", "x1p3\n", "3.500000x1p3\n"}, // not hexadecimal after a decimal start
+          {"3.500000", "\r\n", "3.500000\r\n"},
+      };
+    for (const Case &c : ints) {
+        EXPECT_EQ(join_int_rest(c.value, c.rest), c.line) << c.rest;
+        int v = 0;
+        EXPECT_TRUE(read_int_value(c.line, &v));
+        EXPECT_EQ(std::to_string(v), c.value);
+    }
+    for (const Case &c : doubles) {
+        EXPECT_EQ(join_double_rest(c.value, c.rest), c.line) << c.rest;
+        double v = 0.0;
+        EXPECT_TRUE(read_double_value(c.line, &v));
+        EXPECT_DOUBLE_EQ(v, 3.5);
+    }
+}
+
 }  // namespace

@@ -114,6 +114,53 @@ TEST(WinePlatform, WritersUseCrlfAndCopiesKeepTheBytes)
                                         "tips.htm", "w.txt"}));
 }
 
+// The settings rewrite: made only over the content it was read with (as
+// text-mode reading gives it, CR LF as LF), under a lock that another
+// rewrite holds for a moment; the lock file goes with its handle.
+static DWORD WINAPI release_later(LPVOID lock)
+{
+    Sleep(300);
+    CloseHandle(static_cast<HANDLE>(lock));
+    return 0;
+}
+
+TEST(WinePlatform, RewriteOnlyOverTheContentItWasReadWith)
+{
+    Install inst;
+    const std::string path = to_sjis(inst.root) + "\\s.txt";
+    inst.write_raw("s.txt", "5\r\n10.0\r\n");
+    int err = 0;
+    EXPECT_EQ(plat_replace_if_unchanged(path, "5\n9.0\n", "x\n", &err), 1);
+    EXPECT_EQ(inst.read_raw("s.txt"), "5\r\n10.0\r\n");
+
+    HANDLE held = CreateFileA((path + ".lock").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    HANDLE t = CreateThread(nullptr, 0, release_later, held, 0, nullptr);
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(plat_replace_if_unchanged(path, "5\n10.0\n", "3\n10.0\n", &err), 0) << err;
+    EXPECT_GE(GetTickCount() - start, 250u); /* waited for the other rewrite */
+    WaitForSingleObject(t, INFINITE);
+    CloseHandle(t);
+    EXPECT_EQ(inst.read_raw("s.txt"), "3\r\n10.0\r\n");
+    EXPECT_EQ(plat_replace_if_unchanged(to_sjis(inst.root) + "\\gone.txt", "", "x\n", &err), 1);
+    EXPECT_FALSE(inst.exists("s.txt.lock"));
+    EXPECT_FALSE(inst.exists("gone.txt"));
+}
+
+TEST(WinePlatform, TemporaryFilesOfEndedProcessesAreRemoved)
+{
+    Install inst;
+    const std::string own = std::to_string(static_cast<unsigned long>(GetCurrentProcessId()));
+    inst.write_raw("a.txt.tmp999999996", "half"); // no such process
+    inst.write_raw("b.txt.tmp" + own, "half");
+    inst.write_raw("c.tmp", "x");
+    plat_remove_stale_temps(to_sjis(inst.root));
+    EXPECT_FALSE(inst.exists("a.txt.tmp999999996"));
+    EXPECT_TRUE(inst.exists("b.txt.tmp" + own));
+    EXPECT_TRUE(inst.exists("c.tmp"));
+}
+
 // A last line cut short gets its line end before the appended one, as on
 // Linux; a line cut between its CR and LF gets the LF alone.
 TEST(WinePlatform, AppendAfterACutLastLineStartsANewLine)
