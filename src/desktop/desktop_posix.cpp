@@ -44,6 +44,13 @@ void restore_title()
     plat_flush_output();
 }
 
+/* The string escape of a line end or tab, which must never stand raw in a
+** value (a raw newline would end the line and start another), or nullptr. */
+static const char *entry_escape(char ch)
+{
+    return ch == '\n' ? "\\n" : ch == '\r' ? "\\r" : ch == '\t' ? "\\t" : nullptr;
+}
+
 /* An Exec argument quoted as desktop entries require. */
 static std::string exec_quote(const std::string &arg)
 {
@@ -53,6 +60,10 @@ static std::string exec_quote(const std::string &arg)
     for (char ch : arg) {
         if (ch == '\\') {
             q += "\\\\\\\\";
+            continue;
+        }
+        if (entry_escape(ch)) { /* a quoted argument may hold them, escaped */
+            q += entry_escape(ch);
             continue;
         }
         if (ch == '"' || ch == '`' || ch == '$') q += "\\\\";
@@ -69,12 +80,8 @@ static std::string entry_string(const std::string &s)
     for (char ch : s) {
         if (ch == '\\')
             out += "\\\\";
-        else if (ch == '\n')
-            out += "\\n";
-        else if (ch == '\t')
-            out += "\\t";
-        else if (ch == '\r')
-            out += "\\r";
+        else if (entry_escape(ch))
+            out += entry_escape(ch);
         else
             out += ch;
     }

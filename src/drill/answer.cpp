@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "drill/display.h"
 #include "platform/charset.h"
@@ -14,7 +15,6 @@
 #include "problems/decimal.h"
 #include "problems/mondai.h"
 #include "settings/conditions.h"
-#include "settings/values.h"
 
 /* Set while an answer is judged silently: the messages below are not printed. */
 static bool g_silent = false;
@@ -154,14 +154,14 @@ void answer_form(const DrillConditions &c, const Problem &p, int i, int *yen, in
     }
 }
 
-static bool pair_matches(DecPair d, int typed_ans, int typed_exp)
+static bool pair_matches(DecPair d, long long typed_ans, int typed_exp)
 {
     return d.v == typed_ans && d.e == typed_exp;
 }
 
 /* The rounded answer matches as it is or with its trailing zeros dropped;
 ** *reduced tells whether a reduction applied. */
-static bool matches_reduced(DecPair d, int typed_ans, int typed_exp, bool *reduced)
+static bool matches_reduced(DecPair d, long long typed_ans, int typed_exp, bool *reduced)
 {
     DecPair d2 = d, d1 = d;
     bool cut2 = cut_zero2(&d2) != 0;
@@ -172,7 +172,8 @@ static bool matches_reduced(DecPair d, int typed_ans, int typed_exp, bool *reduc
            (cut1 && pair_matches(d1, typed_ans, typed_exp));
 }
 
-static bool judge_product(const Problem &p, int i, int answer, int typed_ans, int typed_exp)
+static bool judge_product(const Problem &p, int i, long long answer, long long typed_ans,
+                          int typed_exp)
 {
     if (i >= 10) {
         DecPair d = round_ans(answer, p.rule, 0, 0);
@@ -191,7 +192,8 @@ static bool judge_product(const Problem &p, int i, int answer, int typed_ans, in
     return false;
 }
 
-static bool judge_quotient(const Problem &p, int i, int answer, int typed_ans, int typed_exp)
+static bool judge_quotient(const Problem &p, int i, long long answer, long long typed_ans,
+                           int typed_exp)
 {
     int places = i >= 10 ? 0 : -2;
     DecPair d = p.rule.dividend_first ? round_ans(answer, p.rule, places, 1)
@@ -200,18 +202,44 @@ static bool judge_quotient(const Problem &p, int i, int answer, int typed_ans, i
     bool reduced;
     if (matches_reduced(d, typed_ans, typed_exp, &reduced)) return true;
     /* one written trailing zero, as 12.30 for 12.3 */
-    return p.rule.exp_ans == -1 && typed_ans == 10LL * d.v && typed_exp == d.e - 1;
+    return p.rule.exp_ans == -1 && d.v <= LLONG_MAX / 10 && typed_ans == 10 * d.v &&
+           typed_exp == d.e - 1;
+}
+
+/* A grade-0 answer: the integer at the start of the line (white space
+** skipped, 0 when none is there or it passes 64 bits). A comma right after
+** its digits is a grouped number, which grade 0 does not take: the learner
+** is told and the entry counts as wrong (*typed_ans 0, *grouped true). */
+static long long read_plain_answer(const std::string &line, bool *grouped)
+{
+    size_t k = 0;
+    while (k < line.size() && std::strchr(" \t\n\r\v\f", line[k]) && line[k] != '\0') k++;
+    size_t start = k;
+    if (k < line.size() && (line[k] == '+' || line[k] == '-')) k++;
+    size_t digits = k;
+    long long v = 0;
+    bool fits = true;
+    for (; k < line.size() && is_digit(line[k]); k++) {
+        int d = line[k] - '0';
+        if (v > (LLONG_MAX - d) / 10) fits = false;
+        if (fits) v = v * 10 + d;
+    }
+    *grouped = k > digits && k < line.size() && line[k] == ',';
+    if (k == digits || !fits || *grouped) return 0;
+    return line[start] == '-' ? -v : v;
 }
 
 bool judge_entry(const DrillConditions &c, const Problem &p, int i, const std::string &line)
 {
-    int answer = p.acc[p.kou_num > 0 ? p.kou_num - 1 : 0];
-    int typed_ans = 0;
-    int typed_exp = 0;
+    long long answer = p.acc[p.kou_num > 0 ? p.kou_num - 1 : 0];
     if (c.kyuu == 0) {
-        if (!read_int_value(line, &typed_ans)) typed_ans = 0;
-        return typed_ans == answer;
+        bool grouped;
+        long long plain = read_plain_answer(line, &grouped);
+        if (grouped) std::printf("0級の答はコンマ(,)を付けずに入力してください。\n");
+        return !grouped && plain == answer;
     }
+    int typed_ans = 0; /* graded answers are within the int range */
+    int typed_exp = 0;
     int yen, decimals;
     answer_form(c, p, i, &yen, &decimals);
     check_ans(line, &typed_ans, yen, decimals, &typed_exp); /* a rejected line reads as 0 */

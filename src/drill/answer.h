@@ -19,9 +19,10 @@ int check_ans(const std::string &line, int *typed_ans, int yen, int decimals, in
 /* The yen and decimals switches of problem i. */
 void answer_form(const DrillConditions &c, const Problem &p, int i, int *yen, int *decimals);
 
-/* Converts the typed line of problem i (grade 0: a plain integer) and judges
-** it; prints the rounding hints of a wrong grade-3 product. Returns true when
-** correct. */
+/* Converts the typed line of problem i (grade 0: a plain integer, written
+** without commas) and judges it; prints the rounding hints of a wrong grade-3
+** product and the hint of a grade-0 answer written with commas. Returns true
+** when correct. */
 bool judge_entry(const DrillConditions &c, const Problem &p, int i, const std::string &line);
 
 /* Judges the typed line of problem i once, printing nothing: a line that

@@ -136,7 +136,7 @@ static int show_line(const DrillConditions &c, const Problem &p, int i)
     if (c.kyuu >= 1 && c.kyuu <= 6 && p.kou_num == 2 && is_mul_or_div(p.enzan[0]) && i >= 10)
         std::printf(PLAT_YEN " "); /* problems 11-20 are yen amounts */
     if (c.kyuu == 0) {
-        std::printf("%d ", p.kou[0]);
+        std::printf("%lld ", p.kou[0]);
     } else {
         printc2(p.kou[0], 0, 0, first_term_exp(c, p));
         std::printf(" ");
@@ -144,7 +144,7 @@ static int show_line(const DrillConditions &c, const Problem &p, int i)
     for (int k = 0; k + 1 < p.kou_num; k++) {
         if (print_op(p.enzan[k]) != 0) return 1;
         if (c.kyuu == 0) {
-            std::printf(" %d ", p.kou[k + 1]);
+            std::printf(" %lld ", p.kou[k + 1]);
         } else {
             std::printf(" ");
             printc2(p.kou[k + 1], 0, 0, later_term_exp(c, p));
@@ -158,18 +158,29 @@ static int show_line(const DrillConditions &c, const Problem &p, int i)
 static int show_parenthesized(const Problem &p)
 {
     for (int k = 0; k + 1 < p.kou_num; k++) std::printf("(");
-    std::printf("%d ", p.kou[0]);
+    std::printf("%lld ", p.kou[0]);
     for (int k = 0; k + 1 < p.kou_num; k++) {
         if (print_op(p.enzan[k]) != 0) return 1;
-        std::printf(" %d) ", p.kou[k + 1]);
+        std::printf(" %lld) ", p.kou[k + 1]);
     }
     std::printf("= ");
     return 0;
 }
 
-static int show_column(const DrillConditions &c, const Problem &p)
+/* The column's width in digits: that of max_num1, or of the widest term
+** shown when one is wider (a minuend built backwards, a later term of a
+** larger max_num2). */
+static int column_width(const DrillConditions &c, const Problem &p)
 {
     int num_haba = num_keta(c.max_num1);
+    for (int k = 0; k < p.kou_num; k++)
+        if (num_keta(p.kou[k]) > num_haba) num_haba = num_keta(p.kou[k]);
+    return num_haba;
+}
+
+static int show_column(const DrillConditions &c, const Problem &p)
+{
+    int num_haba = column_width(c, p);
     std::printf("\n\n");
     bool yen = c.kyuu >= 1 && c.kyuu <= 6 && p.kou_num == 10 && c.enzan_bits == (OP_ADD | OP_SUB);
     if (yen) std::printf(PLAT_YEN);

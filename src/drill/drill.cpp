@@ -36,14 +36,14 @@ void print_headline(const DrillConditions &c)
     std::printf("\n項数は                  %d 項です。\n\n", c.kou_num);
 }
 
-/* Shows problem i and reads answers until one is correct or input ends.
-** Returns 0, or 1 on an impossible operator. */
+/* Shows problem i and reads answers until one is correct. Returns 0, 1 on an
+** impossible operator, or 2 when input ended or the run was interrupted. */
 static int drill_problem(const DrillConditions &c, const Problem &p, int i, int *machigai_num)
 {
     if (show_problem(c, p, i, true) != 0) return 1;
     for (;;) {
         std::string line;
-        if (con_read_line(line) != 0) return 0; /* end of input: on to the next problem */
+        if (con_read_line(line) != 0) return 2;
         if (judge_entry(c, p, i, line)) return 0;
         (*machigai_num)++;
         std::printf("もう一度\n\a"); /* the bell */
@@ -63,14 +63,28 @@ int run_drill(const DrillConditions &c, DrillResult *result)
     DrillMarks marks;
     make_slots(&st, c, &marks);
 
+    plat_catch_interrupts(true);
     for (int i = 0; i < c.mondai_num; i++) {
         Problem p;
         if (make_mondai(&st, c, marks, i, &p) != 0) {
+            plat_catch_interrupts(false);
             plat_read_byte(); /* calc_op's internal error: one character, then status 1 */
             end_run(1);
         }
-        if (drill_problem(c, p, i, &result->machigai_num) != 0) return 2;
+        int rc = drill_problem(c, p, i, &result->machigai_num);
+        if (rc == 2) {
+            /* a drill left unanswered is no practice: nothing of it is kept */
+            if (plat_interrupted())
+                std::printf("\n練習が中断されました。この練習は記録しません。\n");
+            else
+                std::printf("\n入力が終わったので練習を中断しました。この練習は記録しません。\n");
+        }
+        if (rc != 0) {
+            plat_catch_interrupts(false);
+            return 2;
+        }
     }
+    plat_catch_interrupts(false);
 
     result->end_time = plat_time_now();
     const std::uint32_t elapsed = plat_ticks_ms() - start; /* modulo 2^32: right across a wrap */

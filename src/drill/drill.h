@@ -21,5 +21,8 @@ void print_headline(const DrillConditions &c);
 
 /* Runs the drill and prints its times. Returns 0; 1 when the conditions
 ** cannot be drilled (reported, the run ends with the closing texts); 2 when
-** an impossible operator was met (reported, the run ends at once). */
+** an impossible operator was met, or when input ended or the run was
+** interrupted before the last answer (reported; the run ends at once with
+** status 1 and records nothing). Interrupts are caught only while problems
+** are answered. */
 int run_drill(const DrillConditions &c, DrillResult *result);

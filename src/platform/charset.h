@@ -15,6 +15,22 @@ std::string plat_char_at(const std::string &s, size_t k);
 ** Shift_JIS the second byte of a two-byte character may equal "\\" or "|"). */
 bool plat_has_ascii(const std::string &s, char ch);
 
+/* The length of the character that starts at byte i of s (i below s.size()):
+** that of a well-formed character, or 1 for a byte that starts none. */
+size_t plat_char_len(const std::string &s, size_t i);
+
+/* Whether the character that starts at byte i is well formed and no control
+** character: not C0 or DEL, and in UTF-8 neither a C1 control (U+0080 to
+** U+009F) nor an ill-formed sequence (overlong, a surrogate, cut short). */
+bool plat_char_is_printable(const std::string &s, size_t i);
+
+/* The ideographic (full-width) space U+3000, as an input method types it. */
+#ifdef _WIN32
+#define PLAT_WIDE_SPACE "\x81\x40"
+#else
+#define PLAT_WIDE_SPACE "\xE3\x80\x80"
+#endif
+
 /* The columns that `s` takes in a terminal: two for a wide (East Asian)
 ** character, one for any other character and for a byte that is no part of
 ** a well-formed character. */

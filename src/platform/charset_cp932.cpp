@@ -41,6 +41,17 @@ bool plat_has_ascii(const std::string &s, char ch)
     return false;
 }
 
+size_t plat_char_len(const std::string &s, size_t i)
+{
+    return char_len(s, i);
+}
+
+bool plat_char_is_printable(const std::string &s, size_t i)
+{
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    return b >= 0x20 && b != 0x7F;
+}
+
 size_t plat_text_width(const std::string &s)
 {
     /* The console shows a two-byte character in two columns and a one-byte

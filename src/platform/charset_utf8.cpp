@@ -22,6 +22,49 @@ bool plat_has_ascii(const std::string &s, char ch)
     return s.find(ch) != std::string::npos; /* UTF-8 never repeats ASCII inside a character */
 }
 
+/* The length of the well-formed sequence at i (RFC 3629: no overlong form,
+** no surrogate, nothing above U+10FFFF), or 0. */
+static size_t utf8_len(const std::string &s, size_t i)
+{
+    auto byte = [&](size_t j) { return static_cast<unsigned char>(s[j]); };
+    unsigned char b = byte(i);
+    if (b < 0x80) return 1;
+    size_t len;
+    unsigned char lo = 0x80, hi = 0xBF; /* the range of the second byte */
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size() || byte(i + 1) < lo || byte(i + 1) > hi) return 0;
+    for (size_t j = i + 2; j < i + len; j++)
+        if ((byte(j) & 0xC0) != 0x80) return 0;
+    return len;
+}
+
+size_t plat_char_len(const std::string &s, size_t i)
+{
+    size_t len = utf8_len(s, i);
+    return len == 0 ? 1 : len;
+}
+
+bool plat_char_is_printable(const std::string &s, size_t i)
+{
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x20 || b == 0x7F) return false;
+    if (b == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) < 0xA0)
+        return false; /* U+0080..U+009F */
+    return utf8_len(s, i) != 0;
+}
+
 /* Code points shown in two columns: the wide and fullwidth blocks of East
 ** Asian scripts, their punctuation and symbols, and the emoji. */
 static bool is_wide(unsigned long cp)

@@ -66,11 +66,26 @@ void plat_flush_output();
 /* Reads one line from standard input into `line` without its line end,
 ** keeping at most `limit` bytes of it; the rest of a longer line is read and
 ** dropped. Flushes output first. Returns 0, or -1 at end of input when nothing
-** was read. */
+** was read and after an interrupt (plat_catch_interrupts; `line` is then
+** empty). */
 int plat_read_line(std::string &line, size_t limit);
 
-/* Reads one byte from standard input; returns it, or -1 at end of input. */
+/* Reads one byte from standard input; returns it, or -1 at end of input or
+** after an interrupt. */
 int plat_read_byte();
+
+/* While `on`, an interrupt does not end the process but is noted: SIGINT,
+** SIGTERM and SIGHUP (a signal the process was started ignoring stays
+** ignored); on Windows Ctrl-C and Ctrl-Break. A console read in progress or
+** started later then returns -1 as at end of input, and plat_interrupted()
+** tells why. On Windows a closed console window, a log-off or a shutdown is
+** noted and then ends the process as it always does (the console read sees
+** end of input meanwhile). `on` forgets an earlier interrupt; off restores
+** what the signals did before. */
+void plat_catch_interrupts(bool on);
+
+/* Whether an interrupt was noted since plat_catch_interrupts(true). */
+bool plat_interrupted();
 
 /* Reads one line like plat_read_line, but stops waiting once the tick
 ** counter (plat_ticks_ms, test overrides included) has reached `deadline`,
@@ -232,3 +247,9 @@ std::string plat_desktop_dir();
 
 /* The full path of the running program. */
 std::string plat_program_path(const char *argv0);
+
+/* Makes the folder that holds the running program the working directory
+** (/proc/self/exe on Linux, the module's own path on Windows, so that a path
+** the console's code page cannot write works too). Returns 0, or -1 when the
+** folder cannot be found or entered; the working directory is then unchanged. */
+int plat_enter_program_dir();

@@ -39,12 +39,17 @@ int plat_read_line(std::string &line, size_t limit)
 {
     plat_flush_output();
     line.clear();
+    if (plat_interrupted()) return -1;
     int c;
     bool any = false;
     while ((c = std::getchar()) != EOF) {
         any = true;
         if (c == '\n') break;
         if (line.size() < limit) line.push_back(static_cast<char>(c));
+    }
+    if (plat_interrupted()) { /* the read was cut short: what it holds is no line */
+        line.clear();
+        any = false;
     }
     if (!any) {
         std::clearerr(stdin);
@@ -57,8 +62,9 @@ int plat_read_line(std::string &line, size_t limit)
 int plat_read_byte()
 {
     plat_flush_output();
+    if (plat_interrupted()) return -1;
     int c = std::getchar();
-    if (c == EOF) {
+    if (c == EOF || plat_interrupted()) {
         std::clearerr(stdin);
         return -1;
     }

@@ -43,6 +43,43 @@ void plat_discard_typeahead()
     if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
+/* Signals that interrupt a run, and what they did before they were caught. */
+static const int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP};
+static struct sigaction g_before[3];
+static bool g_catching = false;
+static volatile sig_atomic_t g_interrupted = 0;
+
+static void note_interrupt(int)
+{
+    g_interrupted = 1;
+}
+
+void plat_catch_interrupts(bool on)
+{
+    if (on == g_catching) return;
+    g_catching = on;
+    if (on) g_interrupted = 0;
+    for (int k = 0; k < 3; k++) {
+        if (!on) {
+            sigaction(INTERRUPTS[k], &g_before[k], nullptr);
+            continue;
+        }
+        sigaction(INTERRUPTS[k], nullptr, &g_before[k]);
+        if (g_before[k].sa_handler == SIG_IGN) continue; /* started as a background job */
+        struct sigaction sa;
+        std::memset(&sa, 0, sizeof sa);
+        sa.sa_handler = note_interrupt;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = 0; /* no SA_RESTART: a read waiting for the learner returns */
+        sigaction(INTERRUPTS[k], &sa, nullptr);
+    }
+}
+
+bool plat_interrupted()
+{
+    return g_interrupted != 0;
+}
+
 /* Whether the C library's buffer of stdin holds a byte, or its end was
 ** met: a read with the descriptor switched to non-blocking for that one
 ** call, the byte put back. The flag is shared with every process on the
@@ -716,4 +753,12 @@ std::string plat_program_path(const char *argv0)
         if (!ec) return a.lexically_normal().string();
     }
     return std::string();
+}
+
+int plat_enter_program_dir()
+{
+    std::error_code ec;
+    fs::path p = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || !p.is_absolute() || !p.has_parent_path()) return -1;
+    return chdir(p.parent_path().c_str()) == 0 ? 0 : -1;
 }

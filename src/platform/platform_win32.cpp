@@ -1081,6 +1081,62 @@ std::string plat_program_path(const char *argv0)
     return argv0 ? std::string(argv0) : std::string();
 }
 
+int plat_enter_program_dir()
+{
+    /* wide characters: the folder's name need not fit code page 932 */
+    WCHAR path[32768];
+    DWORD n = GetModuleFileNameW(nullptr, path, sizeof path / sizeof path[0]);
+    if (n == 0 || n >= sizeof path / sizeof path[0]) return -1;
+    while (n > 0 && path[n - 1] != L'\\' && path[n - 1] != L'/') n--;
+    if (n == 0) return -1;
+    path[n] = L'\0'; /* the separator stays: "C:\" is a folder, "C:" is not */
+    return SetCurrentDirectoryW(path) ? 0 : -1;
+}
+
+/* ---- Interrupts ---- */
+
+static volatile LONG g_interrupted = 0;
+
+/* Ends a console read in progress as if Enter were pressed; the reader then
+** sees the interrupt. */
+static void press_enter_for_reader()
+{
+    if (!std_handle_is_console(STD_INPUT_HANDLE)) return;
+    INPUT_RECORD rec[2];
+    std::memset(rec, 0, sizeof rec);
+    for (int k = 0; k < 2; k++) {
+        rec[k].EventType = KEY_EVENT;
+        rec[k].Event.KeyEvent.bKeyDown = k == 0;
+        rec[k].Event.KeyEvent.wRepeatCount = 1;
+        rec[k].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+        rec[k].Event.KeyEvent.uChar.UnicodeChar = L'\r';
+    }
+    DWORD written = 0;
+    WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), rec, 2, &written);
+}
+
+/* Runs on a thread of its own. Ctrl-C and Ctrl-Break are handled here: the
+** console read returns and the run ends itself. A closed window, a log-off or
+** a shutdown go on to the default handler, which ends the process. */
+static BOOL WINAPI note_console_event(DWORD event)
+{
+    InterlockedExchange(&g_interrupted, 1);
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    press_enter_for_reader();
+    return TRUE;
+}
+
+void plat_catch_interrupts(bool on)
+{
+    if (on) InterlockedExchange(&g_interrupted, 0);
+    SetConsoleCtrlHandler(note_console_event, on ? TRUE : FALSE);
+}
+
+bool plat_interrupted()
+{
+    return InterlockedCompareExchange(&g_interrupted, 0, 0) != 0;
+}
+
 /* ---- Console title (Windows only) ---- */
 
 bool win_console_title(std::string *title)

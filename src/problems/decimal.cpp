@@ -22,27 +22,29 @@ int num_keta(long long v)
 }
 
 /* Rounds v x 10^e half up to p places (p <= 0). Raw results are positive;
-** the exponents of every grade-3 kind keep v x 10^e within 32 bits. */
-static DecPair round_places(int v, int e, int p)
+** the digit counts and exponents of every grade-3 kind keep v x 10^e far
+** within 64 bits. */
+static DecPair round_places(long long v, int e, int p)
 {
     if (e >= 0) {
-        assert(e <= 9);
-        return DecPair{static_cast<int>(v * dec_pow10(e)), 0};
+        assert(e <= 9 && v <= 9223372036854775807LL / dec_pow10(e));
+        return DecPair{v * dec_pow10(e), 0};
     }
     if (p < e) return DecPair{v, e}; /* fewer places than asked: exact */
     long long k = static_cast<long long>(p) - e;
     if (k > 18) return DecPair{0, p}; /* far below half a unit of the last place */
     long long unit = dec_pow10(static_cast<int>(k));
-    return DecPair{static_cast<int>((v + unit / 2) / unit), p};
+    /* half up as (v + unit / 2) / unit, which could pass 64 bits */
+    return DecPair{v / unit + (v % unit >= unit - unit / 2 ? 1 : 0), p};
 }
 
-DecPair round_ans(int v, const TermRule &rule, int p, int quotient)
+DecPair round_ans(long long v, const TermRule &rule, int p, int quotient)
 {
     int e = quotient ? rule.exp1 - rule.exp2 : rule.exp1 + rule.exp2;
     return round_places(v, e, p);
 }
 
-DecPair round_ans_q(int v, const TermRule &rule, int p)
+DecPair round_ans_q(long long v, const TermRule &rule, int p)
 {
     return round_places(v, rule.exp_ans, p);
 }
@@ -70,12 +72,12 @@ int dec_type(int keta, int e)
     return keta > -e ? 3 : 2;
 }
 
-int dec_type_val(int v, int e)
+int dec_type_val(long long v, int e)
 {
     if (e >= 0) return 1;
     int n = num_keta(v);
     if (n + e <= 0) return 2;
-    /* here -e < n <= 11, so 10^-e fits */
-    long long frac = static_cast<long long>(v) % dec_pow10(-e);
+    /* here -e < n <= 20; 10^19 would not fit, but v % 10^19 is v itself */
+    long long frac = -e > 18 ? v : v % dec_pow10(-e);
     return frac != 0 ? 3 : 1;
 }

@@ -5,6 +5,7 @@
 #include "problems/mondai.h"
 
 #include <cassert>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 
@@ -67,14 +68,6 @@ static const TermRule WARI_MEI[10] = {
     {5, 0, 0, 3, -1, 3, 0, 0, 0, 5, 0},       /* whole / dd.d = ddd, a multiple of 5 */
 };
 
-/* 32-bit two's-complement result of a wider computation. */
-static int mondai_wrap32(long long v)
-{
-    std::uint32_t u = static_cast<std::uint32_t>(v);
-    return u <= 0x7fffffffU ? static_cast<int>(u)
-                            : static_cast<int>(static_cast<long long>(u) - 0x100000000LL);
-}
-
 /* keta_slot with one 0 in each half of ten changed to -1. */
 /* set_atari_num with counts fixed here, which it always serves. */
 static void mondai_atari(int *dst, MtState *st, int M, int N)
@@ -120,24 +113,30 @@ void make_slots(MtState *st, const DrillConditions &c, DrillMarks *marks)
     mondai_shuffle(st, marks->wari_mei, WARI_MEI);
 }
 
-int calc_op(int a, int b, int op, int *flag)
+long long calc_op(long long a, long long b, int op, int *flag)
 {
-    long long x = a, y = b;
+    long long v = 0;
     switch (op) {
     case OPI_ADD:
-        return mondai_wrap32(x + y);
+        if (!__builtin_add_overflow(a, b, &v)) return v;
+        *flag = 2;
+        return 0;
     case OPI_SUB:
-        return mondai_wrap32(x - y);
+        if (!__builtin_sub_overflow(a, b, &v)) return v;
+        *flag = 2;
+        return 0;
     case OPI_MUL:
-        return mondai_wrap32(x * y);
+        if (!__builtin_mul_overflow(a, b, &v)) return v;
+        *flag = 2;
+        return 0;
     case OPI_DIV:
         assert(b != 0 && "divisors are drawn from 2 on");
-        if (b == 0) {
-            *flag = 0;
+        if (b == 0 || (b == -1 && a == LLONG_MIN)) {
+            *flag = b == 0 ? 0 : 2;
             return 0;
         }
-        if (x % y != 0) *flag = 0;
-        return mondai_wrap32(x / y); /* truncated toward zero */
+        if (a % b != 0) *flag = 0;
+        return a / b; /* truncated toward zero */
     default:
         std::printf("calc_op():存在しない演算子番号です。\n");
         *flag = 1;
@@ -275,6 +274,84 @@ static void mondai_plan_backward(const DrillConditions &c, const DrillMarks &mar
         *later = draw_default(c.max_num2);
 }
 
+/* The smallest and the largest term a draw can give. A grade-3 kind's draw
+** is never narrowed: its largest value stands for both, so that room made
+** for it holds every value it can give. */
+struct TermBounds {
+    long long lo;
+    long long hi;
+};
+
+static long long mondai_low_end(const TermDraw &d)
+{
+    return d.how == TermDraw::RANGE ? d.a : d.a / 10 + 2;
+}
+
+static long long mondai_high_end(const TermDraw &d)
+{
+    return d.how == TermDraw::RANGE ? d.b : d.a;
+}
+
+static TermBounds mondai_bounds(const TermDraw &d, const TermRule *rule)
+{
+    if (d.how == TermDraw::OPERAND) {
+        assert(rule);
+        int keta = d.a == 1 ? rule->keta1 : d.a == 2 ? rule->keta2 : rule->keta_ans;
+        long long hi = 1;
+        for (int j = 0; j < keta && j < 9; j++) hi *= 10;
+        return TermBounds{hi - 1, hi - 1}; /* below 10^keta in every mode */
+    }
+    long long lo = mondai_low_end(d), hi = mondai_high_end(d);
+    return TermBounds{lo % 10 == 0 ? lo + 1 : lo, hi % 10 == 0 ? hi - 1 : hi}; /* never a ten */
+}
+
+/* Draws a term of d between floor and cap into *v; false when d gives no
+** value there. Bounds that leave d's whole range draw it as always. */
+static bool mondai_draw_within(MtState *st, const TermDraw &d, const TermRule *rule,
+                               long long floor, long long cap, long long *v)
+{
+    TermBounds b = mondai_bounds(d, rule);
+    if (d.how != TermDraw::OPERAND && (cap < b.hi || floor > b.lo)) {
+        long long lo = floor > b.lo ? floor : b.lo;
+        long long hi = cap < b.hi ? cap : b.hi;
+        if (lo % 10 == 0) lo++;
+        if (hi % 10 == 0) hi--;
+        if (lo > hi) return false;
+        /* one value is no range for get_MTran */
+        *v = lo == hi ? lo : get_MTran(st, static_cast<int>(lo), static_cast<int>(hi), 1);
+        return true;
+    }
+    *v = mondai_draw(st, d, rule);
+    return *v >= floor && *v <= cap;
+}
+
+static long long mondai_value_max(const DrillConditions &c)
+{
+    return c.kyuu == 0 ? MONDAI_VALUE_MAX : MONDAI_GRADED_MAX;
+}
+
+/* room[r]: the largest running value from which r more steps can always be
+** built, each growing step drawing its term from what leaves room for the
+** steps after it. With an adding step in the set (+ forwards, - backwards)
+** every step can add the smallest later term; otherwise every step can
+** multiply by it. */
+static void mondai_room(const DrillConditions &c, bool adds, const TermBounds &later, int n,
+                        long long *room)
+{
+    room[0] = mondai_value_max(c);
+    for (int r = 1; r < n; r++) room[r] = adds ? room[r - 1] - later.lo : room[r - 1] / later.lo;
+}
+
+/* The largest term that op may bring to the running value acc when the result
+** may reach `room`: only growing steps are bound. */
+static long long mondai_term_cap(bool grows_by_product, bool grows_by_sum, long long acc,
+                                 long long room)
+{
+    if (grows_by_product) return room / acc;
+    if (grows_by_sum) return room - acc;
+    return MONDAI_VALUE_MAX;
+}
+
 static bool mondai_has_minus(const Problem &p)
 {
     for (int k = 0; k + 1 < p.kou_num; k++)
@@ -294,38 +371,61 @@ static int mondai_forward(MtState *st, const DrillConditions &c, const DrillMark
     int n = p->kou_num;
     assert(!(needs_minus && n < 2) && "conditions_are_drillable refuses this drill");
 
+    TermBounds lb = mondai_bounds(later, rule);
+    long long room[KOU_MAX];
+    mondai_room(c, (ops & OP_ADD) != 0, lb, n, room);
+    /* two terms with a subtraction: only a first term above the smallest
+    ** later term by 2 can take one, and only a term that leaves 2 */
+    bool one_minus = needs_minus && n == 2;
+    long long floor = one_minus ? lb.lo + 2 : 0;
     for (;;) {
-        p->kou[0] = mondai_draw(st, first, rule);
+        if (!mondai_draw_within(st, first, rule, floor, room[n - 1], &p->kou[0])) {
+            assert(!"conditions_are_drillable refuses this drill");
+            return 1;
+        }
         p->acc[0] = p->kou[0];
         for (int k = 0; k + 1 < n; k++) {
+            long long acc = p->acc[k];
+            long long after = room[n - 2 - k];
             for (;;) {
-                p->enzan[k] = pick_op(gen_MT(st), ops);
-                p->kou[k + 1] = mondai_draw(st, later, rule);
+                int op = pick_op(gen_MT(st), ops);
+                p->enzan[k] = op;
+                long long cap = mondai_term_cap(op == OPI_MUL, op == OPI_ADD, acc, after);
+                if (one_minus && op == OPI_SUB) cap = acc - 2;
+                if (!mondai_draw_within(st, later, rule, 0, cap, &p->kou[k + 1])) continue;
                 int flag = -1;
-                p->acc[k + 1] = calc_op(p->acc[k], p->kou[k + 1], p->enzan[k], &flag);
+                p->acc[k + 1] = calc_op(acc, p->kou[k + 1], op, &flag);
                 if (flag == 1) return 1;
-                bool is_div = p->enzan[k] == OPI_DIV;
+                bool is_div = op == OPI_DIV;
                 bool bad_div = needs_rounded ? is_div && flag == -1 : is_div && flag == 0;
-                if (!bad_div && p->acc[k + 1] >= 2) break;
+                if (!bad_div && flag != 2 && p->acc[k + 1] >= 2 && p->acc[k + 1] <= after) break;
             }
         }
         if (!needs_minus || n < 2 || mondai_has_minus(*p)) return 0;
     }
 }
 
-static void mondai_backward(MtState *st, const DrillConditions &c, const DrillMarks &marks, int i,
-                            const TermRule *rule, Problem *p)
+static int mondai_backward(MtState *st, const DrillConditions &c, const DrillMarks &marks, int i,
+                           const TermRule *rule, Problem *p)
 {
     TermDraw answer, later;
     mondai_plan_backward(c, marks, i, &answer, &later);
     int n = p->kou_num;
-    p->acc[n - 1] = mondai_draw(st, answer, rule);
+    long long room[KOU_MAX];
+    mondai_room(c, (c.enzan_bits & OP_SUB) != 0, mondai_bounds(later, rule), n, room);
+    if (!mondai_draw_within(st, answer, rule, 0, room[n - 1], &p->acc[n - 1])) {
+        assert(!"conditions_are_drillable refuses this drill");
+        return 1;
+    }
     for (int w = n - 1; w >= 1; w--) {
         for (;;) {
-            p->enzan[w - 1] = pick_op(gen_MT(st), c.enzan_bits);
-            p->kou[w] = mondai_draw(st, later, rule);
-            long long a = p->acc[w], b = p->kou[w];
-            p->acc[w - 1] = mondai_wrap32(p->enzan[w - 1] == OPI_DIV ? a * b : a + b);
+            int op = pick_op(gen_MT(st), c.enzan_bits);
+            p->enzan[w - 1] = op;
+            long long a = p->acc[w];
+            bool div = op == OPI_DIV;
+            long long cap = mondai_term_cap(div, !div, a, room[w - 1]);
+            if (!mondai_draw_within(st, later, rule, 0, cap, &p->kou[w])) continue;
+            p->acc[w - 1] = div ? a * p->kou[w] : a + p->kou[w]; /* within room: no overflow */
             if (w - 1 != 0) break;
             p->kou[0] = p->acc[0];
             /* the dividend must be whole, below one or mixed as its kind says */
@@ -335,6 +435,7 @@ static void mondai_backward(MtState *st, const DrillConditions &c, const DrillMa
         }
     }
     if (n == 1) p->kou[0] = p->acc[0];
+    return 0;
 }
 
 int make_mondai(MtState *st, const DrillConditions &c, const DrillMarks &marks, int i, Problem *p)
@@ -348,11 +449,45 @@ int make_mondai(MtState *st, const DrillConditions &c, const DrillMarks &marks, 
         p->has_rule = true;
         p->rule = *rule;
     }
-    if (mondai_is_backward(c, rule)) {
-        mondai_backward(st, c, marks, i, rule, p);
-        return 0;
-    }
+    if (mondai_is_backward(c, rule)) return mondai_backward(st, c, marks, i, rule, p);
     return mondai_forward(st, c, marks, i, rule, p);
+}
+
+/* Whether every problem of n terms leaves its first term (or answer) room for
+** the steps after it, for every mark a drill can hold and every grade-3 kind. */
+static bool mondai_fits(const DrillConditions &c, int n)
+{
+    DrillMarks m;
+    for (int j = 0; j < 10; j++) {
+        m.kake_mumei[j] = KAKE_MUMEI[j];
+        m.kake_mei[j] = KAKE_MEI[j];
+        m.wari_mumei[j] = WARI_MUMEI[j];
+        m.wari_mei[j] = WARI_MEI[j];
+    }
+    for (int swap = 0; swap <= 1; swap++) {
+        for (int keta = -1; keta <= 1; keta++) {
+            for (int j = 0; j < 20; j++) {
+                m.swap_slot[j] = swap;
+                m.keta_slot[j] = keta;
+            }
+            for (int i = 0; i < 20; i++) {
+                const TermRule *rule = mondai_rule(c, m, i);
+                TermDraw first, later;
+                bool adds; /* graded + - always holds the + */
+                if (mondai_is_backward(c, rule)) {
+                    mondai_plan_backward(c, m, i, &first, &later);
+                    adds = (c.enzan_bits & OP_SUB) != 0;
+                } else {
+                    mondai_plan_forward(c, m, i, &first, &later);
+                    adds = (c.enzan_bits & OP_ADD) != 0;
+                }
+                long long room[KOU_MAX];
+                mondai_room(c, adds, mondai_bounds(later, rule), n, room);
+                if (mondai_bounds(first, rule).lo > room[n - 1]) return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool conditions_are_drillable(const DrillConditions &c)
@@ -374,6 +509,26 @@ bool conditions_are_drillable(const DrillConditions &c)
         std::printf("\"%s\"で「演算する数の最大値1」は%dではなく1002以上にしてください。\n"
                     "(5級の掛算には1001以上の数の問題があるので)\n\n",
                     file, c.max_num1);
+        return false;
+    }
+    if (c.kyuu != 0 && c.enzan_bits == (OP_ADD | OP_SUB) && c.kou_num == 2) {
+        /* a problem marked for a subtraction is first term - second term */
+        TermBounds first = mondai_bounds(draw_default(c.max_num1), nullptr);
+        long long need = mondai_bounds(draw_default(c.max_num2), nullptr).lo + 2;
+        if (first.hi < need) {
+            std::printf("\"%s\"で「演算する数の最大値1」は%dではなく%lld以上にしてください。\n"
+                        "(引算の答が2以上になる問題を作れるように)\n\n",
+                        file, c.max_num1, need % 10 == 0 ? need + 1 : need);
+            return false;
+        }
+    }
+    int n = c.kou_num < 1 ? 1 : c.kou_num > KOU_MAX ? KOU_MAX : c.kou_num;
+    if (!mondai_fits(c, n)) {
+        int fit = n - 1;
+        while (fit > 1 && !mondai_fits(c, fit)) fit--;
+        std::printf("\"%s\"で「問題中の項数」は%dではなく%d以下にしてください。\n"
+                    "(計算の途中の値が%lldを超えないように)\n\n",
+                    file, c.kou_num, fit, mondai_value_max(c));
         return false;
     }
     return true;

@@ -21,6 +21,6 @@ struct TermRule {
 
 /* A decimal pair: the value v x 10^e. */
 struct DecPair {
-    int v;
+    long long v;
     int e;
 };

@@ -3,12 +3,21 @@
 */
 #include "run/name_line.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "platform/charset.h"
 #include "platform/platform.h"
 
-static bool is_blank(char c)
+/* The length of the blank that starts at i (a white-space byte or the
+** full-width space), or 0. */
+static size_t blank_len(const std::string &line, size_t i)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') return 1;
+    const size_t wide = std::strlen(PLAT_WIDE_SPACE);
+    if (line.compare(i, wide, PLAT_WIDE_SPACE) == 0 && plat_char_len(line, i) == wide) return wide;
+    return 0;
 }
 
 NameLine split_name_line(const std::string &line)
@@ -16,14 +25,34 @@ NameLine split_name_line(const std::string &line)
     NameLine nl;
     size_t i = 0;
     while (nl.count < 4) {
-        while (i < line.size() && is_blank(line[i])) i++;
+        while (i < line.size() && blank_len(line, i) != 0) i += blank_len(line, i);
         if (i >= line.size()) break;
         size_t j = i;
-        while (j < line.size() && !is_blank(line[j])) j++;
+        while (j < line.size() && blank_len(line, j) == 0) j += plat_char_len(line, j);
+        if (j > line.size()) j = line.size();
         nl.tok[nl.count++] = line.substr(i, j - i);
         i = j;
     }
     return nl;
+}
+
+std::string name_shown(const std::string &name)
+{
+    std::string shown;
+    for (size_t i = 0; i < name.size();) {
+        size_t len = plat_char_len(name, i);
+        if (plat_char_is_printable(name, i)) {
+            shown += name.substr(i, len);
+        } else {
+            for (size_t k = i; k < i + len && k < name.size(); k++) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "<%02X>", static_cast<unsigned char>(name[k]));
+                shown += hex;
+            }
+        }
+        i += len;
+    }
+    return shown;
 }
 
 /* Files that the record list keeps directly in dat, beside the learners' folders. */
@@ -34,9 +63,8 @@ bool name_is_usable(const std::string &name)
     if (name.empty() || name.size() > NAME_LIMIT || name == "." || name == "..") return false;
     for (const char *file : DAT_FILES)
         if (name == file) return false;
-    for (unsigned char ch : name) {
-        if (ch < 0x20 || ch == 0x7f) return false;
-    }
+    for (size_t i = 0; i < name.size(); i += plat_char_len(name, i))
+        if (!plat_char_is_printable(name, i)) return false;
     if (plat_has_ascii(name, '/') || plat_has_ascii(name, '\\')) return false;
     return plat_name_is_portable(name);
 }

@@ -15,11 +15,17 @@ struct NameLine {
 /* Longest name accepted, in bytes. */
 constexpr size_t NAME_LIMIT = 64;
 
-/* Splits `line` at white space into at most four tokens (later ones ignored). */
+/* Splits `line` at white space and full-width spaces into at most four
+** tokens (later ones ignored). */
 NameLine split_name_line(const std::string &line);
 
 /* Whether `name` can be one folder name directly inside dat: not "." or "..",
 ** nor the name of a file the program keeps in dat (rec_list.txt, .htm, .vbs),
-** no separator or control character, at most NAME_LIMIT bytes, and a name the
-** file system can hold. */
+** no separator or control character (nor, in UTF-8, a C1 control or an
+** ill-formed sequence), at most NAME_LIMIT bytes, and a name the file system
+** can hold. */
 bool name_is_usable(const std::string &name);
+
+/* `name` as it can be shown on the console: every byte of a control
+** character or of an ill-formed sequence written as <XX> in hexadecimal. */
+std::string name_shown(const std::string &name);

@@ -71,11 +71,13 @@ static void handle_special_names(RunState &rs)
     if (first == "@") ask_plot_settings_reset();
 }
 
-/* The learner's folders below dat (created when missing). */
+/* The learner's folders below dat, created when missing, for a learner whose
+** settings file exists: a new learner's folder is made only with the settings
+** file, so that a declined creation leaves nothing behind. */
 static void make_user_folders(const RunState &rs)
 {
     if (!name_is_usable(rs.name)) {
-        std::printf("\"%s\"はお名前として使えません。\n", rs.name.c_str());
+        std::printf("\"%s\"はお名前として使えません。\n", name_shown(rs.name).c_str());
         std::printf("お名前は%zuバイト以内で、\".\"や\"..\"ではなく、\"/\"や\"\\\"、"
                     "制御文字を含まないものにしてください。\n\n",
                     NAME_LIMIT);
@@ -83,6 +85,7 @@ static void make_user_folders(const RunState &rs)
     }
     plat_make_dir("dat");
     const std::string user = "dat" PLAT_SEP + rs.name;
+    if (!plat_file_exists(user + PLAT_SEP + rs.name + ".txt")) return;
     plat_make_dir(user);
     plat_make_dir(user + PLAT_SEP "gxdat");
     plat_make_dir(user + PLAT_SEP "recdat");
@@ -201,6 +204,9 @@ static DrillConditions settle_conditions(RunState &rs)
 
 [[noreturn]] static void run_phases(RunState &rs, int argc, char **argv)
 {
+    /* the installation folder holds dat, kyuu_conf and templete, wherever the
+    ** program was started from; when it cannot be found the start folder serves */
+    plat_enter_program_dir();
     rs.program_path = plat_program_path(argc > 0 ? argv[0] : nullptr);
     offer_desktop_link(plat_desktop_dir(), rs.program_path);
 

@@ -100,6 +100,27 @@ static std::string graded_file_text(int kyuu)
     end_with_closing(1);
 }
 
+/* The learner's folder dat/<name> with its gxdat and recdat, made right
+** before the settings file is written in it; *made tells whether it is new.
+** (Named from the name, not cut from the path: in Shift_JIS a character's
+** second byte may be the separator's.) */
+static std::string settings_folder(const std::string &name, bool *made)
+{
+    const std::string folder = "dat" PLAT_SEP + name;
+    *made = !plat_dir_exists(folder);
+    plat_make_dir(folder);
+    plat_make_dir(folder + PLAT_SEP "gxdat");
+    plat_make_dir(folder + PLAT_SEP "recdat");
+    return folder;
+}
+
+/* A new folder whose settings file could not be written goes again. */
+static void drop_settings_folder(const std::string &folder, bool made)
+{
+    int err = 0;
+    if (made) plat_remove_tree(folder, &err);
+}
+
 void create_user_settings(const std::string &name, const std::string &path)
 {
     std::printf("\"%s\"さん用のユーザファイルがありませんので作成します。\n", name.c_str());
@@ -117,8 +138,16 @@ void create_user_settings(const std::string &name, const std::string &path)
             std::printf("\n級の値は数字で入力してください。\n\n");
             end_with_closing(1);
         }
+        if (kyuu < 1 || kyuu > 9) { /* a later run would refuse the file; grade 0 is (j) */
+            std::printf("(1-9)を入力してください。\n終了するにはEnterキーを押してください。");
+            con_wait();
+            end_run(1);
+        }
+        bool made;
+        const std::string folder = settings_folder(name, &made);
         int err = 0;
         if (plat_write_file_atomically(path, graded_file_text(kyuu), &err) != 0) {
+            drop_settings_folder(folder, made);
             std::printf("\n"); /* after the grade typed at the question */
             report_not_created(path);
         }
@@ -128,12 +157,18 @@ void create_user_settings(const std::string &name, const std::string &path)
         std::printf("設定の変更には\"%s\"を編集してください。\n", path.c_str());
         std::printf("\"%s e\"で編集できます。\n\n", name.c_str());
         const std::string src = "templete" PLAT_SEP "default.txt";
+        bool made;
+        const std::string folder = settings_folder(name, &made);
         int err = 0;
         if (plat_copy_file(src, path, &err) != 0) {
+            drop_settings_folder(folder, made);
             report_start_failure("copy " + src + " " + path, err);
             end_with_closing(1);
         }
-        if (!plat_file_exists(path)) report_not_created(path);
+        if (!plat_file_exists(path)) {
+            drop_settings_folder(folder, made);
+            report_not_created(path);
+        }
         report_created(name);
     }
     std::printf("(k/j)のどちらかを入力してください。\n\n");

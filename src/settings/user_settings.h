@@ -22,6 +22,9 @@ struct UserSettings {
 ** after printing the fault's message with `path` and waiting for Enter. */
 int read_user_settings(TextFile &file, const std::string &path, UserSettings *out);
 
-/* The new-learner dialogue for a settings file that does not exist. Always
-** ends the run. */
+/* The new-learner dialogue for a settings file that does not exist, `path`
+** being dat/<name>/<name>.txt. The learner's folder dat/<name> is made only
+** to write the file, and removed again when it was new and the file could not
+** be written: a declined, refused or abandoned dialogue leaves no folder. A
+** grade outside 1..9 is refused. Always ends the run. */
 [[noreturn]] void create_user_settings(const std::string &name, const std::string &path);

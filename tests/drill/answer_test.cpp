@@ -96,7 +96,7 @@ DrillConditions conditions(int kyuu, int enzan_bits, int kou_num)
 }
 
 /* A two-term problem whose answer is `answer`, its first operator `op`. */
-Problem two_terms(int op, int answer, TermRule rule = TermRule{})
+Problem two_terms(int op, long long answer, TermRule rule = TermRule{})
 {
     Problem p;
     p.kou_num = 2;
@@ -157,6 +157,7 @@ void expect_judged(const DrillConditions &c, const Problem &p, int i,
     }
 }
 
+const char *const NO_COMMAS = "0級の答はコンマ(,)を付けずに入力してください。\n";
 const char *const HINT_3RD = "無名数の小数の計算は小数第3位を四捨五入します。\n";
 const char *const HINT_WHOLE = "無名数の整数の計算は整数で答えます。\n";
 const char *const HINT_YEN = "名数の小数の計算は小数第1位を四捨五入します。\n";
@@ -223,12 +224,24 @@ TEST(JudgeEntry, OtherProblemsCompareTheInteger)
                   {{"123,456", true, ""},
                    {"\\123,456", false, "数値でないものが数値の前にあります。\n"},
                    {"", false, "答を入力してください。\n"}});
-    // grade 0: a plain leading integer, no messages
+    // grade 0: a plain leading integer, no messages but for one written with commas
     expect_judged(conditions(0, 1, 2), two_terms(0, 12), 0,
                   {{"12.9", true, ""},
                    {"  12abc", true, ""},
-                   {"1,2", false, ""},
+                   {"1,2", false, NO_COMMAS},
+                   {"12,", false, NO_COMMAS},
+                   {"12 ,3", true, ""},
                    {"99999999999", false, ""}});
+    // grade 0 answers are exact in 64 bits, with the comma hint at every size
+    expect_judged(conditions(0, 4, 5), two_terms(2, 996005996001LL), 0,
+                  {{"996005996001", true, ""},
+                   {"996,005,996,001", false, NO_COMMAS},
+                   {"996005996001.0", true, ""},
+                   {"-996005996001", false, ""}});
+    expect_judged(conditions(0, 4, 5), two_terms(2, 9223372036854775807LL), 0,
+                  {{"9223372036854775807", true, ""},
+                   {"9223372036854775808", false, ""}, // beyond 64 bits: read as 0
+                   {"+9223372036854775807", true, ""}});
     expect_judged(conditions(0, 1, 2), two_terms(0, 0), 0, {{"abc", true, ""}, {"", true, ""}});
 }
 

@@ -199,13 +199,20 @@ TEST(ShowProblem, ColumnLayout)
          "    707\n"
          "────\n"
          "   "},
-        {"minuend wider than the column", conditions(0, 2, 2, 10, 99),
-         make_problem({1234, 56}, {1}), 0, false,
+        // a minuend built backwards passes max_num1: the column takes its width
+        {"minuend wider than max_num1", conditions(0, 2, 2, 10, 99), make_problem({1234, 56}, {1}),
+         0, false,
          "残り 10問: \n\n"
-         "    num_haba_alloc < num_haba in printc2()\n"
-         "1,234\n"
-         "   -56\n"
+         "    1,234\n"
+         "   -   56\n"
          "─────\n"
+         "   "},
+        {"a later term wider than max_num1", conditions(0, 1, 2, 10, 99),
+         make_problem({12, 34567}, {0}), 0, false,
+         "残り 10問: \n\n"
+         "        12\n"
+         "    34,567\n"
+         "──\n"
          "   "},
     };
     for (const ShowCase &sc : cases) expect_shown(sc);

@@ -4,7 +4,9 @@
 // another, no settings file is torn or takes another learner's content.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "harness.h"
 #include "learners.h"
@@ -56,6 +58,19 @@ TEST(Concurrency, DrillsOfOneLearnerEndingTogetherKeepEveryLine)
     EXPECT_EQ(tails, expected);
 }
 
+// The maximum a grade-0 drill in progress announced (99 or 120), once its
+// headline is out.
+int drill_maximum(const Install &inst, const Install::Running &drill)
+{
+    for (int tries = 0; tries < 2000; tries++) {
+        const std::string out = inst.output(drill);
+        if (out.find("所要時間計測を開始します。") != std::string::npos)
+            return out.find("最大値は     120 です。") != std::string::npos ? 120 : 99;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return 99;
+}
+
 TEST(Concurrency, DrillWhileTheMaximumIsRewrittenSeesOneWholeFile)
 {
     Install inst;
@@ -66,7 +81,10 @@ TEST(Concurrency, DrillWhileTheMaximumIsRewrittenSeesOneWholeFile)
         Install::Running change = inst.start({"taro", "120"}, learners::clocks(NOW));
         inst.feed(change, "y\n\n");
         RunResult c = inst.finish(change);
-        RunResult d = inst.finish(drill); /* end of input: every problem once */
+        /* the drill is answered by the conditions it read */
+        const int max = drill_maximum(inst, drill);
+        inst.feed(drill, learners::grade0_input(NOW, max));
+        RunResult d = inst.finish(drill);
         EXPECT_EQ(c.status, 0) << c.out;
         EXPECT_EQ(d.status, 0) << d.out;
         const std::string now = inst.read(SETTINGS);

@@ -132,8 +132,11 @@ TEST(Crash, SettingsRewriteKilledLeavesTheOldOrTheNewFile)
             /* the next run reads the whole file: a grade-0 drill, or a graded
             ** learner's command that needs every target line */
             const bool grade0 = c.settings == learners::GRADE0;
-            RunResult next = inst.run("", grade0 ? std::vector<std::string>{"taro"}
-                                                 : std::vector<std::string>{"taro", "x"});
+            const std::string answers = learners::grade0_input(NOW, now == c.settings ? 99 : 120);
+            RunResult next = inst.run(grade0 ? answers : "",
+                                      grade0 ? std::vector<std::string>{"taro"}
+                                             : std::vector<std::string>{"taro", "x"},
+                                      learners::clocks(NOW));
             if (grade0) {
                 ASSERT_EQ(next.status, 0) << c.what << " at " << i << ":\n" << next.out;
             } else {

@@ -57,7 +57,7 @@ TEST(DamagedRecord, CutLastLineThenTheDrillAppendsOnANewLine)
     EXPECT_EQ(count(r.out, skipped(learners::GRADE0_RECORD, 1)), 1u) << r.out;
 
     // the next run finds two whole practices before the new one
-    r = inst.run(input, {"taro"}, learners::clocks(NOW + 60));
+    r = inst.run(learners::grade0_input(NOW + 60), {"taro"}, learners::clocks(NOW + 60));
     EXPECT_EQ(count(r.out, skipped(learners::GRADE0_RECORD, 1)), 1u) << r.out;
     EXPECT_EQ(learners::count_lines(inst.read(path)), 5u);
 }

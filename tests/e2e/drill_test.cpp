@@ -80,7 +80,9 @@ TEST(Drill, WrongAnswersAreCountedAndTheProblemShownAgain)
     EXPECT_EQ(inst.read("dat/taro/taro_99_99_03_10_3.txt"), NOW_FIELDS + "99 99 3 10 3 3   8.35  83.46\n");
 }
 
-TEST(Drill, EndOfInputShowsTheRestOnceAndStillRecords)
+// A drill left before its last answer is no practice: no record line, no
+// statistics, status 1.
+TEST(Drill, EndOfInputAbandonsTheDrillAndRecordsNothing)
 {
     Install inst;
     inst.write("dat/taro/taro.txt", GRADE0);
@@ -88,16 +90,28 @@ TEST(Drill, EndOfInputShowsTheRestOnceAndStillRecords)
     RunResult r = inst.run(std::to_string(ans[0]) + "\n1\n", {"taro"}, clocks());
     size_t shown = 0;
     for (size_t p = 0; (p = r.out.find("残り", p)) != std::string::npos; p++) shown++;
-    EXPECT_EQ(shown, 11u);  // problem 2 twice (one wrong answer), the others once
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(inst.read("dat/taro/taro_99_99_03_10_3.txt"), NOW_FIELDS + "99 99 3 10 3 1   8.35  83.46\n");
+    EXPECT_EQ(shown, 3u); // problem 2 twice (one wrong answer), then input ended
+    ASSERT_NE(r.out.find("もう一度\n\a残り  9問: "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.rfind("= ")),
+              "= \n入力が終わったので練習を中断しました。この練習は記録しません。\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(inst.exists("dat/taro/taro_99_99_03_10_3.txt"));
+    EXPECT_EQ(r.out.find("秒 で解きました"), std::string::npos);
+
+    // an earlier record is left as it was
+    inst.write("dat/taro/taro_99_99_03_10_3.txt", NOW_FIELDS + "99 99 3 10 3 1   8.35  83.46\n");
+    r = inst.run("", {"taro"}, clocks());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(inst.read("dat/taro/taro_99_99_03_10_3.txt"),
+              NOW_FIELDS + "99 99 3 10 3 1   8.35  83.46\n");
 }
 
 TEST(Drill, TickCounterWrapKeepsTheTrueTime)
 {
     Install inst;
     inst.write("dat/taro/taro.txt", GRADE0);
-    RunResult r = inst.run("", {"taro"}, clocks("4294967000,83456"));
+    const std::string answers = answer_lines(exact_answers(grade0_conditions(), NOW));
+    RunResult r = inst.run(answers, {"taro"}, clocks("4294967000,83456"));
     EXPECT_NE(r.out.find("全問:       83.46秒,   1.39分 で解きました。\n全問正解です。\n\n"),
               std::string::npos)
         << r.out;
@@ -107,8 +121,9 @@ TEST(Drill, TwoRunsInTheSameSecondDrawTheSameProblems)
 {
     Install inst;
     inst.write("dat/taro/taro.txt", GRADE0);
-    RunResult a = inst.run("", {"taro"}, clocks());
-    RunResult b = inst.run("", {"taro"}, clocks());
+    const std::string answers = answer_lines(exact_answers(grade0_conditions(), NOW));
+    RunResult a = inst.run(answers, {"taro"}, clocks());
+    RunResult b = inst.run(answers, {"taro"}, clocks());
     EXPECT_EQ(a.out, b.out);
 }
 
@@ -117,7 +132,8 @@ TEST(Drill, RecordThatCannotBeWrittenIsShownAndEndsWithOne)
     Install inst;
     inst.write("dat/taro/taro.txt", GRADE0);
     inst.write("dat/taro/taro_99_99_03_10_3.txt/block", "a folder in the record's place");
-    RunResult r = inst.run("", {"taro"}, clocks());
+    const std::string answers = answer_lines(exact_answers(grade0_conditions(), NOW));
+    RunResult r = inst.run(answers, {"taro"}, clocks());
     EXPECT_NE(r.out.find("\"taro_99_99_03_10_3.txt\"に練習記録を書き込めませんでした。"),
               std::string::npos)
         << r.out;

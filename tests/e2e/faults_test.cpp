@@ -78,7 +78,7 @@ std::vector<FaultCase> write_faults(const std::string &error, const std::string 
         {"record line",
          GRADE0,
          {"taro"},
-         "",
+         learners::grade0_input(1797467415),
          "\"" + RECORD0 + "\"に練習記録を書き込めませんでした。(エラー" + error + ")\n" +
              "今回の記録は次のとおりです。必要なら書き留めてください。\n" + record_line + "\n" +
              CLOSING},

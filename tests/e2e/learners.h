@@ -27,16 +27,25 @@ inline std::map<std::string, std::string> clocks(long now, const std::string &ti
     return {{"MIPA_FAKE_NOW", std::to_string(now)}, {"MIPA_FAKE_TICKS", ticks}};
 }
 
-// The answers of the grade-0 drill seeded at `now`, one line each.
-inline std::vector<std::string> grade0_answers(long now)
+// The answers of the grade-0 drill seeded at `now`, one line each; `max`
+// stands for both maxima.
+inline std::vector<std::string> grade0_answers(long now, int max = 99)
 {
     DrillConditions c;
-    c.max_num1 = 99, c.max_num2 = 99, c.enzan_str = "+-", c.enzan_bits = 3;
+    c.max_num1 = max, c.max_num2 = max, c.enzan_str = "+-", c.enzan_bits = 3;
     c.mondai_num = 10, c.kou_num = 3, c.hyouji_format = 1;
     std::vector<std::string> v;
     for (int a : drill_answers(c, static_cast<std::uint32_t>(now)))
         v.push_back(std::to_string(a) + "\n");
     return v;
+}
+
+// The same answers as one input.
+inline std::string grade0_input(long now, int max = 99)
+{
+    std::string text;
+    for (const std::string &a : grade0_answers(now, max)) text += a;
+    return text;
 }
 
 // `n` earlier practices of one category over 40 days up to `last` (record

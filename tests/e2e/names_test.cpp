@@ -156,14 +156,14 @@ void check_names(const std::vector<std::string> &names)
 TEST(OutsideNames, ShellPrintfAndPathCharactersAreOnlyText)
 {
     check_names({
-        "a&b;c|$`x'\"",                                 // shell and quoting characters
-        "-rf",                                          // an option to any program
-        "`touch${IFS}pwned`",                           // command substitution
-        "|touch${IFS}pwned",                            // a piped file name where gnuplot writes
-        "%s%n%99999d",                                  // printf directives
-        "a..b",                                         // dots inside a name
-        "\xff\xfe\x82\xa0<b>&amp;'",                    // not UTF-8 (Shift_JIS bytes), HTML markup
-        std::string(32, 'x') + std::string(32, '\xe3'), // the longest name
+        "a&b;c|$`x'\"",                                // shell and quoting characters
+        "-rf",                                         // an option to any program
+        "`touch${IFS}pwned`",                          // command substitution
+        "|touch${IFS}pwned",                           // a piped file name where gnuplot writes
+        "%s%n%99999d",                                 // printf directives
+        "a..b",                                        // dots inside a name
+        "漢字<b>&amp;'",                               // HTML markup
+        std::string(34, 'x') + "あいうえおかきくけこ", // the longest name (64 bytes)
     });
 }
 

@@ -2,6 +2,8 @@
 // refused names and the new-learner dialogue.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "harness.h"
 
 namespace {
@@ -56,12 +58,27 @@ TEST(NameLine, HelpPageOpensAndNoFolderIsMade)
 
 TEST(NameLine, NamesThatCannotBeOneFolderAreRefused)
 {
-    const char *names[] = {".", "..", "a/b", "a\\b", "tab\x01name",
-                           "1234567890123456789012345678901234567890123456789012345678901234x"};
-    for (const char *name : names) {
+    // the name as echoed: control characters and ill-formed bytes made visible
+    const char *const names[][2] = {
+        {".", "."},
+        {"..", ".."},
+        {"a/b", "a/b"},
+        {"a\\b", "a\\b"},
+        {"tab\x01name", "tab<01>name"},
+        {"1234567890123456789012345678901234567890123456789012345678901234x",
+         "1234567890123456789012345678901234567890123456789012345678901234x"},
+        {"\x1b]0;owned\x07\x1b[31m", "<1B>]0;owned<07><1B>[31m"}, // a title and a colour
+        {"\xff\xfe\x82\xa0", "<FF><FE><82><A0>"},                 // not UTF-8 (Shift_JIS)
+        {"\xc0\xaf", "<C0><AF>"},                                 // an overlong "/"
+        {"taro\xc2\x9b", "taro<C2><9B>"},                         // the C1 control CSI
+        {"\xed\xa0\x80", "<ED><A0><80>"},                         // a surrogate
+        {"\xe5\xa4", "<E5><A4>"},                                 // a character cut short
+    };
+    for (const auto &nm : names) {
+        const char *name = nm[0];
         Install inst;
         RunResult r = inst.run("", {name});
-        EXPECT_EQ(r.out, "\"" + std::string(name) +
+        EXPECT_EQ(r.out, "\"" + std::string(nm[1]) +
                              "\"はお名前として使えません。\n"
                              "お名前は64バイト以内で、\".\"や\"..\"ではなく、\"/\"や\"\\\"、"
                              "制御文字を含まないものにしてください。\n\n" +
@@ -88,16 +105,42 @@ TEST(NewLearner, GradeChoiceWritesTheFourLineFile)
     EXPECT_EQ(inst.list("dat/taro"), (std::vector<std::string>{"gxdat", "recdat", "taro.txt"}));
 }
 
-TEST(NewLearner, OutOfRangeGradeIsWrittenAndRefusedNextRun)
+// A grade no later run could read is refused in the dialogue; a declined or
+// abandoned creation leaves no folder of the learner behind.
+TEST(NewLearner, RefusedOrAbandonedCreationLeavesNothing)
 {
-    Install inst;
-    inst.run("", {"taro"});  // ended input: the k/j question refuses
-    EXPECT_FALSE(inst.exists(SETTINGS));
-    inst.run("y\nk\n12\n\n", {"taro"});
-    RunResult r = inst.run("", {"taro"});
-    EXPECT_EQ(r.out, "\"dat/taro/taro.txt\"で「級」は12ではなく0-9にしてください。\n" +
-                         std::string(PRESS_ENTER));
-    EXPECT_EQ(r.status, 1);
+    const std::string ask = "\"taro\"さん用のユーザファイルがありませんので作成します。\n"
+                            "作成しますか(y/n): \n";
+    const std::string kj =
+        "級を設定して練習しますか(k), \n条件を詳細に設定して練習しますか(j) (k/j): \n";
+    const std::string grade_q = "設定する級の値を入力してください。(3-9): ";
+    const std::string refusal = "(1-9)を入力してください。\n" + std::string(PRESS_ENTER);
+    struct Case {
+        const char *input;
+        std::string out;
+    } cases[] = {
+        {"", ask + kj + "(k/j)のどちらかを入力してください。\n\n" + CLOSING}, // input ended
+        {"n\n", ask + CLOSING},
+        {"y\nx\n", ask + kj + "(k/j)のどちらかを入力してください。\n\n" + CLOSING},
+        {"y\nk\n", ask + kj + grade_q + "\n級の値は数字で入力してください。\n\n" + CLOSING},
+        {"y\nk\n12\n\n", ask + kj + grade_q + refusal},
+        {"y\nk\n10\n\n", ask + kj + grade_q + refusal},
+        {"y\nk\n0\n\n", ask + kj + grade_q + refusal}, // grade 0 is the (j) choice
+        {"y\nk\n-1\n\n", ask + kj + grade_q + refusal},
+    };
+    for (const Case &c : cases) {
+        Install inst;
+        RunResult r = inst.run(c.input, {"taro"});
+        EXPECT_EQ(r.out, c.out) << c.input;
+        EXPECT_EQ(r.status, 1) << c.input;
+        EXPECT_EQ(inst.list("dat"), std::vector<std::string>{}) << c.input;
+    }
+    // the grades at the ends of the range are written
+    for (const char *grade : {"1", "9"}) {
+        Install inst;
+        RunResult r = inst.run(std::string("y\nk\n") + grade + "\n\n", {"taro"});
+        EXPECT_EQ(inst.read(SETTINGS), graded_settings(std::atoi(grade))) << r.out;
+    }
 }
 
 TEST(NewLearner, DetailedChoiceCopiesTheTemplate)

@@ -83,22 +83,33 @@ bool same_problem(const Problem &a, const Problem &b)
 
 /* ---- calc_op ---- */
 
-TEST(CalcOp, ComputesOn32BitIntegersAndFlagsInexactDivision)
+TEST(CalcOp, ComputesExactlyIn64BitsAndFlagsInexactDivisionAndOverflow)
 {
     struct Case {
-        int a, b, op, result, flag;
+        long long a, b;
+        int op;
+        long long result;
+        int flag;
     } cases[] = {
         {7, 2, OPI_ADD, 9, -1},
         {7, 2, OPI_SUB, 5, -1},
         {7, 2, OPI_MUL, 14, -1},
         {8, 2, OPI_DIV, 4, -1},
         {7, 2, OPI_DIV, 3, 0},
-        {-7, 2, OPI_DIV, -3, 0},            // truncated toward zero
-        {INT_MAX, 1, OPI_ADD, INT_MIN, -1}, // no overflow check: wraps as 32 bits do
-        {INT_MIN, 1, OPI_SUB, INT_MAX, -1},
-        {65536, 65536, OPI_MUL, 0, -1},
-        {100000, 100000, OPI_MUL, 1410065408, -1},
-        {INT_MIN, -1, OPI_DIV, INT_MIN, -1},
+        {-7, 2, OPI_DIV, -3, 0}, // truncated toward zero
+        // the 32-bit range is passed exactly
+        {INT_MAX, 1, OPI_ADD, 2147483648LL, -1},
+        {INT_MIN, 1, OPI_SUB, -2147483649LL, -1},
+        {65536, 65536, OPI_MUL, 4294967296LL, -1},
+        {100000, 100000, OPI_MUL, 10000000000LL, -1},
+        {INT_MIN, -1, OPI_DIV, 2147483648LL, -1},
+        // 64 bits are the limit: a result beyond them is flagged 2, never wrapped
+        {LLONG_MAX - 1, 1, OPI_ADD, LLONG_MAX, -1},
+        {LLONG_MAX, 1, OPI_ADD, 0, 2},
+        {LLONG_MIN, 1, OPI_SUB, 0, 2},
+        {3037000499LL, 3037000499LL, OPI_MUL, 9223372030926249001LL, -1},
+        {3037000500LL, 3037000500LL, OPI_MUL, 0, 2},
+        {LLONG_MIN, -1, OPI_DIV, 0, 2},
     };
     for (const Case &c : cases) {
         int flag = -1;
@@ -514,6 +525,82 @@ TEST(MakeMondai, SameSeedGivesTheSameDrill)
     }
 }
 
+// The problem as shown, evaluated left to right in 128 bits independently of
+// acc: every running value must be exact (equal to acc), 2..max, and every
+// division exact. Returns "" or what is wrong.
+std::string inexact_value(const Problem &p, long long max)
+{
+    __int128 v = p.kou[0];
+    for (int k = 0; k < p.kou_num; k++) {
+        if (p.kou[k] < 2 || p.kou[k] > max) return "term " + std::to_string(k);
+        if (k > 0) {
+            const __int128 t = p.kou[k];
+            switch (p.enzan[k - 1]) {
+            case OPI_ADD:
+                v += t;
+                break;
+            case OPI_SUB:
+                v -= t;
+                break;
+            case OPI_MUL:
+                v *= t;
+                break;
+            default:
+                if (v % t != 0) return "inexact division at term " + std::to_string(k);
+                v /= t;
+            }
+        }
+        if (v < 2 || v > max) return "running value out of range at term " + std::to_string(k);
+        if (v != p.acc[k]) return "acc differs at term " + std::to_string(k);
+    }
+    return "";
+}
+
+// Near the limit of a grade's range terms are drawn from what leaves room for
+// the steps after them: every problem stays exact and is built at once.
+TEST(MakeMondai, EveryValueIsExactWithinTheGradesRange)
+{
+    const DrillConditions cases[] = {
+        conds(0, 4, 5, 999, 999), // the template's maxima with *
+        conds(0, 4, 19, 9, 9),    // 9^19 would pass 64 bits
+        conds(0, 4, 2, INT_MAX, INT_MAX),
+        conds(0, 5, 20, INT_MAX, INT_MAX), // + and * at the integer range
+        conds(0, 6, 20, 9, 9),             // - and *: no + to fall back on
+        conds(0, 12, 20, 9, 9),            // * and /
+        conds(0, 14, 10, 99, 99),
+        conds(0, 15, 20, INT_MAX, INT_MAX),
+        conds(0, 1, 20, INT_MAX, INT_MAX), // sums never come near 64 bits
+        conds(0, 8, 3, INT_MAX, 99999),    // backwards: dividends
+        conds(0, 8, 18, 99, 99),
+        conds(0, 10, 20, INT_MAX, INT_MAX), // - and / backwards
+        conds(0, 2, 20, INT_MAX, INT_MAX),
+        conds(5, 4, 3, 9999, 99), // graded: within the int range
+        conds(4, 8, 5, 99, 99),
+        conds(1, 3, 10, 199999999, 199999999),
+        conds(7, 1, 10, 300000000, 300000000), // sums that would pass the int range
+        conds(6, 2, 10, 300000000, 300000000), // minuends that would
+        conds(5, 3, 2, 99, 99),                // two terms with a subtraction
+        conds(5, 3, 2, 100000004, 999999999),  // only the largest first terms take one
+    };
+    for (const DrillConditions &c : cases) {
+        SCOPED_TRACE("kyuu " + std::to_string(c.kyuu) + " bits " + std::to_string(c.enzan_bits) +
+                     " kou " + std::to_string(c.kou_num) + " max " + std::to_string(c.max_num1) +
+                     " " + std::to_string(c.max_num2));
+        testing::internal::CaptureStdout();
+        const bool drillable = conditions_are_drillable(c);
+        const std::string refusal = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(drillable) << refusal;
+        const long long max = c.kyuu == 0 ? LLONG_MAX : INT_MAX;
+        for (std::uint32_t seed : {7u, 1797467415u}) {
+            std::vector<Problem> problems = drill(c, seed, 40);
+            for (size_t i = 0; i < problems.size(); i++)
+                ASSERT_EQ(inexact_value(problems[i], max), "") << "problem " << i;
+        }
+    }
+    // the issue's own example reaches past 32 bits: 101^5 at least
+    for (const Problem &p : drill(conds(0, 4, 5, 999, 999), 7, 10)) EXPECT_GT(p.acc[4], INT_MAX);
+}
+
 /* ---- conditions_are_drillable ---- */
 
 TEST(ConditionsAreDrillable, RefusesOnlyDrillsThatCouldNeverBeBuilt)
@@ -530,10 +617,14 @@ TEST(ConditionsAreDrillable, RefusesOnlyDrillsThatCouldNeverBeBuilt)
         {conds(3, 8, 3), false}, // the dividend-kind check needs two terms
         {conds(3, 8, 2), true},
         {conds(3, 8, 1), true},
-        {conds(3, 4, 5), true},
+        {conds(3, 4, 5), false}, // ddd x dddd x dddd ... passes the int range of grade 3
+        {conds(3, 4, 2), true},
         {conds(5, 4, 2, 1001, 99), false}, // 1001..max_num1 would be empty
         {conds(5, 4, 2, 1002, 99), true},
         {conds(5, 4, 1, 99, 99), true},
+        {conds(5, 3, 2, 12, 99), false}, // 12 - 11 leaves less than 2
+        {conds(5, 3, 2, 13, 99), true},
+        {conds(0, 3, 2, 12, 99), true}, // grade 0 needs no subtraction
     };
     for (const Case &tc : cases) {
         testing::internal::CaptureStdout();
@@ -549,6 +640,43 @@ TEST(ConditionsAreDrillable, RefusesOnlyDrillsThatCouldNeverBeBuilt)
             EXPECT_NE(out.find("\"kyuu_conf/test.txt\"で"), std::string::npos) << out;
             EXPECT_EQ(out.substr(out.size() - 2), "\n\n") << out;
         }
+    }
+}
+
+// A drill whose smallest terms already pass the grade's range is refused before
+// its first problem, naming the file and the setting to change.
+TEST(ConditionsAreDrillable, RefusesWhatCannotStayWithinTheRange)
+{
+    struct Case {
+        DrillConditions c;
+        const char *message;
+    } cases[] = {
+        {conds(0, 4, 20, 999, 999), // 101^9 fits 64 bits, 101^10 does not
+         "\"kyuu_conf/test.txt\"で「問題中の項数」は20ではなく9以下にしてください。\n"
+         "(計算の途中の値が9223372036854775807を超えないように)\n\n"},
+        {conds(0, 8, 20, 99, 99), // dividends: 11^18 fits, 11^19 does not
+         "\"kyuu_conf/test.txt\"で「問題中の項数」は20ではなく18以下にしてください。\n"
+         "(計算の途中の値が9223372036854775807を超えないように)\n\n"},
+        {conds(0, 12, 3, INT_MAX, INT_MAX),
+         "\"kyuu_conf/test.txt\"で「問題中の項数」は3ではなく2以下にしてください。\n"
+         "(計算の途中の値が9223372036854775807を超えないように)\n\n"},
+        {conds(7, 1, 10, INT_MAX, INT_MAX), // 214748366 x 10 passes the int range
+         "\"kyuu_conf/test.txt\"で「問題中の項数」は10ではなく9以下にしてください。\n"
+         "(計算の途中の値が2147483647を超えないように)\n\n"},
+        {conds(4, 4, 5, 99, 99), // graded answers are read within the int range
+         "\"kyuu_conf/test.txt\"で「問題中の項数」は5ではなく3以下にしてください。\n"
+         "(計算の途中の値が2147483647を超えないように)\n\n"},
+        {conds(5, 3, 2, 5, 99),
+         "\"kyuu_conf/test.txt\"で「演算する数の最大値1」は5ではなく13以上にしてください。\n"
+         "(引算の答が2以上になる問題を作れるように)\n\n"},
+        {conds(5, 3, 2, 9, 79), // 7 + 2 is a ten: 11 is the first that draws 9
+         "\"kyuu_conf/test.txt\"で「演算する数の最大値1」は9ではなく11以上にしてください。\n"
+         "(引算の答が2以上になる問題を作れるように)\n\n"},
+    };
+    for (const Case &tc : cases) {
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(conditions_are_drillable(tc.c));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), tc.message);
     }
 }
 

@@ -233,4 +233,34 @@ TEST(WineNewLearner, NamesWhoseSecondByteIsTheBackslashByte)
     }
 }
 
+// The full-width space of an input method (0x81 0x40 in Shift_JIS)
+// separates the name line's tokens; a drill left at end of input records
+// nothing.
+TEST(WineStart, FullWidthSpaceSeparatesTheNameLine)
+{
+    Install inst;
+    inst.write("dat/太郎/太郎.txt", graded_settings(5));
+    RunResult r = inst.run("太郎　m\n");
+    EXPECT_NE(r.out.find("5級の見取り算\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("入力が終わったので練習を中断しました。この練習は記録しません。\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(inst.list("dat"), std::vector<std::string>{"太郎"});
+    EXPECT_FALSE(inst.exists("dat/太郎/太郎_5m.txt"));
+}
+
+// Started from another folder, mipa.exe works in its own installation folder.
+TEST(WineStart, StartedFromAnotherFolderUsesItsOwnInstallation)
+{
+    Install inst;
+    inst.write(SETTINGS, graded_settings(5));
+    RunResult r = run_program(inst.root + "\\mipa.exe", {"taro", "d", "m"}, inst.base);
+    EXPECT_NE(r.out.find("5級の見取り算\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"taro\"さんはこの設定で一度も練習していないので表示できません。"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.status, 1);
+}
+
 } // namespace
