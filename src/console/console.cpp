@@ -55,6 +55,20 @@ std::string first_word(const std::string &text)
     return text.substr(i, j - i);
 }
 
+std::vector<std::string> split_words(const std::string &text)
+{
+    std::vector<std::string> words;
+    size_t i = 0;
+    for (;;) {
+        while (i < text.size() && is_blank(text[i])) i++;
+        if (i == text.size()) return words;
+        size_t j = i;
+        while (j < text.size() && !is_blank(text[j])) j++;
+        words.push_back(text.substr(i, j - i));
+        i = j;
+    }
+}
+
 std::string ask_token(const char *question, bool newline, bool *at_eof)
 {
     std::printf("%s", question);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 /* Longest line read from the console or from any text file. */
 constexpr size_t LINE_LIMIT = 255;
@@ -54,3 +55,6 @@ void report_unopenable(const std::string &path);
 
 /* The first whitespace-delimited word of `text`. */
 std::string first_word(const std::string &text);
+
+/* Every whitespace-delimited word of `text`, in order. */
+std::vector<std::string> split_words(const std::string &text);

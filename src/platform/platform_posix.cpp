@@ -263,25 +263,30 @@ static int write_new_file(const std::string &tmp, const char *data, size_t size)
     return e;
 }
 
-static int read_whole_file(const std::string &path, std::string &out)
+/* Reads the rest of the open file `fd`. Returns 0 or an errno. */
+static int read_all(int fd, std::string &out)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
     out.clear();
     char buf[65536];
     for (;;) {
         ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            int e = errno;
-            close(fd);
-            return e;
+            return errno;
         }
-        if (n == 0) break;
+        if (n == 0) return 0;
         out.append(buf, static_cast<size_t>(n));
     }
+}
+
+/* The whole file at `path`. Returns 0 or an errno. */
+static int read_whole_file(const std::string &path, std::string &out)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int e = read_all(fd, out);
     close(fd);
-    return 0;
+    return e;
 }
 
 std::string plat_temp_path(const std::string &path)
@@ -327,22 +332,6 @@ static int lock_for_rewrite(const std::string &path)
             held.st_dev == named.st_dev && held.st_ino == named.st_ino)
             return fd;
         close(fd); /* replaced or removed meanwhile: the next open tells which */
-    }
-}
-
-/* Reads the rest of the open file `fd`. Returns 0 or an errno. */
-static int read_all(int fd, std::string &out)
-{
-    out.clear();
-    char buf[65536];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return 0;
-        out.append(buf, static_cast<size_t>(n));
     }
 }
 

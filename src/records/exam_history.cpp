@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/console.h"
 #include "console/textfile.h"
 #include "platform/platform.h"
 #include "records/record.h"
@@ -43,22 +44,6 @@ static bool read_number(const std::string &word, long *value)
     if (*end != '\0' || v < INT_MIN || v > INT_MAX) return false;
     *value = v;
     return true;
-}
-
-static std::vector<std::string> split_words(const std::string &line)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (char ch : line) {
-        if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word.push_back(ch);
-        }
-    }
-    if (!word.empty()) words.push_back(word);
-    return words;
 }
 
 /* A category word such as k18/20. */

@@ -39,20 +39,24 @@ std::string html_escape(const std::string &text)
     return out;
 }
 
-std::string html_link(const std::string &relative)
+void url_add_percent(std::string &url, unsigned char ch)
 {
     static const char HEX[] = "0123456789ABCDEF";
+    url += '%';
+    url += HEX[ch >> 4];
+    url += HEX[ch & 15];
+}
+
+std::string html_link(const std::string &relative)
+{
     static const std::string SPECIAL = "\"#%&'<>?\\`^{|}";
     std::string url;
     for (unsigned char ch : relative) {
         if (ch >= 0x80 ||
-            (ch > 0x20 && ch < 0x7F && SPECIAL.find(static_cast<char>(ch)) == std::string::npos)) {
+            (ch > 0x20 && ch < 0x7F && SPECIAL.find(static_cast<char>(ch)) == std::string::npos))
             url += static_cast<char>(ch);
-        } else {
-            url += '%';
-            url += HEX[ch >> 4];
-            url += HEX[ch & 15];
-        }
+        else
+            url_add_percent(url, ch);
     }
     return url;
 }

@@ -15,6 +15,9 @@ extern const char *const CELL_PINK;
 ** as typed and cannot change the page around it. */
 std::string html_escape(const std::string &text);
 
+/* Appends `ch` to a URL as %XX. */
+void url_add_percent(std::string &url, unsigned char ch);
+
 /* A relative link (file names joined by "/") for an href: characters that
 ** would end or change it are percent-encoded; other text, also non-ASCII,
 ** is kept, and the page's encoding names it. */

@@ -198,19 +198,15 @@ static bool url_safe(unsigned char ch)
 
 std::string file_url(const std::string &abs_path)
 {
-    static const char HEX[] = "0123456789ABCDEF";
     std::string url = "file://";
     if (abs_path.empty() || abs_path[0] != '/') url += '/'; /* a drive letter first */
     for (unsigned char ch : abs_path) {
-        if (ch == PLAT_SEP[0]) {
+        if (ch == PLAT_SEP[0])
             url += '/';
-        } else if (url_safe(ch)) {
+        else if (url_safe(ch))
             url += static_cast<char>(ch);
-        } else {
-            url += '%';
-            url += HEX[ch >> 4];
-            url += HEX[ch & 15];
-        }
+        else
+            url_add_percent(url, ch);
     }
     return url;
 }

@@ -27,19 +27,7 @@ const char *exam_category_name(char category)
 /* The values of a line: the words before the first '#'. */
 static std::vector<std::string> words_before_comment(const std::string &line)
 {
-    std::vector<std::string> words;
-    std::string word;
-    for (char ch : line) {
-        if (ch == '#') break;
-        if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word.push_back(ch);
-        }
-    }
-    if (!word.empty()) words.push_back(word);
-    return words;
+    return split_words(line.substr(0, line.find('#')));
 }
 
 /* Digits only, at most six of them (any value the table allows fits). */

@@ -11,32 +11,10 @@
 #include <regex>
 
 #include "harness.h"
+#include "learners.h"
 
 namespace
 {
-
-const long T_BASE = 946652400;
-
-// 35 practices of one category over 40 days up to 24/01/20 20:00 (Japan).
-std::string record(int mondai, int kou, int bits, int max1, int max2, double first)
-{
-    const long last = 759096000;
-    std::string text;
-    for (int i = 0; i < 35; i++) {
-        long sec = last - (34 - i) * (40L * 86400 / 34);
-        std::time_t jst = sec + T_BASE + 9 * 3600;
-        std::tm tm;
-        gmtime_r(&jst, &tm);
-        double ichimon = first * (1.0 - 0.006 * i) + ((i * 7) % 5) * 0.1;
-        char buf[160];
-        std::snprintf(buf, sizeof buf,
-                      "%10ld %02d/%02d/%02d %02d:%02d:%02d %d %d %d %d %d %d %6.2f %6.2f\n", sec,
-                      tm.tm_year - 100, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                      max1, max2, bits, mondai, kou, i % 4 == 0 ? 1 : 0, ichimon, ichimon * mondai);
-        text += buf;
-    }
-    return text;
-}
 
 std::string chromium()
 {
@@ -110,15 +88,7 @@ TEST(Browser, SummaryPageWithItsGraphsAndTheRecordList)
 {
     if (chromium().empty()) GTEST_SKIP() << "Chromium is not installed: no browser test";
     Install inst;
-    inst.write("dat/taro/taro.txt", graded_settings(5));
-    inst.write("dat/taro/taro_5m.txt", record(10, 10, 3, 9999, 9999, 30.0));
-    inst.write("dat/taro/taro_5k.txt", record(20, 2, 4, 9999, 99, 12.0));
-    inst.write("dat/taro/taro_5w.txt", record(20, 2, 8, 999, 99, 14.0));
-    std::string his;
-    for (int i = 0; i < 30; i++)
-        his += std::to_string(1500 + 10 * (i % 7)) + ".0\t24/01/" + std::to_string(10 + i % 10) +
-               ",20:00\n";
-    inst.write("dat/taro/taro_5_nowd_all_his.txt", his);
+    learners::grade5_reports_learner(inst);
     for (const char *c : {"k", "w", "m"}) {
         RunResult r = inst.run("", {"taro", "d", c});
         ASSERT_EQ(r.status, 0) << c << "\n" << r.out << r.err;
