@@ -288,8 +288,13 @@ Install::Install()
     static int count = 0;
     WCHAR tmp[MAX_PATH];
     GetTempPathW(MAX_PATH, tmp);
+    // Wine reuses process ids at once, and a program the last test started
+    // may still hold its folder: the counter of the performance clock keeps
+    // this folder apart from that one.
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
     base = narrow(tmp, CP_UTF8) + "mipa-wine-" + std::to_string(GetCurrentProcessId()) + "-" +
-           std::to_string(++count);
+           std::to_string(now.QuadPart) + "-" + std::to_string(++count);
     remove_tree(base);
     root = base + "\\みぱ ソフト"; // ソ ends in the byte 0x5C
     copy_tree(build_path(MIPA_STAGE_DIR), root);
