@@ -86,11 +86,17 @@ bool plat_interrupted()
 ** same terminal, so it is cleared again at once. */
 static bool stdin_buffer_ready()
 {
+    /* The terminal's open file is shared with the shell that started the
+    ** program: no signal may end the program while it is non-blocking. */
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
     int flags = fcntl(STDIN_FILENO, F_GETFL);
     bool switched = flags != -1 && (flags & O_NONBLOCK) == 0 &&
                     fcntl(STDIN_FILENO, F_SETFL, flags | O_NONBLOCK) == 0;
     int c = std::getchar();
     if (switched) fcntl(STDIN_FILENO, F_SETFL, flags);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
     if (c != EOF) {
         std::ungetc(c, stdin);
         return true;
