@@ -1101,18 +1101,7 @@ static volatile LONG g_interrupted = 0;
 ** sees the interrupt. */
 static void press_enter_for_reader()
 {
-    if (!std_handle_is_console(STD_INPUT_HANDLE)) return;
-    INPUT_RECORD rec[2];
-    std::memset(rec, 0, sizeof rec);
-    for (int k = 0; k < 2; k++) {
-        rec[k].EventType = KEY_EVENT;
-        rec[k].Event.KeyEvent.bKeyDown = k == 0;
-        rec[k].Event.KeyEvent.wRepeatCount = 1;
-        rec[k].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
-        rec[k].Event.KeyEvent.uChar.UnicodeChar = L'\r';
-    }
-    DWORD written = 0;
-    WriteConsoleInputW(GetStdHandle(STD_INPUT_HANDLE), rec, 2, &written);
+    if (std_handle_is_console(STD_INPUT_HANDLE)) press_enter(GetStdHandle(STD_INPUT_HANDLE));
 }
 
 /* Runs on a thread of its own. Ctrl-C and Ctrl-Break are handled here: the

@@ -11,18 +11,7 @@ set -eu
 case_=$1 run=$2 dir=$3 stage=$4 console=$5 answers=$6
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/pty.sh"
-work=$(mktemp -d)
-trap 'exec 9>&- 2>/dev/null; rm -rf "$work"' EXIT
-cp -r "$stage" "$work/mipa"
-: >"$work/mipa/no_shortcut"
-cd "$work/mipa"
-
-fail() {
-    echo "$case_: $*" >&2
-    echo "--- the terminal showed:" >&2
-    pty_text >&2
-    exit 1
-}
+pty_install "$stage" "$case_"
 
 # Grade 5 掛算 with graphs off, on the clocks of the whole-run tests.
 name=taro

@@ -8,18 +8,7 @@ set -eu
 run=$1 dir=$2 stage=$3 console=$4 answers=$5
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/pty.sh"
-work=$(mktemp -d)
-trap 'exec 9>&- 2>/dev/null; rm -rf "$work"' EXIT
-cp -r "$stage" "$work/mipa"
-: >"$work/mipa/no_shortcut"
-cd "$work/mipa"
-
-fail() {
-    echo "exam: $*" >&2
-    echo "--- the terminal showed:" >&2
-    pty_text >&2
-    exit 1
-}
+pty_install "$stage" exam
 
 mkdir -p dat/taro
 printf '9\r\n10.0\r\n10.0\r\n10.0\r\n' >dat/taro/taro.txt

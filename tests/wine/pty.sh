@@ -1,12 +1,32 @@
 # Talks to a program of the Windows tests on a pseudo-terminal, as a learner
 # at wine's console does (sourced by the console tests; wine shows its
 # console on a terminal and writes there in the terminal's UTF-8):
+#   pty_install STAGE NAME  a copy of the installation folder STAGE (link offer
+#                           declined) in $work, removed at the end, as the
+#                           working directory; fail TEXT then ends the test
+#                           NAME with TEXT and what the terminal showed
 #   pty_start DIR COMMAND   runs the command line under script(1) in DIR
 #   pty_text                what the terminal shows so far, as plain text
 #   pty_wait TEXT [N]       waits until TEXT was shown N times (default 1)
 #   pty_type LINE           types LINE and Enter
 #   pty_key BYTES           types the bytes (a Ctrl-C is \003)
 #   pty_end                 waits for the program to end
+
+pty_install() {
+    work=$(mktemp -d)
+    trap 'exec 9>&- 2>/dev/null; rm -rf "$work"' EXIT
+    cp -r "$1" "$work/mipa"
+    : >"$work/mipa/no_shortcut"
+    cd "$work/mipa"
+    pty_test=$2
+}
+
+fail() {
+    echo "$pty_test: $*" >&2
+    echo "--- the terminal showed:" >&2
+    pty_text >&2
+    exit 1
+}
 
 pty_dir=
 pty_start() {
