@@ -28,12 +28,18 @@ fail() {
     exit 1
 }
 
+# The terminal is switched to raw mode, without echo, before wine starts.
+# wine's console does the same only when the program first reads: a line
+# typed before that (the test types as soon as the prompt is shown, and on a
+# slow machine the read comes later) would otherwise have its Enter turned
+# into a line feed, which the console does not take as Enter, and a Ctrl-C
+# would be a signal to wine instead of a key to the console.
 pty_dir=
 pty_start() {
     pty_dir=$1
     rm -f "$pty_dir/pty.in" "$pty_dir/pty.out"
     mkfifo "$pty_dir/pty.in"
-    script -qfec "$2" /dev/null <"$pty_dir/pty.in" >"$pty_dir/pty.out" 2>&1 &
+    script -qfec "stty raw -echo; exec $2" /dev/null <"$pty_dir/pty.in" >"$pty_dir/pty.out" 2>&1 &
     pty_pid=$!
     exec 9>"$pty_dir/pty.in"
 }
@@ -46,12 +52,18 @@ pty_text() {
         "$pty_dir/pty.out"
 }
 
+pty_shown() {
+    [ "$(pty_text | LC_ALL=C grep -oF -- "$1" | wc -l)" -ge "$2" ]
+}
+
+# The text is looked for once more after the program ended: its last output
+# may have come between the look and the end.
 pty_wait() {
     want=${2:-1}
     i=0
-    while [ "$(pty_text | LC_ALL=C grep -oF -- "$1" | wc -l)" -lt "$want" ]; do
+    while ! pty_shown "$1" "$want"; do
         i=$((i + 1))
-        if [ $i -gt 600 ] || ! kill -0 "$pty_pid" 2>/dev/null; then
+        if [ $i -gt 600 ] || { ! kill -0 "$pty_pid" 2>/dev/null && ! pty_shown "$1" "$want"; }; then
             echo "not shown ($want times): $1" >&2
             echo "--- the terminal showed:" >&2
             pty_text >&2
