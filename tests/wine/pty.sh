@@ -33,13 +33,14 @@ fail() {
 # typed before that (the test types as soon as the prompt is shown, and on a
 # slow machine the read comes later) would otherwise have its Enter turned
 # into a line feed, which the console does not take as Enter, and a Ctrl-C
-# would be a signal to wine instead of a key to the console.
+# would be a signal to wine instead of a key to the console. script(1) runs
+# the command with $SHELL: /bin/sh here, as on a machine without a login.
 pty_dir=
 pty_start() {
     pty_dir=$1
     rm -f "$pty_dir/pty.in" "$pty_dir/pty.out"
     mkfifo "$pty_dir/pty.in"
-    script -qfec "stty raw -echo; exec $2" /dev/null <"$pty_dir/pty.in" >"$pty_dir/pty.out" 2>&1 &
+    SHELL=/bin/sh script -qfec "stty raw -echo; exec $2" /dev/null <"$pty_dir/pty.in" >"$pty_dir/pty.out" 2>&1 &
     pty_pid=$!
     exec 9>"$pty_dir/pty.in"
 }

@@ -36,9 +36,12 @@ case "$1" in
     exit 0
     ;;
 esac
-# On a terminal wine gives the program a console on it.
+# On a terminal wine gives the program a console on it. wine stays in the
+# terminal's foreground process group (timeout's own group would put it in
+# the background, where the console's first read of the terminal stops every
+# process of the group).
 if [ -t 1 ]; then
-    exec timeout "${MIPA_WINE_TIMEOUT:-600}" wine "$@"
+    exec timeout --foreground "${MIPA_WINE_TIMEOUT:-600}" wine "$@"
 fi
 # Otherwise the output goes through files: a process that wine starts on the
 # way (its desktop, services) must not hold the caller's pipes open.
