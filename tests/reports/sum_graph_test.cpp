@@ -71,7 +71,10 @@ class SumGraph : public ReportDir
     {
         std::string quoted;
         for (char ch : script) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-        std::string cmd = "gnuplot " + before + " '" + quoted + "' < /dev/null > gp.out 2> gp.err";
+        // In a UTF-8 locale, as a learner's terminal is: in the C locale gnuplot
+        // warns that it cannot convert its degree sign to the terminal's set.
+        std::string cmd =
+            "LC_ALL=C.UTF-8 gnuplot " + before + " '" + quoted + "' < /dev/null > gp.out 2> gp.err";
         int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
