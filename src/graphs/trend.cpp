@@ -132,11 +132,12 @@ static std::string label1(const DrillConditions &c, const std::string &name)
     const std::string qname = gp_quote(name);
     if (c.kyuu >= 1 && c.kyuu <= 9) {
         const char *word = c.category == 'k' ? "掛算" : c.category == 'w' ? "割算" : "見取り算";
-        gp_appendf(l, "set label 1 'お名前:' . %s . ', %d級相当%s, 最大値:%d, %d 問題数:%d, 項数:%d,",
+        gp_appendf(l,
+                   "set label 1 'お名前:' . %s . ', %d級相当%s, 最大値:%d, %d 問題数:%d, 項数:%d,",
                    qname.c_str(), c.kyuu, word, c.max_num1, c.max_num2, c.mondai_num, c.kou_num);
     } else {
-        gp_appendf(l, "set label 1 'お名前:' . %s . ', 最大値:%d, %d 問題数:%d, 項数:%d,", qname.c_str(),
-                   c.max_num1, c.max_num2, c.mondai_num, c.kou_num);
+        gp_appendf(l, "set label 1 'お名前:' . %s . ', 最大値:%d, %d 問題数:%d, 項数:%d,",
+                   qname.c_str(), c.max_num1, c.max_num2, c.mondai_num, c.kou_num);
     }
     gp_appendf(l, " 演算:「' . %s . '」", gp_quote(c.enzan_str).c_str());
     return l + "' at screen 0.05, 0.98";

@@ -27,7 +27,6 @@ namespace fs = std::filesystem;
 // The PATH of every run.
 #define DEFAULT_PATH "/usr/local/bin:/usr/bin:/bin"
 
-
 static std::string slurp(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);

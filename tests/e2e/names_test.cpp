@@ -193,7 +193,8 @@ void check_names(const std::vector<std::string> &names)
         EXPECT_EQ(after, nr->before) << name;
         /* nothing was run: no file made by a command in the name or the value */
         for (const Install *inst : {&nr->inst, &nr->text_inst})
-            for (const auto &e : fs::recursive_directory_iterator(fs::path(inst->root).parent_path()))
+            for (const auto &e :
+                 fs::recursive_directory_iterator(fs::path(inst->root).parent_path()))
                 EXPECT_TRUE(e.path().filename() != "pwned" && e.path().filename() != "PWNED")
                     << name;
         /* every graph was drawn: in the window, as SVG for the page, as text */
@@ -254,16 +255,16 @@ TEST(OutsideNames, NamesOfTheRecordListFilesAreRefused)
 TEST(OutsideNames, NamesThatGnuplotReadsAsCode)
 {
     check_names({
-        "<touch${IFS}pwned;",                         // a piped data file
-        "$(touch${IFS}pwned)",                        // a datablock, a shell's command
-        "a''b",                                       // a doubled quote
-        "'x",                                         // a quote at the start
-        "o'@GPVAL_PWD",                               // a macro of the current folder
+        "<touch${IFS}pwned;",                               // a piped data file
+        "$(touch${IFS}pwned)",                              // a datablock, a shell's command
+        "a''b",                                             // a doubled quote
+        "'x",                                               // a quote at the start
+        "o'@GPVAL_PWD",                                     // a macro of the current folder
         "A'.system(\"touch${IFS}PWNED\").\"'\"'@GPVAL_PWD", // that folder's quote ends the string
-        "\"@GPVAL_PWD\"",                             // the macro between double quotes
-        "`touch${IFS}pwned`\"`touch${IFS}pwned`\"",    // backquotes, also in double quotes
-        "\".system(\"touch${IFS}pwned\").\"",         // system() after a double quote
-        "x#0123",                                     // a comment, an escape's digits
+        "\"@GPVAL_PWD\"",                                   // the macro between double quotes
+        "`touch${IFS}pwned`\"`touch${IFS}pwned`\"",         // backquotes, also in double quotes
+        "\".system(\"touch${IFS}pwned\").\"",               // system() after a double quote
+        "x#0123",                                           // a comment, an escape's digits
     });
 }
 

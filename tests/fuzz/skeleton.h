@@ -45,7 +45,8 @@ inline std::string gp_skeleton(const std::string &s, std::vector<std::string> *s
                 const size_t most = s[i + 1] == '0' ? 4 : 3;
                 size_t n = 0;
                 int byte = 0;
-                while (n < most && i + 1 + n < s.size() && s[i + 1 + n] >= '0' && s[i + 1 + n] <= '7')
+                while (n < most && i + 1 + n < s.size() && s[i + 1 + n] >= '0' &&
+                       s[i + 1 + n] <= '7')
                     byte = byte * 8 + (s[i + 1 + n++] - '0');
                 text += n > 0 ? static_cast<char>(byte) : s[i + 1];
                 i += 1 + (n > 0 ? n : 1);

@@ -225,7 +225,7 @@ TEST(GpQuote, InertBytesStayAndTheRestAreEscaped)
         {"gxdat/taro_5m-rec.txt", "\"gxdat/taro_5m-rec.txt\""},
         {"a b,c:d+e=f(g)[h]", "\"a b,c:d+e=f(g)[h]\""},
         {"o'h\"", "\"o\\0047h\\0042\""},
-        {"\n1", "\"\\00121\""},       // not \0121, which gnuplot reads as "Q"
+        {"\n1", "\"\\00121\""},                 // not \0121, which gnuplot reads as "Q"
         {"@`\\$", "\"\\100\\140\\134\\0044\""}, // 0100 and above: three digits
         {"あ", "\"\\343\\201\\202\""},
         {"\x83\x5c", "\"\\203\\134\""}, // a Shift_JIS character ending in "\\"

@@ -230,10 +230,13 @@ TEST_F(HistScript, SingleViewsAndRanges)
         // a target outside the bars widens the range to hold its line
         {4, 700.0f, 0, 1,
          "p [60.00:700.10][0:5] \"h.txt\" ev :::0::0 u 1:2 w boxes lt 10 lw 2 fs so 0.3 t '', "
-         "\"n.txt\" u 1:2 w l lt 1 lw 2 t '最新記録', \"t.txt\" u 1:2 w l lt 2 lw 2 t '目標時間'\n"},
+         "\"n.txt\" u 1:2 w l lt 1 lw 2 t '最新記録', \"t.txt\" u 1:2 w l lt 2 lw 2 t "
+         "'目標時間'\n"},
         {4, 30.0f, 1, 1,
-         "p [0.50:11.00][0:5] \"h.txt\" ev :::0::0 u ($1/60.0):2 w boxes lt 10 lw 2 fs so 0.3 t '', "
-         "\"n.txt\" u ($1/60.0):2 w l lt 1 lw 2 t '最新記録', \"t.txt\" u ($1/60.0):2 w l lt 2 lw 2 "
+         "p [0.50:11.00][0:5] \"h.txt\" ev :::0::0 u ($1/60.0):2 w boxes lt 10 lw 2 fs so 0.3 t "
+         "'', "
+         "\"n.txt\" u ($1/60.0):2 w l lt 1 lw 2 t '最新記録', \"t.txt\" u ($1/60.0):2 w l lt 2 lw "
+         "2 "
          "t '目標時間'\n"},
     };
     for (const Case &k : cases) {

@@ -59,7 +59,8 @@ TEST_F(TrendScript, BothFitsPerProblem)
               "set termoption noenhanced\n"
               "set size 1.0,0.90\n"
               "set format y \"%y/%m/%d\"\n"
-              "set label 1 'お名前:' . \"taro\" . ', 5級相当見取り算, 最大値:9999, 9999 問題数:10, 項数:10, "
+              "set label 1 'お名前:' . \"taro\" . ', 5級相当見取り算, 最大値:9999, 9999 問題数:10, "
+              "項数:10, "
               "演算:「' . \"+-\" . '」' at screen 0.05, 0.98\n"
               "f(x)=a*x+b+946684800.0\n"
               "g(x)=(x-b)/a\n"
@@ -108,8 +109,9 @@ TEST_F(TrendScript, BothFitsPerProblem)
               "if (!fit_log_ok) undefine c d\n"
               "save var \"gxdat/taro_5m_fit.txt\"\n"
               "pause -1 \"Enterキーを押してください\"\n");
-    EXPECT_EQ(label1, "set label 1 'お名前:' . \"taro\" . ', 5級相当見取り算, 最大値:9999, 9999 問題数:10, "
-                      "項数:10, 演算:「' . \"+-\" . '」' at screen 0.05, 0.98");
+    EXPECT_EQ(label1,
+              "set label 1 'お名前:' . \"taro\" . ', 5級相当見取り算, 最大値:9999, 9999 問題数:10, "
+              "項数:10, 演算:「' . \"+-\" . '」' at screen 0.05, 0.98");
     EXPECT_EQ(label2.back(), '\n');
     EXPECT_TRUE(exists("recdat/taro_5_m_renrec.txt"));
 }
@@ -152,7 +154,8 @@ TEST_F(TrendScript, Branches)
          [](TrendScript &) {},
          0,
          {"plot \"gxdat/taro_5m_rec.txt\" using 10:2 " + history +
-              "\"gxdat/taro_5m_nowd.txt\" u 1:2 w l lt 1 lw 2 t '最新記録', \"gxdat/taro_5m_trgd.txt\" "
+              "\"gxdat/taro_5m_nowd.txt\" u 1:2 w l lt 1 lw 2 t '最新記録', "
+              "\"gxdat/taro_5m_trgd.txt\" "
               "u 1:2 w l lt 2 lw 2 t '目標時間'",
           "pause -1 \"Enterキーを押してください\""},
          {"fit ", "f(x)", "label 3", "save var", "writeback", "rep"}},
@@ -179,7 +182,8 @@ TEST_F(TrendScript, Branches)
              t.fp.cd_a /= 10; // the line of whole drills: 71 s a day after the latest
          },
          1,
-         {"set format y \"%y/%m/%d %H:%M\"", "fit g(x) \"gxdat/taro_5m_rec.txt\" using 1:11 via a,b",
+         {"set format y \"%y/%m/%d %H:%M\"",
+          "fit g(x) \"gxdat/taro_5m_rec.txt\" using 1:11 via a,b",
           "fit h(x) \"gxdat/taro_5m_rec.txt\" using ($1-850815015.0):11 via c,d",
           "set xlabel '所要時間[分]'",
           // the axis starts at the target, below the line's and the best time's 70 s
@@ -229,20 +233,23 @@ TEST_F(TrendScript, Branches)
         {"grade 0",
          [](TrendScript &t) { t.c.kyuu = 0, t.c.category = 0; },
          1,
-         {"set label 1 'お名前:' . \"taro\" . ', 最大値:9999, 9999 問題数:10, 項数:10, 演算:「' . \"+-\" . '」' at "
+         {"set label 1 'お名前:' . \"taro\" . ', 最大値:9999, 9999 問題数:10, 項数:10, 演算:「' . "
+          "\"+-\" . '」' at "
           "screen 0.05, 0.98",
           "fit g(x) \"gxdat/taro_rec.txt\" using 1:10 via a,b", "save var \"gxdat/taro_0\""},
          {}},
         {"掛算",
          [](TrendScript &t) { t.c.category = 'k'; },
          0,
-         {"set label 1 'お名前:' . \"taro\" . ', 5級相当掛算, 最大値:9999, 9999 問題数:10, 項数:10, "
+         {"set label 1 'お名前:' . \"taro\" . ', 5級相当掛算, 最大値:9999, 9999 問題数:10, "
+          "項数:10, "
           "演算:「' . \"+-\" . '」' at screen 0.05, 0.98"},
          {}},
         {"割算",
          [](TrendScript &t) { t.c.category = 'w'; },
          0,
-         {"set label 1 'お名前:' . \"taro\" . ', 5級相当割算, 最大値:9999, 9999 問題数:10, 項数:10, "
+         {"set label 1 'お名前:' . \"taro\" . ', 5級相当割算, 最大値:9999, 9999 問題数:10, "
+          "項数:10, "
           "演算:「' . \"+-\" . '」' at screen 0.05, 0.98"},
          {}},
     };
@@ -309,8 +316,10 @@ TEST_F(TrendScript, OutsideTextCannotLeaveItsQuotes)
     c.enzan_str = "+'-";
     const std::string s = script(1, "o''hara");
     const std::string q = "\\0047";
-    EXPECT_EQ(label1, "set label 1 'お名前:' . \"o" + q + q + "hara\" . ', 5級相当見取り算, 最大値:9999, "
-                      "9999 問題数:10, 項数:10, 演算:「' . \"+" + q + "-\" . '」' at screen 0.05, 0.98");
+    EXPECT_EQ(label1, "set label 1 'お名前:' . \"o" + q + q +
+                          "hara\" . ', 5級相当見取り算, 最大値:9999, "
+                          "9999 問題数:10, 項数:10, 演算:「' . \"+" +
+                          q + "-\" . '」' at screen 0.05, 0.98");
     EXPECT_NE(s.find("fit g(x) \"gxdat/o" + q + q + "hara_5m_rec.txt\" using 1:10 via a,b\n"),
               std::string::npos);
     EXPECT_NE(s.find("save var \"gxdat/o" + q + q + "hara_5m_fit.txt\"\n"), std::string::npos);

@@ -99,10 +99,11 @@ TEST_F(SumGraph, BothPassesRunInGnuplot)
     std::snprintf(hor, sizeof hor, "%.1f\t24/01/15\n%.1f\t24/01/15\n", x_lo, x_hi);
     EXPECT_EQ(read("gxdat/taro_5_nowd_hor.txt"), hor);
     const std::string s = graph_test::window_script(read(script));
-    EXPECT_NE(s.find("\"./taro_5_nowd_all_his.txt\" u ($1/60.0):2 w linesp lt 4 lw 1 pt 7 ps 1  "
-                     "t '最新練習の和の履歴', \\\n\"gxdat/taro_5_nowd_hor.txt\" u 1:2 w l lt 5 lw 2 "
-                     "t '最新練習日'\n\npause -1 'Enterキーを押してください'\n\n"),
-              std::string::npos);
+    EXPECT_NE(
+        s.find("\"./taro_5_nowd_all_his.txt\" u ($1/60.0):2 w linesp lt 4 lw 1 pt 7 ps 1  "
+               "t '最新練習の和の履歴', \\\n\"gxdat/taro_5_nowd_hor.txt\" u 1:2 w l lt 5 lw 2 "
+               "t '最新練習日'\n\npause -1 'Enterキーを押してください'\n\n"),
+        std::string::npos);
 }
 
 TEST_F(SumGraph, Grade9LinearWithoutHistory)
@@ -122,8 +123,9 @@ TEST_F(SumGraph, Grade9LinearWithoutHistory)
     EXPECT_LT(x_lo, x_hi);
 
     const std::string s = read(script);
-    EXPECT_NE(s.find("set label 1 'お名前:' . \"o\\0047\\0047neil\" . ', 9級相当' at screen 0.05, 0.98"),
-              std::string::npos);
+    EXPECT_NE(
+        s.find("set label 1 'お名前:' . \"o\\0047\\0047neil\" . ', 9級相当' at screen 0.05, 0.98"),
+        std::string::npos);
     EXPECT_NE(s.find("set label 2 '総練習回数:40+35=75回/40.1日' at screen 0.05, 0.95\n"),
               std::string::npos);
     EXPECT_NE(s.find("set label 3 '所要時間　　　　　今回: 02''05.0\" + 03''54.6\" = 05''60\"' "
