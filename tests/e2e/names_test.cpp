@@ -249,9 +249,12 @@ TEST(OutsideNames, NamesOfTheRecordListFilesAreRefused)
 // Names that gnuplot reads as more than text where a file name or a string
 // begins with the name or holds two quotes in a row: a piped data file
 // ("<command") and a datablock ("$name") in the sum graph's plot command,
-// where the history file's name begins with the learner's name, and single
+// where the history file's name begins with the learner's name; single
 // quotes that end gnuplot 5.4's single-quoted strings early (a quote right
-// after a doubled quote, or at the start of a string).
+// after a doubled quote, or at the start of a string); macros, which gnuplot
+// expands on the raw line (GPVAL_PWD is the learner's folder, whose name is
+// the learner's), and backquoted commands, which it runs even between double
+// quotes.
 TEST(OutsideNames, NamesThatGnuplotReadsAsCode)
 {
     check_names({
