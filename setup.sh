@@ -41,6 +41,8 @@ need_packages() {
 
 # A gnuplot is kept when one is installed (the window and the text-only
 # packages exclude each other); otherwise the one asked for is installed.
+# The tests pass with any of them: a machine without one (CI) gets the
+# package learners have, "gnuplot" (the qt build).
 gnuplot_package() {
     for p in gnuplot-qt gnuplot-x11 gnuplot-nox; do
         if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed'; then
@@ -81,7 +83,7 @@ need_japanese_locale() {
 # every test of it: unit, whole runs, real gnuplot, a real browser (headless
 # Chromium, with a Japanese font for the graphs), fuzz corpora, faults.
 linux_tests() {
-    need_packages g++ cmake make libgtest-dev "$(gnuplot_package gnuplot-nox)" fonts-ipafont-gothic \
+    need_packages g++ cmake make libgtest-dev "$(gnuplot_package gnuplot)" fonts-ipafont-gothic \
         chromium
     cmake -S "$here" -B "$here/build-test" -DCMAKE_BUILD_TYPE=Debug -DMIPA_SANITIZE=ON >/dev/null
     cmake --build "$here/build-test" -j "$jobs"

@@ -66,7 +66,7 @@ int exam_graph(const std::string &gp_file, int graph_wait, const std::string &na
     const std::vector<std::string> titles = {"得点", "合格点"};
     std::string plot;
     gp_appendf(plot,
-               "plot '%s' using 1:3 with linespoints pt 7 t '得点', "
+               "plot %s using 1:3 with linespoints pt 7 t '得点', "
                "'' using 1:4 with lines lw 2 t '合格点'\n",
                gp_quote(data).c_str());
 
@@ -77,7 +77,7 @@ int exam_graph(const std::string &gp_file, int graph_wait, const std::string &na
     const int key_cols = 0; /* the titles are padded: the key takes its columns */
     std::string text = gp_text_layout({{title, ""}}, "得点", gp_text_canvas(), key_cols);
     text += "unset ylabel\n"; /* the axis's word stands above the frame */
-    gp_appendf(text, "set xlabel '%s'\n", gp_quote(gp_text_cells("日付", key_cols)).c_str());
+    gp_appendf(text, "set xlabel %s\n", gp_quote(gp_text_cells("日付", key_cols)).c_str());
     text += gp_text_titles(plot, titles);
 
     std::string s = gp_script_head() + graph_axes(sittings);

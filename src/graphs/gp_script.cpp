@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "console/console.h"
@@ -48,19 +49,33 @@ long gp_utc_offset(std::time_t t)
     return wall - static_cast<long>(t);
 }
 
+/* The bytes a quoted text keeps as they are: letters, digits and
+** punctuation that means nothing to gnuplot in any of its passes. */
+static bool gp_inert(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           (c != '\0' && std::strchr(" -_.,:/+=()[]", c) != nullptr);
+}
+
 std::string gp_quote(const std::string &text)
 {
-    /* gnuplot 5.4 reads a doubled quote as one only between other characters
-    ** (two pairs in a row, or a pair at the start, end the string), so the
-    ** literal is closed around each quote and joined to a double-quoted one. */
-    std::string q;
-    for (char c : text) {
-        if (c == '\'')
-            q += "' . \"'\" . '";
-        else
-            q.push_back(c);
+    /* gnuplot 5.4 expands @macros on the raw line (always on, tracking
+    ** quotes crudely) and runs `commands` even inside double quotes, both
+    ** before a string's escapes are read; so no quote, @, backquote,
+    ** backslash, line end or byte beyond ASCII (whatever a reader takes for
+    ** a multibyte character) is written as itself. An escape beginning with
+    ** 0 is read with up to four digits: it is written with four. */
+    std::string q = "\"";
+    for (unsigned char c : text) {
+        if (gp_inert(c)) {
+            q.push_back(static_cast<char>(c));
+        } else {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, c < 0100 ? "\\%04o" : "\\%03o", c);
+            q += esc;
+        }
     }
-    return q;
+    return q + "\"";
 }
 
 std::string gp_script_head()
@@ -89,7 +104,7 @@ std::string gp_svg_output(const std::string &path, const std::string &drawing)
     std::string s = "if (strstrt(GPVAL_TERMINALS, ' svg ') > 0) {\n";
     s += "set term push\n";
     s += "set term svg size 1024,768 noenhanced font \"" GP_SVG_FONTS ",12\"\n";
-    gp_appendf(s, "set output '%s'\n", gp_quote(path).c_str());
+    gp_appendf(s, "set output %s\n", gp_quote(path).c_str());
     s += drawing;
     s += "unset output\n";
     s += "set term pop\n";

@@ -28,9 +28,12 @@ long gp_utc_offset(std::time_t t);
 /* Appends the printf-formatted text to `s`. */
 void gp_appendf(std::string &s, const char *fmt, ...) GP_PRINTF_LIKE(2, 3);
 
-/* `text` for the inside of a single-quoted gnuplot string, where it is taken
-** literally: each single quote becomes the concatenation ' . "'" . ', which
-** every command of the scripts reads as a string expression. */
+/* `text` as a double-quoted gnuplot string that stands for exactly its
+** bytes: letters, digits and " -_.,:/+=()[]" as they are, every other byte
+** as an octal escape, so that neither the macro and backquote expansion of
+** the line nor the string's reader can find anything in it but text. The
+** one way outside text (a name, a settings value, a file name) enters a
+** script; on every line it stays a string of its own. */
 std::string gp_quote(const std::string &text);
 
 /* The lines every script of the program starts with: UTF-8 text, and labels

@@ -95,24 +95,43 @@ std::vector<std::string> gp_wrap(const std::string &text, int cols, int value_co
     return lines;
 }
 
-std::string gp_label_text(const std::string &label_cmd)
+/* Appends the text of the string literal at `i` of a script line to `text`:
+** a single-quoted one (a doubled quote stands for one) or a double-quoted
+** one with octal escapes (as gp_quote writes it; gnuplot reads up to four
+** digits after a 0, else up to three). Returns the index after its closing
+** quote, or npos when no literal begins at `i`. */
+static size_t read_literal(const std::string &s, size_t i, std::string &text)
 {
-    const size_t open = label_cmd.find('\''), close = label_cmd.rfind("' at ");
-    if (open == std::string::npos || close == std::string::npos || close <= open) return "";
-    const std::string quoted = label_cmd.substr(open + 1, close - open - 1);
-    static const std::string JOINED = "' . \"'\" . '"; /* gp_quote's form of a quote */
-    std::string text;
-    for (size_t i = 0; i < quoted.size();) {
-        if (quoted.compare(i, JOINED.size(), JOINED) == 0) {
-            text += '\'';
-            i += JOINED.size();
-        } else if (quoted.compare(i, 2, "''") == 0) { /* a doubled quote inside the text */
-            text += '\'';
+    if (i >= s.size() || (s[i] != '\'' && s[i] != '"')) return std::string::npos;
+    const char quote = s[i++];
+    while (i < s.size()) {
+        if (s[i] == quote && !(quote == '\'' && s.compare(i, 2, "''") == 0)) return i + 1;
+        if (s[i] == quote) { /* a doubled single quote */
+            text += quote;
             i += 2;
+        } else if (quote == '"' && s[i] == '\\' && i + 1 < s.size()) {
+            const size_t most = s[i + 1] == '0' ? 4 : 3;
+            size_t n = 0;
+            int byte = 0;
+            while (n < most && i + 1 + n < s.size() && s[i + 1 + n] >= '0' && s[i + 1 + n] <= '7')
+                byte = byte * 8 + (s[i + 1 + n++] - '0');
+            text += n > 0 ? static_cast<char>(byte) : s[i + 1];
+            i += 1 + (n > 0 ? n : 1);
         } else {
-            text += quoted[i++];
+            text += s[i++];
         }
     }
+    return std::string::npos;
+}
+
+std::string gp_label_text(const std::string &label_cmd)
+{
+    /* the text is one literal or several joined by " . " */
+    std::string text;
+    size_t i = label_cmd.find_first_of("'\"");
+    while ((i = read_literal(label_cmd, i, text)) != std::string::npos &&
+           label_cmd.compare(i, 3, " . ") == 0)
+        i += 3;
     return text;
 }
 
@@ -138,16 +157,16 @@ std::vector<GpText> gp_name_texts(const std::string &text)
 static std::string text_line(int tag, const std::string &line, const std::string &value, int row,
                              GpTextSize size, int key_cols)
 {
-    std::string s, cells = gp_quote(gp_text_cells(line, key_cols));
+    std::string s, cells = gp_text_cells(line, key_cols);
     const int y = size.rows - 1 - row;
     if (!value.empty() && has_conversion(line)) {
-        gp_appendf(s, "set label %d sprintf('%s', %s) at character 0, %d\n", tag, cells.c_str(),
-                   value.c_str(), y);
+        gp_appendf(s, "set label %d sprintf(%s, %s) at character 0, %d\n", tag,
+                   gp_quote(cells).c_str(), value.c_str(), y);
         return s;
     }
     for (size_t at = 0; !value.empty() && (at = cells.find("%%", at)) != std::string::npos; at++)
         cells.erase(at, 1); /* no sprintf on this line: "%%" shows as "%" */
-    gp_appendf(s, "set label %d '%s' at character 0, %d\n", tag, cells.c_str(), y);
+    gp_appendf(s, "set label %d %s at character 0, %d\n", tag, gp_quote(cells).c_str(), y);
     return s;
 }
 

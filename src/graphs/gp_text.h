@@ -33,8 +33,9 @@ std::vector<std::string> gp_wrap(const std::string &text, int cols, int value_co
 ** moves no other text from its line. */
 std::vector<GpText> gp_name_texts(const std::string &label1_text);
 
-/* The text of a label command of the scripts ("set label N '<text>' at ..."),
-** read back from its quoting. */
+/* The text of a label command of the scripts ("set label N '<text>' at ...",
+** the text also as literals joined by " . ", gp_quote's among them), read
+** back from its quoting. */
 std::string gp_label_text(const std::string &label_cmd);
 
 /* The columns by which the widest of the key's titles overruns its cells on

@@ -164,12 +164,12 @@ static std::string panel(double lo, double hi, int ymax, int k, const std::strin
 {
     const char *x = whole ? "($1/60.0)" : "1";
     std::string s;
-    gp_appendf(s, "p [%.2f:%.2f][0:%d] '%s' ev :::%d::%d u %s:2 w boxes %s", lo, hi, ymax,
+    gp_appendf(s, "p [%.2f:%.2f][0:%d] %s ev :::%d::%d u %s:2 w boxes %s", lo, hi, ymax,
                gp_quote(hist_file).c_str(), k, k, x, bars.c_str());
-    gp_appendf(s, "'%s' u %s:2 w l lt 1 lw 2 t '%s'", gp_quote(now_file).c_str(), x,
+    gp_appendf(s, "%s u %s:2 w l lt 1 lw 2 t '%s'", gp_quote(now_file).c_str(), x,
                ref_titles ? "最新記録" : "");
     if (target_time != 0.0f)
-        gp_appendf(s, ", '%s' u %s:2 w l lt 2 lw 2 t '%s'", gp_quote(trg_file).c_str(), x,
+        gp_appendf(s, ", %s u %s:2 w l lt 2 lw 2 t '%s'", gp_quote(trg_file).c_str(), x,
                    ref_titles ? "目標時間" : "");
     return s + "\n";
 }
@@ -244,7 +244,7 @@ void mk_hist_dem(int rec_line, int n, float target_time, HistRange range, int ze
     std::vector<GpText> texts = gp_name_texts(gp_label_text(label1_cmd));
     texts.push_back({gp_label_text(label2_cmd), ""});
     std::string text = gp_text_layout(texts, "頻度", size, key_cols, &top);
-    gp_appendf(text, "set xlabel '%s'\n",
+    gp_appendf(text, "set xlabel %s\n",
                gp_quote(gp_text_cells(whole ? "所要時間[分]" : "所要時間[秒]", key_cols)).c_str());
     if (split) {
         const int bottom = 2, panels = 4; /* the tics and the axis word below the lowest */

@@ -45,11 +45,11 @@ int mk_cd_fit(int kyuu, const std::string &name, char category, FitParams *fp, i
         gp_appendf(s, "b=%ld.0\n", static_cast<long>(t_st));
     }
     s += GP_FIT_SETTINGS;
-    gp_appendf(s, "fit g(x) '%s' using 1:%d via a,b\n", gp_quote(rec_copy).c_str(),
+    gp_appendf(s, "fit g(x) %s using 1:%d via a,b\n", gp_quote(rec_copy).c_str(),
                zenmon_time == 1 ? 11 : 10);
     s += "if (!FIT_CONVERGED) undefine a b\n"; /* no start values from a fit that stopped short */
     plat_remove_file(cd_file);
-    gp_appendf(s, "save var '%s'\n", gp_quote(cd_file).c_str());
+    gp_appendf(s, "save var %s\n", gp_quote(cd_file).c_str());
     gp_write_script(script, s);
 
     int err = 0;
@@ -132,13 +132,14 @@ static std::string label1(const DrillConditions &c, const std::string &name)
     const std::string qname = gp_quote(name);
     if (c.kyuu >= 1 && c.kyuu <= 9) {
         const char *word = c.category == 'k' ? "掛算" : c.category == 'w' ? "割算" : "見取り算";
-        gp_appendf(l, "set label 1 'お名前:%s, %d級相当%s, 最大値:%d, %d 問題数:%d, 項数:%d,",
+        gp_appendf(l,
+                   "set label 1 'お名前:' . %s . ', %d級相当%s, 最大値:%d, %d 問題数:%d, 項数:%d,",
                    qname.c_str(), c.kyuu, word, c.max_num1, c.max_num2, c.mondai_num, c.kou_num);
     } else {
-        gp_appendf(l, "set label 1 'お名前:%s, 最大値:%d, %d 問題数:%d, 項数:%d,", qname.c_str(),
-                   c.max_num1, c.max_num2, c.mondai_num, c.kou_num);
+        gp_appendf(l, "set label 1 'お名前:' . %s . ', 最大値:%d, %d 問題数:%d, 項数:%d,",
+                   qname.c_str(), c.max_num1, c.max_num2, c.mondai_num, c.kou_num);
     }
-    gp_appendf(l, " 演算:「%s」", gp_quote(c.enzan_str).c_str());
+    gp_appendf(l, " 演算:「' . %s . '」", gp_quote(c.enzan_str).c_str());
     return l + "' at screen 0.05, 0.98";
 }
 
@@ -182,9 +183,9 @@ static std::string reference_lines(const DrillConditions &c, const GraphFiles &f
 {
     const char *x = c.zenmon_time == 1 ? "($1/60.0)" : "1";
     std::string s;
-    gp_appendf(s, "'%s' u %s:2 w l lt 1 lw 2 t '最新記録'", gp_quote(files.nowd).c_str(), x);
+    gp_appendf(s, "%s u %s:2 w l lt 1 lw 2 t '最新記録'", gp_quote(files.nowd).c_str(), x);
     if (c.target_time != 0.0f)
-        gp_appendf(s, ", '%s' u %s:2 w l lt 2 lw 2 t '目標時間'", gp_quote(files.trgd).c_str(), x);
+        gp_appendf(s, ", %s u %s:2 w l lt 2 lw 2 t '目標時間'", gp_quote(files.trgd).c_str(), x);
     return s + "\n";
 }
 
@@ -229,7 +230,7 @@ void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams f
         gp_appendf(s, "a=%lf\n", fp.cd_a);
         gp_appendf(s, "b=%lf\n", fp.cd_b);
         s += GP_FIT_SETTINGS;
-        gp_appendf(s, "fit g(x) '%s' using 1:%d via a,b\n", rec.c_str(), tcol);
+        gp_appendf(s, "fit g(x) %s using 1:%d via a,b\n", rec.c_str(), tcol);
         s += "fit_lin_ok=FIT_CONVERGED\n";
     }
     if (fit_mode == 1) {
@@ -243,7 +244,7 @@ void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams f
         ** logarithm's fit badly conditioned; d is moved back afterwards */
         const long x0 = st.t_st;
         gp_appendf(s, "d=d-%ld.0\n", x0);
-        gp_appendf(s, "fit h(x) '%s' using ($1-%ld.0):%d via c,d\n", rec.c_str(), x0, tcol);
+        gp_appendf(s, "fit h(x) %s using ($1-%ld.0):%d via c,d\n", rec.c_str(), x0, tcol);
         gp_appendf(s, "d=d+%ld.0\n", x0);
         s += "fit_log_ok=FIT_CONVERGED\n";
     }
@@ -274,9 +275,9 @@ void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams f
     std::string elements;
     std::vector<std::string> titles = {"所要時間履歴", "最新記録"};
     if (whole)
-        gp_appendf(elements, "'%s' using ($11/60.0):2 %s", rec.c_str(), HISTORY);
+        gp_appendf(elements, "%s using ($11/60.0):2 %s", rec.c_str(), HISTORY);
     else
-        gp_appendf(elements, "'%s' using 10:2 %s", rec.c_str(), HISTORY);
+        gp_appendf(elements, "%s using 10:2 %s", rec.c_str(), HISTORY);
     if (fit_mode != 0 && fp.not_faster != 1) {
         elements += whole ? "f(x*60.0) lw 3 t '直線フィッティング', "
                           : "f(x) lw 3 t '直線フィッティング', ";
@@ -334,7 +335,7 @@ void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams f
         /* a fit that stopped short is not kept as a result */
         s += "if (!fit_lin_ok) undefine a b\n";
         if (fit_mode == 1) s += "if (!fit_log_ok) undefine c d\n";
-        gp_appendf(s, "save var '%s'\n", gp_quote(files.fit).c_str());
+        gp_appendf(s, "save var %s\n", gp_quote(files.fit).c_str());
     } else {
         s += gp_svg_output(svg, window);
         s += gp_shown(text_version, window);

@@ -128,24 +128,27 @@ static std::vector<std::string> plot_elements(int sum_type, int kyuu, bool measu
     const bool lg = sum_type == 2;
     std::vector<std::string> e;
     e.push_back(std::string(lg ? "hm" : "gm") + "(t)/60.0,t_shift+t lt 1 lw 1 t '見取り算'");
-    e.push_back("'" + gx + "mitori_trg.txt' u ($1/60.0):2 w l lt 1 lw 3 t '見取り算目標値'");
+    e.push_back(gp_quote(gx + "mitori_trg.txt") +
+                " u ($1/60.0):2 w l lt 1 lw 3 t '見取り算目標値'");
     e.push_back(std::string(lg ? "hk" : "gk") + "(t)/60.0,t_shift+t lt 2 lw 1 t '掛算'");
-    e.push_back("'" + gx + "kake_trg.txt' u ($1/60.0):2 w l lt 2 lw 2 t '掛算目標値'");
+    e.push_back(gp_quote(gx + "kake_trg.txt") + " u ($1/60.0):2 w l lt 2 lw 2 t '掛算目標値'");
     if (kyuu != 9) {
         e.push_back(std::string(lg ? "hw" : "gw") + "(t)/60.0,t_shift+t lt 3 lw 1 t '割算'");
-        e.push_back("'" + gx + "wari_trg.txt' u ($1/60.0):2 w l lt 3 lw 1 t '割算目標値'");
+        e.push_back(gp_quote(gx + "wari_trg.txt") + " u ($1/60.0):2 w l lt 3 lw 1 t '割算目標値'");
     }
-    e.push_back("'" + gx + "nowd_all.txt' u ($1/60.0):2 w l lt 14 lw 4 t '最新練習の和'");
-    e.push_back("'" + gx + "nowd_trg.txt' u ($1/60.0):2 w l lt 15 lw 3 t '目標値の和'");
-    e.push_back("'" + gx + "nowd_min_sum.txt' u ($1/60.0):2 w l lt 0 lw 2 t '最短時間の和'");
+    e.push_back(gp_quote(gx + "nowd_all.txt") + " u ($1/60.0):2 w l lt 14 lw 4 t '最新練習の和'");
+    e.push_back(gp_quote(gx + "nowd_trg.txt") + " u ($1/60.0):2 w l lt 15 lw 3 t '目標値の和'");
+    e.push_back(gp_quote(gx + "nowd_min_sum.txt") +
+                " u ($1/60.0):2 w l lt 0 lw 2 t '最短時間の和'");
     const char *f = lg ? "h" : "g";
     std::string sum = std::string("(") + f + "m(t)+" + f + "k(t)";
     if (kyuu != 9) sum += std::string("+") + f + "w(t)";
     e.push_back(sum + ")/60.0,t_shift+t lt 4 lw 4 t '近似曲線の和'");
     if (!his.empty())
-        e.push_back("'" + his +
-                    "' u ($1/60.0):2 w linesp lt 4 lw 1 pt 7 ps 1  t '最新練習の和の履歴'");
-    if (!measuring) e.push_back("'" + gx + "nowd_hor.txt' u 1:2 w l lt 5 lw 2 t '最新練習日'");
+        e.push_back(gp_quote(his) +
+                    " u ($1/60.0):2 w linesp lt 4 lw 1 pt 7 ps 1  t '最新練習の和の履歴'");
+    if (!measuring)
+        e.push_back(gp_quote(gx + "nowd_hor.txt") + " u 1:2 w l lt 5 lw 2 t '最新練習日'");
     return e;
 }
 
@@ -174,7 +177,7 @@ static std::string text_version(const std::string &labels, const std::string &pl
     if (kyuu != 9) titles.insert(titles.end(), {"割算", "割算目標値"});
     const int key_cols = 0; /* the titles are padded: the key takes its columns */
     std::string s = gp_text_layout(texts, "日時", gp_text_canvas(), key_cols);
-    gp_appendf(s, "set xlabel '%s'\n", gp_quote(gp_text_cells("所要時間[分]", key_cols)).c_str());
+    gp_appendf(s, "set xlabel %s\n", gp_quote(gp_text_cells("所要時間[分]", key_cols)).c_str());
     const double m = (static_cast<double>(x_hi) - x_lo) * 0.03;
     gp_appendf(s, "set xrange [ %f : %f ]\n", x_lo - m, x_hi + m);
     return s + gp_text_titles(plot, titles);
@@ -220,7 +223,8 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     std::fprintf(out, "set format y '%%y/%%m/%%d' # 表示フォーマット\n");
     std::fprintf(out, "set timefmt '%%y/%%m/%%d,%%H:%%M' # 読み取りフォーマット\n");
     std::string labels;
-    gp_appendf(labels, "set label 1 'お名前:%s, %d級相当' at screen 0.05, 0.98 noenhanced\n",
+    gp_appendf(labels,
+               "set label 1 'お名前:' . %s . ', %d級相当' at screen 0.05, 0.98 noenhanced\n",
                gp_quote(name).c_str(), kyuu);
     write_sum_labels(labels, kyuu, b, best, trg, days);
     std::fprintf(out, "%s", labels.c_str());
@@ -277,9 +281,8 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     }
 
     const std::string his = name + "_" + std::to_string(kyuu) + "_nowd_all_his.txt";
-    const std::vector<std::string> elements =
-        plot_elements(sum_type, kyuu, measuring, gp_quote(gx),
-                      plat_file_exists(his) ? gp_quote("." PLAT_SEP + his) : "");
+    const std::vector<std::string> elements = plot_elements(
+        sum_type, kyuu, measuring, gx, plat_file_exists(his) ? "." PLAT_SEP + his : "");
     std::string plot;
     gp_appendf(plot, "p [%ld:%ld] \\\n", t_lo, t_hi);
     for (size_t i = 0; i < elements.size(); i++)
@@ -293,7 +296,7 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     }
     if (measuring) {
         std::fprintf(out, "set xrange res\n");
-        std::fprintf(out, "save set '%s'\n", gp_quote(range_file).c_str());
+        std::fprintf(out, "save set %s\n", gp_quote(range_file).c_str());
     }
     std::fprintf(out, "\n");
     if (!measuring) std::fprintf(out, "pause -1 'Enterキーを押してください'\n");

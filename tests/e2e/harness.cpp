@@ -24,6 +24,8 @@
 
 namespace fs = std::filesystem;
 
+// The PATH of every run.
+#define DEFAULT_PATH "/usr/local/bin:/usr/bin:/bin"
 
 static std::string slurp(const std::string &path)
 {
@@ -51,10 +53,33 @@ Install::Install()
     fs::permissions(opener, fs::perms::owner_all);
 }
 
+// gnuplot as a display shows it, whichever gnuplot package is installed (a
+// window terminal would wait for ever for the display that is not there): the
+// real gnuplot with the SVG terminal chosen after the plotting settings, just
+// before the script (the last argument), drawing into window.svg of `bin`.
+static void write_window_gnuplot(const std::string &bin)
+{
+    fs::create_directories(bin);
+    const std::string stand_in = bin + "/gnuplot";
+    std::ofstream(stand_in) << "#!/bin/sh\n"
+                               "n=$#\n"
+                               "for a; do\n"
+                               "    shift\n"
+                               "    n=$((n - 1))\n"
+                               "    [ $n -eq 0 ] && set -- \"$@\" -e 'set term svg size 1024,768'\n"
+                               "    set -- \"$@\" \"$a\"\n"
+                               "done\n"
+                               "PATH=" DEFAULT_PATH " exec gnuplot \"$@\" >>'" +
+                                   bin + "/window.svg'\n";
+    fs::permissions(stand_in, fs::perms::owner_all);
+}
+
 // A listening socket that a thread accepts and drops connections on, so that
-// the program's display check finds a display.
+// the program's display check finds a display; and the folder of the gnuplot
+// stand-in that draws the windows.
 struct Install::FakeDisplay {
     int fd = -1;
+    std::string bin;
     std::thread acceptor;
     ~FakeDisplay()
     {
@@ -78,12 +103,19 @@ std::map<std::string, std::string> Install::display_env() const
             listen(fd, 16) != 0)
             throw std::runtime_error("listen");
         display_->fd = fd;
+        display_->bin = fs::path(root).parent_path().string() + "/display";
+        write_window_gnuplot(display_->bin);
         display_->acceptor = std::thread([fd] {
             for (int c; (c = accept(fd, nullptr, nullptr)) >= 0 || errno == EINTR;)
                 if (c >= 0) close(c);
         });
     }
-    return {{"WAYLAND_DISPLAY", path}};
+    return {{"WAYLAND_DISPLAY", path}, {"PATH", display_->bin + ":" DEFAULT_PATH}};
+}
+
+std::string Install::window_drawings() const
+{
+    return display_ ? slurp(display_->bin + "/window.svg") : "";
 }
 
 Install::~Install()
@@ -234,7 +266,7 @@ std::vector<std::string> Install::environment(const std::map<std::string, std::s
     std::map<std::string, std::string> vars = {
         {"HOME", home},
         {"XDG_CONFIG_HOME", home + "/.config"},
-        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
+        {"PATH", DEFAULT_PATH},
         {"TZ", "Asia/Tokyo"},
         {"LANG", "C.UTF-8"},
         {"MIPA_OPENER", home + "/opener.sh"},

@@ -87,8 +87,13 @@ class Install {
 
     // The environment of a run on a graphical display: WAYLAND_DISPLAY names
     // a socket of this installation that accepts every connection (no server
-    // behind it: gnuplot without window terminals still draws as text).
+    // behind it), and the PATH leads to a gnuplot stand-in that runs the real
+    // gnuplot with an SVG terminal in place of the window, whichever gnuplot
+    // package is installed.
     std::map<std::string, std::string> display_env() const;
+    // What the windows of the runs on that display showed: the SVG documents
+    // that gnuplot drew in place of them, one after another.
+    std::string window_drawings() const;
 
     std::string root;  // the installation folder
     std::string home;  // HOME of the runs

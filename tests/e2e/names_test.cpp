@@ -4,6 +4,7 @@
 // pages that do what they do for a plain name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -98,14 +99,47 @@ std::map<std::string, std::string> skeletons(const Install &inst, const std::str
     return out;
 }
 
+// The grade file's 演算 word of every run, the plain name's too (a longer
+// word takes another row on the text terminal): quotes of both kinds, a
+// macro, commands in backquotes and in $(), a backslash.
+const std::string HOSTILE_ENZAN = "+-'\"@GPVAL_PWD`touch${IFS}pwned`$(touch${IFS}pwned)\\";
+
+// Each graph drawn on the text terminal, by a word of it (the trend's and the
+// histogram's key, the sum graph's title).
+int text_graphs(const std::string &out)
+{
+    int n = 0;
+    for (const char *word : {"所要時間履歴", "頻度", "近似曲線の和による所要時間の推移"})
+        for (size_t at = 0; (at = out.find(word, at)) != std::string::npos; at++) n++;
+    return n;
+}
+
+int count(const std::string &text, const std::string &what)
+{
+    int n = 0;
+    for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at++) n++;
+    return n;
+}
+
+// The SVG files of a learner's folder, each with whether it is whole.
+std::map<std::string, bool> svg_files(const Install &inst, const std::string &name)
+{
+    std::map<std::string, bool> files;
+    for (const std::string &f : inst.list("dat/" + name))
+        if (f.size() > 4 && f.compare(f.size() - 4, 4, ".svg") == 0)
+            files[f] = inst.read("dat/" + name + "/" + f).find("</svg>") != std::string::npos;
+    return files;
+}
+
 struct NamedRun {
     std::string name;
-    Install inst;
+    Install inst, text_inst; /* a run on a display, and one on the text terminal */
     std::map<std::string, std::string> before;
-    Install::Running run;
+    Install::Running run, text_run;
 };
 
-// Runs the complete learners of all `names` at once, and the plain name N.
+// Runs the complete learners of all `names` at once, and the plain name N,
+// each once on a display and once on the text terminal.
 void check_names(const std::vector<std::string> &names)
 {
     std::vector<std::unique_ptr<NamedRun>> runs;
@@ -114,24 +148,42 @@ void check_names(const std::vector<std::string> &names)
     for (const std::string &name : all) {
         auto nr = std::make_unique<NamedRun>();
         nr->name = name;
-        complete_learner(nr->inst, name);
+        for (Install *inst : {&nr->inst, &nr->text_inst}) {
+            complete_learner(*inst, name);
+            std::string conf = inst->read("kyuu_conf/5m.txt");
+            conf.replace(conf.find("+-\t"), 2, HOSTILE_ENZAN);
+            inst->write("kyuu_conf/5m.txt", conf);
+        }
         nr->before = outside(nr->inst, name);
         std::map<std::string, std::string> env = nr->inst.display_env();
         for (const auto &kv : learners::clocks(NOW)) env.insert(kv);
         nr->run = nr->inst.start({name, "d", "m"}, env);
+        nr->text_run = nr->text_inst.start({name, "d", "m"}, learners::clocks(NOW));
         runs.push_back(std::move(nr));
     }
     std::map<std::string, std::string> plain;
+    int plain_windows = 0, plain_texts = 0;
+    std::map<std::string, bool> plain_svgs;
     for (auto &nr : runs) {
         const std::string &name = nr->name;
-        RunResult r = nr->inst.finish(nr->run);
+        RunResult r = nr->inst.finish(nr->run), t = nr->text_inst.finish(nr->text_run);
         EXPECT_EQ(r.status, 0) << name << "\n" << r.out << r.err;
-        if (r.status != 0) continue;
+        EXPECT_EQ(t.status, 0) << name << "\n" << t.out << t.err;
+        if (r.status != 0 || t.status != 0) continue;
+        /* gnuplot read every line of every script */
+        EXPECT_EQ(r.err.find(".dem\" line"), std::string::npos) << name << "\n" << r.err;
+        EXPECT_EQ(t.err.find(".dem\" line"), std::string::npos) << name << "\n" << t.err;
         std::string scripts;
         const auto sk = skeletons(nr->inst, name, &scripts);
+        const int windows = count(nr->inst.window_drawings(), "</svg>");
         if (name == "N") {
             plain = sk;
             ASSERT_EQ(sk.size(), 4u); /* trend, histogram, sum graph, page */
+            plain_windows = windows, plain_texts = text_graphs(t.out);
+            plain_svgs = svg_files(nr->inst, name);
+            EXPECT_EQ(plain_windows, 3);
+            EXPECT_EQ(plain_texts, 3);
+            EXPECT_EQ(plain_svgs.size(), 3u);
             continue;
         }
         /* nothing outside the learner's folder, but the plotting settings */
@@ -139,10 +191,22 @@ void check_names(const std::vector<std::string> &names)
         after.erase("../home/.config/mipa/gnuplotrc");
         after.erase("../home/opened.txt");
         EXPECT_EQ(after, nr->before) << name;
-        /* nothing was run: no file made by a command in the name */
-        for (const auto &e :
-             fs::recursive_directory_iterator(fs::path(nr->inst.root).parent_path()))
-            EXPECT_NE(e.path().filename(), "pwned") << name;
+        /* nothing was run: no file made by a command in the name or the value */
+        for (const Install *inst : {&nr->inst, &nr->text_inst})
+            for (const auto &e :
+                 fs::recursive_directory_iterator(fs::path(inst->root).parent_path()))
+                EXPECT_TRUE(e.path().filename() != "pwned" && e.path().filename() != "PWNED")
+                    << name;
+        /* every graph was drawn: in the window, as SVG for the page, as text */
+        EXPECT_EQ(windows, plain_windows) << name;
+        EXPECT_EQ(svg_files(nr->inst, name), plain_svgs) << name;
+        EXPECT_EQ(text_graphs(t.out), plain_texts) << name;
+        /* an ASCII name of one row shows as it is (wider characters are padded) */
+        const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return c > 0; });
+        if (ascii && name.size() <= 48) {
+            EXPECT_NE(t.out.find("お名前:" + name + ","), std::string::npos) << name << t.out;
+        }
+        EXPECT_NE(t.out.find("演算:「" + HOSTILE_ENZAN + "」"), std::string::npos) << name;
         /* the page that opened is the learner's own */
         EXPECT_EQ(nr->inst.opened(),
                   file_url(nr->inst.root + "/dat/" + name + "/" + name + "_5_2401.htm") + "\n")
@@ -185,12 +249,26 @@ TEST(OutsideNames, NamesOfTheRecordListFilesAreRefused)
 // Names that gnuplot reads as more than text where a file name or a string
 // begins with the name or holds two quotes in a row: a piped data file
 // ("<command") and a datablock ("$name") in the sum graph's plot command,
-// where the history file's name begins with the learner's name, and single
+// where the history file's name begins with the learner's name; single
 // quotes that end gnuplot 5.4's single-quoted strings early (a quote right
-// after a doubled quote, or at the start of a string).
+// after a doubled quote, or at the start of a string); macros, which gnuplot
+// expands on the raw line (GPVAL_PWD is the learner's folder, whose name is
+// the learner's), and backquoted commands, which it runs even between double
+// quotes.
 TEST(OutsideNames, NamesThatGnuplotReadsAsCode)
 {
-    check_names({"<touch${IFS}pwned;", "$(touch${IFS}pwned)", "a''b", "'x"});
+    check_names({
+        "<touch${IFS}pwned;",                               // a piped data file
+        "$(touch${IFS}pwned)",                              // a datablock, a shell's command
+        "a''b",                                             // a doubled quote
+        "'x",                                               // a quote at the start
+        "o'@GPVAL_PWD",                                     // a macro of the current folder
+        "A'.system(\"touch${IFS}PWNED\").\"'\"'@GPVAL_PWD", // that folder's quote ends the string
+        "\"@GPVAL_PWD\"",                                   // the macro between double quotes
+        "`touch${IFS}pwned`\"`touch${IFS}pwned`\"",         // backquotes, also in double quotes
+        "\".system(\"touch${IFS}pwned\").\"",               // system() after a double quote
+        "x#0123",                                           // a comment, an escape's digits
+    });
 }
 
 } // namespace

@@ -11,22 +11,11 @@ namespace fuzz
 // The script with every string literal replaced by an empty one of its kind
 // and every comment by "#"; `strings` receives the literals' texts. Single
 // quotes are read as gnuplot 5.4 reads them: two quotes stand for one, but a
-// quote right after the opening quote or after such a pair ends the string.
-inline std::string gp_skeleton(const std::string &script,
-                               std::vector<std::string> *strings = nullptr)
+// quote right after the opening quote or after such a pair ends the string;
+// in double quotes an octal escape has up to four digits after a 0, else up
+// to three.
+inline std::string gp_skeleton(const std::string &s, std::vector<std::string> *strings = nullptr)
 {
-    /* A quote of outside text is written as the concatenation ' . "'" . ',
-    ** which joins two literals into one string: read it as a quote inside it. */
-    std::string s;
-    const std::string joined = "' . \"'\" . '";
-    for (size_t k = 0; k < script.size();) {
-        if (script.compare(k, joined.size(), joined) == 0) {
-            s += '\x01';
-            k += joined.size();
-        } else {
-            s += script[k++];
-        }
-    }
     std::string out;
     size_t i = 0;
     while (i < s.size()) {
@@ -53,12 +42,18 @@ inline std::string gp_skeleton(const std::string &script,
             }
             after_quote = false;
             if (c == '"' && s[i] == '\\' && i + 1 < s.size()) {
-                text += s[i + 1];
-                i += 2;
+                const size_t most = s[i + 1] == '0' ? 4 : 3;
+                size_t n = 0;
+                int byte = 0;
+                while (n < most && i + 1 + n < s.size() && s[i + 1 + n] >= '0' &&
+                       s[i + 1 + n] <= '7')
+                    byte = byte * 8 + (s[i + 1 + n++] - '0');
+                text += n > 0 ? static_cast<char>(byte) : s[i + 1];
+                i += 1 + (n > 0 ? n : 1);
             } else if (s[i] == c) {
                 break;
             } else {
-                text += s[i] == '\x01' ? '\'' : s[i];
+                text += s[i];
                 i++;
             }
         }
@@ -105,8 +100,17 @@ inline bool gp_runs_a_command(const std::string &script)
         if (end == std::string::npos) end = script.size();
         const std::string line = script.substr(at, end - at);
         at = end + 1;
-        std::vector<std::string> strings;
-        gp_skeleton(line, &strings);
+        std::vector<std::string> literals, strings;
+        const std::string sk = gp_skeleton(line, &literals);
+        /* literals joined by " . " make one string */
+        for (size_t p = 0, n = 0; p < sk.size() && n < literals.size(); p++) {
+            if (sk[p] != '\'' && sk[p] != '"') continue;
+            if (!strings.empty() && p >= 3 && sk.compare(p - 3, 3, " . ") == 0)
+                strings.back() += literals[n++];
+            else
+                strings.push_back(literals[n++]);
+            p++; /* the closing quote */
+        }
         const size_t code = line.find_first_not_of(" \t");
         const bool writes =
             code != std::string::npos &&

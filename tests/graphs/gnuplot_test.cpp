@@ -8,6 +8,7 @@
 
 #include "graph_fixture.h"
 #include "graphs/gp_run.h"
+#include "graphs/gp_script.h"
 #include "graphs/graph_phase.h"
 #include "graphs/trend.h"
 #include "records/fit_params.h"
@@ -194,10 +195,10 @@ TEST_F(RealGnuplot, RecordsThatGiveTheFitTrouble)
     for (size_t i = 0; i < slower.size(); i++) slower[i].ichimon = 5.0 + 0.3 * i;
     Case cases[] = {
         // the straight line runs off to no slope: no pre-fit line, no fit
-        {"constant times", constant, false, "plot 'gxdat/taro_5m_rec.txt' using 10:2 t"},
+        {"constant times", constant, false, "plot \"gxdat/taro_5m_rec.txt\" using 10:2 t"},
         {"slower and slower", slower, true,
          "set label 3 '直線フィッティングでは速くなっていません。'"},
-        {"20 practices in exactly 7 days", improving(20, 7.0), true, "fit h(x) 'gxdat/"},
+        {"20 practices in exactly 7 days", improving(20, 7.0), true, "fit h(x) \"gxdat/"},
     };
     DrillConditions c = grade5m();
     c.zenmon_time = 0, c.target_time = 0.0f;
@@ -210,6 +211,83 @@ TEST_F(RealGnuplot, RecordsThatGiveTheFitTrouble)
         EXPECT_NE(o.out.find("所要時間履歴"), std::string::npos) << k.what;
         EXPECT_EQ(exists("gxdat/taro_5m_fit.txt"), k.fitted) << k.what;
         EXPECT_NE(slurp("taro_5_henka.dem").find(k.line), std::string::npos) << k.what;
+    }
+}
+
+// The quoted form: inert bytes as they are, the rest as octal escapes, four
+// digits where the escape begins with 0 (gnuplot reads up to four there).
+TEST(GpQuote, InertBytesStayAndTheRestAreEscaped)
+{
+    const struct {
+        const char *text, *quoted;
+    } cases[] = {
+        {"", "\"\""},
+        {"gxdat/taro_5m-rec.txt", "\"gxdat/taro_5m-rec.txt\""},
+        {"a b,c:d+e=f(g)[h]", "\"a b,c:d+e=f(g)[h]\""},
+        {"o'h\"", "\"o\\0047h\\0042\""},
+        {"\n1", "\"\\00121\""},                 // not \0121, which gnuplot reads as "Q"
+        {"@`\\$", "\"\\100\\140\\134\\0044\""}, // 0100 and above: three digits
+        {"あ", "\"\\343\\201\\202\""},
+        {"\x83\x5c", "\"\\203\\134\""}, // a Shift_JIS character ending in "\\"
+    };
+    for (const auto &k : cases) EXPECT_EQ(gp_quote(k.text), k.quoted) << k.text;
+}
+
+// Texts that gnuplot would read as more than text: quotes of both kinds,
+// macros (GPVAL_PWD holds the current folder, here named like the worst of
+// them), backquotes, system(), backslashes and escapes, "$", line ends, a
+// comment, Japanese and a Shift_JIS character whose second byte is "\".
+const std::vector<std::string> HOSTILE_TEXTS = {
+    "o'hara",
+    "a''b",
+    "'x",
+    "'",
+    "say \"hi\"",
+    "\"",
+    "@GPVAL_PWD",
+    "o'@GPVAL_PWD",
+    "\"@GPVAL_PWD\"",
+    "`touch pwned`",
+    "\"`touch pwned`\"",
+    "'.system(\"touch pwned\").'",
+    "\".system(\"touch pwned\").\"",
+    "A'.system(\"touch${IFS}PWNED\").\"'\"'@GPVAL_PWD",
+    "a\\b",
+    "back\\",
+    "\\0123\\\"",
+    "$HOME ${IFS} $1",
+    "line\nbreak",
+    "cr\r",
+    "\n1",
+    "# a comment",
+    "%s %d %%",
+    "お名前「漢字」",
+    "\x83\x5c'",
+};
+
+// Each text gnuplot prints and names a file with comes back byte for byte,
+// and nothing is run.
+TEST_F(RealGnuplot, QuotedTextsAreOnlyText)
+{
+    const std::string folder = HOSTILE_TEXTS[13];
+    std::filesystem::create_directory(folder);
+    std::filesystem::current_path(folder);
+    for (const std::string &text : HOSTILE_TEXTS) {
+        std::string s = gp_script_head();
+        s += "set print " + gp_quote("printed.txt") + "\n";
+        s += "print " + gp_quote(text) + "\n";
+        s += "unset print\n";
+        s += "set print " + gp_quote("named" + text) + "\n";
+        s += "print 1\n";
+        s += "unset print\n";
+        spit("quoted.dem", s);
+        std::filesystem::remove("printed.txt");
+        int err = 0;
+        run_captured([&] { EXPECT_EQ(run_gp("gnuplot", "quoted.dem", true, &err), 0); });
+        EXPECT_EQ(slurp("printed.txt"), text + "\n") << text;
+        EXPECT_EQ(slurp("named" + text), "1\n") << text;
+        EXPECT_FALSE(exists("pwned") || exists("PWNED")) << text;
+        std::filesystem::remove("named" + text);
     }
 }
 

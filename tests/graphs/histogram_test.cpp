@@ -173,7 +173,7 @@ TEST_F(HistScript, SplitView)
     HistRange r;
     r.hist_lo = 0.0, r.hist_hi = 22.0, r.ymax_all = 31, r.ymax_split = 11;
     const std::string markers =
-        "'n.txt' u 1:2 w l lt 1 lw 2 t '最新記録', 't.txt' u 1:2 w l lt 2 lw 2 t '目標時間'\n";
+        "\"n.txt\" u 1:2 w l lt 1 lw 2 t '最新記録', \"t.txt\" u 1:2 w l lt 2 lw 2 t '目標時間'\n";
     EXPECT_EQ(script(30, 9.0f, r, 0, 1),
               "set encoding utf8\n"
               "set termoption noenhanced\n"
@@ -188,21 +188,21 @@ TEST_F(HistScript, SplitView)
               "set format y '%3.0f'\n"
               "set size 1.0,0.28\n"
               "set origin .0,.0\n"
-              "p [0.00:22.00][0:31] 'h.txt' ev :::0::0 u 1:2 w boxes lt 10 lw 2 fs so 0.3 t "
+              "p [0.00:22.00][0:31] \"h.txt\" ev :::0::0 u 1:2 w boxes lt 10 lw 2 fs so 0.3 t "
               "'全体30回', " +
                   markers +
                   "set origin .0,.23\n"
                   "set format x ''\n"
                   "set ytics 2\n"
-                  "p [0.00:22.00][0:11] 'h.txt' ev :::1::1 u 1:2 w boxes lt 3 lw 2 fs pa 4 t "
+                  "p [0.00:22.00][0:11] \"h.txt\" ev :::1::1 u 1:2 w boxes lt 3 lw 2 fs pa 4 t "
                   "'最新の21-30回'," +
                   markers +
                   "set origin .0,.46\n"
-                  "p [0.00:22.00][0:11] 'h.txt' ev :::2::2 u 1:2 w boxes lt 3 lw 2 fs pa 4 t "
+                  "p [0.00:22.00][0:11] \"h.txt\" ev :::2::2 u 1:2 w boxes lt 3 lw 2 fs pa 4 t "
                   "'最新の11-20回'," +
                   markers +
                   "set origin .0,.69\n"
-                  "p [0.00:22.00][0:11] 'h.txt' ev :::3::3 u 1:2 w boxes lt 3 lw 2 fs pa 4 t "
+                  "p [0.00:22.00][0:11] \"h.txt\" ev :::3::3 u 1:2 w boxes lt 3 lw 2 fs pa 4 t "
                   "'最新の1-10回'   ," +
                   markers +
                   "unset multiplot\n"
@@ -221,19 +221,22 @@ TEST_F(HistScript, SingleViewsAndRanges)
     } cases[] = {
         // split switched off: one panel although there are three groups
         {30, 0.0f, 0, 0,
-         "p [60.00:660.00][0:5] 'h.txt' ev :::0::0 u 1:2 w boxes lt 10 lw 2 fs so 0.3 t '', "
-         "'n.txt' u 1:2 w l lt 1 lw 2 t '最新記録'\n"},
+         "p [60.00:660.00][0:5] \"h.txt\" ev :::0::0 u 1:2 w boxes lt 10 lw 2 fs so 0.3 t '', "
+         "\"n.txt\" u 1:2 w l lt 1 lw 2 t '最新記録'\n"},
         // too few practices for the split
         {29, 0.0f, 0, 1,
-         "p [60.00:660.00][0:5] 'h.txt' ev :::0::0 u 1:2 w boxes lt 10 lw 2 fs so 0.3 t '', "
-         "'n.txt' u 1:2 w l lt 1 lw 2 t '最新記録'\n"},
+         "p [60.00:660.00][0:5] \"h.txt\" ev :::0::0 u 1:2 w boxes lt 10 lw 2 fs so 0.3 t '', "
+         "\"n.txt\" u 1:2 w l lt 1 lw 2 t '最新記録'\n"},
         // a target outside the bars widens the range to hold its line
         {4, 700.0f, 0, 1,
-         "p [60.00:700.10][0:5] 'h.txt' ev :::0::0 u 1:2 w boxes lt 10 lw 2 fs so 0.3 t '', "
-         "'n.txt' u 1:2 w l lt 1 lw 2 t '最新記録', 't.txt' u 1:2 w l lt 2 lw 2 t '目標時間'\n"},
+         "p [60.00:700.10][0:5] \"h.txt\" ev :::0::0 u 1:2 w boxes lt 10 lw 2 fs so 0.3 t '', "
+         "\"n.txt\" u 1:2 w l lt 1 lw 2 t '最新記録', \"t.txt\" u 1:2 w l lt 2 lw 2 t "
+         "'目標時間'\n"},
         {4, 30.0f, 1, 1,
-         "p [0.50:11.00][0:5] 'h.txt' ev :::0::0 u ($1/60.0):2 w boxes lt 10 lw 2 fs so 0.3 t '', "
-         "'n.txt' u ($1/60.0):2 w l lt 1 lw 2 t '最新記録', 't.txt' u ($1/60.0):2 w l lt 2 lw 2 "
+         "p [0.50:11.00][0:5] \"h.txt\" ev :::0::0 u ($1/60.0):2 w boxes lt 10 lw 2 fs so 0.3 t "
+         "'', "
+         "\"n.txt\" u ($1/60.0):2 w l lt 1 lw 2 t '最新記録', \"t.txt\" u ($1/60.0):2 w l lt 2 lw "
+         "2 "
          "t '目標時間'\n"},
     };
     for (const Case &k : cases) {

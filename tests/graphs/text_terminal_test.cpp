@@ -7,6 +7,7 @@
 
 #include "graph_fixture.h"
 #include "graphs/gp_run.h"
+#include "graphs/gp_script.h"
 #include "graphs/gp_text.h"
 #include "graphs/graph_phase.h"
 #include "records/fit_params.h"
@@ -348,6 +349,10 @@ TEST(TextWrap, LabelTextsAreReadBackFromTheirQuoting)
               "お名前:a'b, 5級");
     EXPECT_EQ(gp_label_text("set label 2 '今回: 4''02\", x' at screen 0.05, 0.95\n"),
               "今回: 4'02\", x");
+    for (const std::string &text : {std::string("o'@GPVAL_PWD\\0123`x`"), std::string("\n1あ\"")})
+        EXPECT_EQ(
+            gp_label_text("set label 1 '名:' . " + gp_quote(text) + " . ', 5級' at screen 0, 0"),
+            "名:" + text + ", 5級");
     EXPECT_EQ(gp_name_texts("お名前:a, b, 5級相当掛算, 最大値:9")[0].text, "お名前:a, b,");
     EXPECT_EQ(gp_name_texts("お名前:a, b, 最大値:9, 9")[1].text, "最大値:9, 9");
 }

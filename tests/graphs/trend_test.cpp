@@ -59,15 +59,16 @@ TEST_F(TrendScript, BothFitsPerProblem)
               "set termoption noenhanced\n"
               "set size 1.0,0.90\n"
               "set format y \"%y/%m/%d\"\n"
-              "set label 1 'お名前:taro, 5級相当見取り算, 最大値:9999, 9999 問題数:10, 項数:10, "
-              "演算:「+-」' at screen 0.05, 0.98\n"
+              "set label 1 'お名前:' . \"taro\" . ', 5級相当見取り算, 最大値:9999, 9999 問題数:10, "
+              "項数:10, "
+              "演算:「' . \"+-\" . '」' at screen 0.05, 0.98\n"
               "f(x)=a*x+b+946684800.0\n"
               "g(x)=(x-b)/a\n"
               "a=-383191.214779\n"
               "b=855366583.491275\n"
               "set fit logfile \"/dev/null\"\n"
               "set fit quiet maxiter 200\n"
-              "fit g(x) 'gxdat/taro_5m_rec.txt' using 1:10 via a,b\n"
+              "fit g(x) \"gxdat/taro_5m_rec.txt\" using 1:10 via a,b\n"
               "fit_lin_ok=FIT_CONVERGED\n"
               "c=-8333222.600157\n"
               "d=859771108.811913\n"
@@ -76,7 +77,7 @@ TEST_F(TrendScript, BothFitsPerProblem)
               "set fit logfile \"/dev/null\"\n"
               "set fit quiet maxiter 200\n"
               "d=d-850815015.0\n"
-              "fit h(x) 'gxdat/taro_5m_rec.txt' using ($1-850815015.0):10 via c,d\n"
+              "fit h(x) \"gxdat/taro_5m_rec.txt\" using ($1-850815015.0):10 via c,d\n"
               "d=d+850815015.0\n"
               "fit_log_ok=FIT_CONVERGED\n"
               "set label 3 sprintf('直線フィッティングでは %.2f [秒/週] 速くなっています。',"
@@ -94,10 +95,10 @@ TEST_F(TrendScript, BothFitsPerProblem)
               "set xlabel '所要時間[秒]'\n"
               "set label 7 '日時' at screen 0.04, 0.5 rotate\n"
               "set xrange [] writeback\n"
-              "plot 'gxdat/taro_5m_rec.txt' using 10:2 t '所要時間履歴' w linesp lt 3 pt 7 ps 1, "
+              "plot \"gxdat/taro_5m_rec.txt\" using 10:2 t '所要時間履歴' w linesp lt 3 pt 7 ps 1, "
               "f(x) lw 3 t '直線フィッティング', k(x) t '対数フィッティング' lt 4, "
-              "'gxdat/taro_5m_nowd.txt' u 1:2 w l lt 1 lw 2 t '最新記録', "
-              "'gxdat/taro_5m_trgd.txt' u 1:2 w l lt 2 lw 2 t '目標時間'\n"
+              "\"gxdat/taro_5m_nowd.txt\" u 1:2 w l lt 1 lw 2 t '最新記録', "
+              "\"gxdat/taro_5m_trgd.txt\" u 1:2 w l lt 2 lw 2 t '目標時間'\n"
               "set xrange restore\n"
               "dur = 7.530000\n"
               "dur_min_rec = 7.480000\n"
@@ -106,10 +107,11 @@ TEST_F(TrendScript, BothFitsPerProblem)
               "t_ed = 852543015\n"
               "if (!fit_lin_ok) undefine a b\n"
               "if (!fit_log_ok) undefine c d\n"
-              "save var 'gxdat/taro_5m_fit.txt'\n"
+              "save var \"gxdat/taro_5m_fit.txt\"\n"
               "pause -1 \"Enterキーを押してください\"\n");
-    EXPECT_EQ(label1, "set label 1 'お名前:taro, 5級相当見取り算, 最大値:9999, 9999 問題数:10, "
-                      "項数:10, 演算:「+-」' at screen 0.05, 0.98");
+    EXPECT_EQ(label1,
+              "set label 1 'お名前:' . \"taro\" . ', 5級相当見取り算, 最大値:9999, 9999 問題数:10, "
+              "項数:10, 演算:「' . \"+-\" . '」' at screen 0.05, 0.98");
     EXPECT_EQ(label2.back(), '\n');
     EXPECT_TRUE(exists("recdat/taro_5_m_renrec.txt"));
 }
@@ -140,19 +142,20 @@ TEST_F(TrendScript, Branches)
         {"straight line only",
          [](TrendScript &) {},
          -1,
-         {"fit g(x) 'gxdat/taro_5m_rec.txt' using 1:10 via a,b",
+         {"fit g(x) \"gxdat/taro_5m_rec.txt\" using 1:10 via a,b",
           "set label 3 sprintf('直線フィッティングでは %.2f [秒/週] 速くなっています。',"
           "-1.0/a*3600*24*7) at screen 0.08, 0.92",
-          "plot 'gxdat/taro_5m_rec.txt' using 10:2 " + history +
-              "f(x) lw 3 t '直線フィッティング', 'gxdat/taro_5m_nowd.txt' u 1:2 w l lt 1 lw 2 t "
-              "'最新記録', 'gxdat/taro_5m_trgd.txt' u 1:2 w l lt 2 lw 2 t '目標時間'",
-          "save var 'gxdat/taro_5m_fit.txt'"},
+          "plot \"gxdat/taro_5m_rec.txt\" using 10:2 " + history +
+              "f(x) lw 3 t '直線フィッティング', \"gxdat/taro_5m_nowd.txt\" u 1:2 w l lt 1 lw 2 t "
+              "'最新記録', \"gxdat/taro_5m_trgd.txt\" u 1:2 w l lt 2 lw 2 t '目標時間'",
+          "save var \"gxdat/taro_5m_fit.txt\""},
          {"c=", "h(x)", "k(x)", "label 4", "fit_log_ok"}},
         {"no fit",
          [](TrendScript &) {},
          0,
-         {"plot 'gxdat/taro_5m_rec.txt' using 10:2 " + history +
-              "'gxdat/taro_5m_nowd.txt' u 1:2 w l lt 1 lw 2 t '最新記録', 'gxdat/taro_5m_trgd.txt' "
+         {"plot \"gxdat/taro_5m_rec.txt\" using 10:2 " + history +
+              "\"gxdat/taro_5m_nowd.txt\" u 1:2 w l lt 1 lw 2 t '最新記録', "
+              "\"gxdat/taro_5m_trgd.txt\" "
               "u 1:2 w l lt 2 lw 2 t '目標時間'",
           "pause -1 \"Enterキーを押してください\""},
          {"fit ", "f(x)", "label 3", "save var", "writeback", "rep"}},
@@ -161,16 +164,16 @@ TEST_F(TrendScript, Branches)
          1,
          {"set label 3 '直線フィッティングでは速くなっていません。' at screen 0.08, 0.92",
           "set label 4 '所要時間10%減期はありません。' at screen 0.08, 0.89",
-          "fit h(x) 'gxdat/taro_5m_rec.txt' using ($1-850815015.0):10 via c,d",
-          "plot 'gxdat/taro_5m_rec.txt' using 10:2 " + history +
-              "'gxdat/taro_5m_nowd.txt' u 1:2 w l lt 1 lw 2 t '最新記録', "
-              "'gxdat/taro_5m_trgd.txt' u 1:2 w l lt 2 lw 2 t '目標時間'",
-          "save var 'gxdat/taro_5m_fit.txt'"},
+          "fit h(x) \"gxdat/taro_5m_rec.txt\" using ($1-850815015.0):10 via c,d",
+          "plot \"gxdat/taro_5m_rec.txt\" using 10:2 " + history +
+              "\"gxdat/taro_5m_nowd.txt\" u 1:2 w l lt 1 lw 2 t '最新記録', "
+              "\"gxdat/taro_5m_trgd.txt\" u 1:2 w l lt 2 lw 2 t '目標時間'",
+          "save var \"gxdat/taro_5m_fit.txt\""},
          {"sprintf", "f(x) lw"}},
         {"display days 0: the logarithm is fitted, not drawn",
          [](TrendScript &t) { t.c.disp_days = 0; },
          1,
-         {"fit h(x) 'gxdat/taro_5m_rec.txt' using ($1-850815015.0):10 via c,d",
+         {"fit h(x) \"gxdat/taro_5m_rec.txt\" using ($1-850815015.0):10 via c,d",
           "if (!fit_log_ok) undefine c d"},
          {"k(x)", "set sample"}},
         {"whole drills in minutes, under a week",
@@ -179,14 +182,15 @@ TEST_F(TrendScript, Branches)
              t.fp.cd_a /= 10; // the line of whole drills: 71 s a day after the latest
          },
          1,
-         {"set format y \"%y/%m/%d %H:%M\"", "fit g(x) 'gxdat/taro_5m_rec.txt' using 1:11 via a,b",
-          "fit h(x) 'gxdat/taro_5m_rec.txt' using ($1-850815015.0):11 via c,d",
+         {"set format y \"%y/%m/%d %H:%M\"",
+          "fit g(x) \"gxdat/taro_5m_rec.txt\" using 1:11 via a,b",
+          "fit h(x) \"gxdat/taro_5m_rec.txt\" using ($1-850815015.0):11 via c,d",
           "set xlabel '所要時間[分]'",
           // the axis starts at the target, below the line's and the best time's 70 s
-          "plot [1.000:*] 'gxdat/taro_5m_rec.txt' using ($11/60.0):2 " + history +
+          "plot [1.000:*] \"gxdat/taro_5m_rec.txt\" using ($11/60.0):2 " + history +
               "f(x*60.0) lw 3 t '直線フィッティング', k(x*60.0) t '対数フィッティング' lt 4, "
-              "'gxdat/taro_5m_nowd.txt' u ($1/60.0):2 w l lt 1 lw 2 t '最新記録', "
-              "'gxdat/taro_5m_trgd.txt' u ($1/60.0):2 w l lt 2 lw 2 t '目標時間'",
+              "\"gxdat/taro_5m_nowd.txt\" u ($1/60.0):2 w l lt 1 lw 2 t '最新記録', "
+              "\"gxdat/taro_5m_trgd.txt\" u ($1/60.0):2 w l lt 2 lw 2 t '目標時間'",
           "set label 2 '所要時間 今回: 1''15\", 以前最速値: 1''15\", 総練習回数:25回, 20.0日, "
           "1.2回/日, 最大連続正解数:3回, 現在連続正解数:1回 です。' at screen 0.05, 0.95",
           "dur = 75.300003", "dur_min_rec = 74.800003"},
@@ -197,53 +201,56 @@ TEST_F(TrendScript, Branches)
              t.fp.cd_a /= 10;
          },
          1,
-         {"plot [1.167:*] 'gxdat/taro_5m_rec.txt' *"},
+         {"plot [1.167:*] \"gxdat/taro_5m_rec.txt\" *"},
          {}},
         {"whole drills, no target: the axis starts at 0",
          [](TrendScript &t) { t.c.zenmon_time = 1, t.c.target_time = 0.0f; },
          1,
-         {"plot [0.000:*] 'gxdat/taro_5m_rec.txt' using ($11/60.0):2 " + history +
+         {"plot [0.000:*] \"gxdat/taro_5m_rec.txt\" using ($11/60.0):2 " + history +
           "f(x*60.0) lw 3 t '直線フィッティング', k(x*60.0) t '対数フィッティング' lt 4, "
-          "'gxdat/taro_5m_nowd.txt' u ($1/60.0):2 w l lt 1 lw 2 t '最新記録'"},
+          "\"gxdat/taro_5m_nowd.txt\" u ($1/60.0):2 w l lt 1 lw 2 t '最新記録'"},
          {"trgd"}},
         {"whole drills, no fit",
          [](TrendScript &t) { t.c.zenmon_time = 1; },
          0,
-         {"plot 'gxdat/taro_5m_rec.txt' using ($11/60.0):2 " + history +
-          "'gxdat/taro_5m_nowd.txt' u ($1/60.0):2 w l lt 1 lw 2 t '最新記録', "
-          "'gxdat/taro_5m_trgd.txt' u ($1/60.0):2 w l lt 2 lw 2 t '目標時間'"},
+         {"plot \"gxdat/taro_5m_rec.txt\" using ($11/60.0):2 " + history +
+          "\"gxdat/taro_5m_nowd.txt\" u ($1/60.0):2 w l lt 1 lw 2 t '最新記録', "
+          "\"gxdat/taro_5m_trgd.txt\" u ($1/60.0):2 w l lt 2 lw 2 t '目標時間'"},
          {"fit "}},
         {"no pre-fit line: no fit",
          [](TrendScript &t) { t.fp = FitParams(); },
          1,
-         {"plot 'gxdat/taro_5m_rec.txt' using 10:2 " + history +
-          "'gxdat/taro_5m_nowd.txt' u 1:2 w l lt 1 lw 2 t '最新記録', 'gxdat/taro_5m_trgd.txt' "
+         {"plot \"gxdat/taro_5m_rec.txt\" using 10:2 " + history +
+          "\"gxdat/taro_5m_nowd.txt\" u 1:2 w l lt 1 lw 2 t '最新記録', \"gxdat/taro_5m_trgd.txt\" "
           "u 1:2 w l lt 2 lw 2 t '目標時間'"},
          {"fit ", "a=0"}},
         {"the line reaches no positive time at the latest practice: straight line only",
          [](TrendScript &t) { t.fp.cd_b = DEC17 + 10 * 86400; },
          1,
-         {"fit g(x) 'gxdat/taro_5m_rec.txt' using 1:10 via a,b",
-          "save var 'gxdat/taro_5m_fit.txt'"},
+         {"fit g(x) \"gxdat/taro_5m_rec.txt\" using 1:10 via a,b",
+          "save var \"gxdat/taro_5m_fit.txt\""},
          {"h(x)", "label 4"}},
         {"grade 0",
          [](TrendScript &t) { t.c.kyuu = 0, t.c.category = 0; },
          1,
-         {"set label 1 'お名前:taro, 最大値:9999, 9999 問題数:10, 項数:10, 演算:「+-」' at "
+         {"set label 1 'お名前:' . \"taro\" . ', 最大値:9999, 9999 問題数:10, 項数:10, 演算:「' . "
+          "\"+-\" . '」' at "
           "screen 0.05, 0.98",
-          "fit g(x) 'gxdat/taro_rec.txt' using 1:10 via a,b", "save var 'gxdat/taro_0'"},
+          "fit g(x) \"gxdat/taro_rec.txt\" using 1:10 via a,b", "save var \"gxdat/taro_0\""},
          {}},
         {"掛算",
          [](TrendScript &t) { t.c.category = 'k'; },
          0,
-         {"set label 1 'お名前:taro, 5級相当掛算, 最大値:9999, 9999 問題数:10, 項数:10, "
-          "演算:「+-」' at screen 0.05, 0.98"},
+         {"set label 1 'お名前:' . \"taro\" . ', 5級相当掛算, 最大値:9999, 9999 問題数:10, "
+          "項数:10, "
+          "演算:「' . \"+-\" . '」' at screen 0.05, 0.98"},
          {}},
         {"割算",
          [](TrendScript &t) { t.c.category = 'w'; },
          0,
-         {"set label 1 'お名前:taro, 5級相当割算, 最大値:9999, 9999 問題数:10, 項数:10, "
-          "演算:「+-」' at screen 0.05, 0.98"},
+         {"set label 1 'お名前:' . \"taro\" . ', 5級相当割算, 最大値:9999, 9999 問題数:10, "
+          "項数:10, "
+          "演算:「' . \"+-\" . '」' at screen 0.05, 0.98"},
          {}},
     };
     for (Case &k : cases) {
@@ -304,17 +311,19 @@ TEST_F(TrendScript, Label2)
 
 TEST_F(TrendScript, OutsideTextCannotLeaveItsQuotes)
 {
-    // Each quote closes the literal and joins a double-quoted one: gnuplot
-    // reads a doubled pair as one quote only between other characters.
+    // The name and the settings value are strings of their own, their quotes
+    // as escapes; the constant text around them stays single-quoted.
     c.enzan_str = "+'-";
     const std::string s = script(1, "o''hara");
-    const std::string q = "' . \"'\" . '";
-    EXPECT_EQ(label1, "set label 1 'お名前:o" + q + q + "hara, 5級相当見取り算, 最大値:9999, 9999 "
-                      "問題数:10, 項数:10, 演算:「+" + q + "-」' at screen 0.05, 0.98");
-    EXPECT_NE(s.find("fit g(x) 'gxdat/o" + q + q + "hara_5m_rec.txt' using 1:10 via a,b\n"),
+    const std::string q = "\\0047";
+    EXPECT_EQ(label1, "set label 1 'お名前:' . \"o" + q + q +
+                          "hara\" . ', 5級相当見取り算, 最大値:9999, "
+                          "9999 問題数:10, 項数:10, 演算:「' . \"+" +
+                          q + "-\" . '」' at screen 0.05, 0.98");
+    EXPECT_NE(s.find("fit g(x) \"gxdat/o" + q + q + "hara_5m_rec.txt\" using 1:10 via a,b\n"),
               std::string::npos);
-    EXPECT_NE(s.find("save var 'gxdat/o" + q + q + "hara_5m_fit.txt'\n"), std::string::npos);
-    EXPECT_NE(s.find("'gxdat/o" + q + q + "hara_5m_nowd.txt' u 1:2"), std::string::npos);
+    EXPECT_NE(s.find("save var \"gxdat/o" + q + q + "hara_5m_fit.txt\"\n"), std::string::npos);
+    EXPECT_NE(s.find("\"gxdat/o" + q + q + "hara_5m_nowd.txt\" u 1:2"), std::string::npos);
 }
 
 TEST(GpTime, RecordSecondZeroOnTheDateAxis)

@@ -99,10 +99,11 @@ TEST_F(SumGraph, BothPassesRunInGnuplot)
     std::snprintf(hor, sizeof hor, "%.1f\t24/01/15\n%.1f\t24/01/15\n", x_lo, x_hi);
     EXPECT_EQ(read("gxdat/taro_5_nowd_hor.txt"), hor);
     const std::string s = graph_test::window_script(read(script));
-    EXPECT_NE(s.find("'./taro_5_nowd_all_his.txt' u ($1/60.0):2 w linesp lt 4 lw 1 pt 7 ps 1  "
-                     "t '最新練習の和の履歴', \\\n'gxdat/taro_5_nowd_hor.txt' u 1:2 w l lt 5 lw 2 "
-                     "t '最新練習日'\n\npause -1 'Enterキーを押してください'\n\n"),
-              std::string::npos);
+    EXPECT_NE(
+        s.find("\"./taro_5_nowd_all_his.txt\" u ($1/60.0):2 w linesp lt 4 lw 1 pt 7 ps 1  "
+               "t '最新練習の和の履歴', \\\n\"gxdat/taro_5_nowd_hor.txt\" u 1:2 w l lt 5 lw 2 "
+               "t '最新練習日'\n\npause -1 'Enterキーを押してください'\n\n"),
+        std::string::npos);
 }
 
 TEST_F(SumGraph, Grade9LinearWithoutHistory)
@@ -122,8 +123,9 @@ TEST_F(SumGraph, Grade9LinearWithoutHistory)
     EXPECT_LT(x_lo, x_hi);
 
     const std::string s = read(script);
-    EXPECT_NE(s.find("set label 1 'お名前:o' . \"'\" . '' . \"'\" . 'neil, 9級相当' at screen 0.05, 0.98"),
-              std::string::npos);
+    EXPECT_NE(
+        s.find("set label 1 'お名前:' . \"o\\0047\\0047neil\" . ', 9級相当' at screen 0.05, 0.98"),
+        std::string::npos);
     EXPECT_NE(s.find("set label 2 '総練習回数:40+35=75回/40.1日' at screen 0.05, 0.95\n"),
               std::string::npos);
     EXPECT_NE(s.find("set label 3 '所要時間　　　　　今回: 02''05.0\" + 03''54.6\" = 05''60\"' "
@@ -139,11 +141,11 @@ TEST_F(SumGraph, Grade9LinearWithoutHistory)
     EXPECT_EQ(s.find("割算"), std::string::npos);
     EXPECT_EQ(s.find("hm(t)/60.0"), std::string::npos);
     // The plot ends with the sum of the linear curves; the range is saved after it.
-    EXPECT_NE(s.find("'gxdat/o' . \"'\" . '' . \"'\" . 'neil_9_nowd_min_sum.txt' u ($1/60.0):2 w l lt 0 lw 2 "
+    EXPECT_NE(s.find("\"gxdat/o\\0047\\0047neil_9_nowd_min_sum.txt\" u ($1/60.0):2 w l lt 0 lw 2 "
                      "t '最短時間の和', \\\n(gm(t)+gk(t))/60.0,"),
               std::string::npos);
     EXPECT_NE(s.find(" lt 4 lw 4 t '近似曲線の和'\nset xrange res\n"
-                     "save set 'gxdat/o' . \"'\" . '' . \"'\" . 'neil_9_range.dem'\n\n\n"),
+                     "save set \"gxdat/o\\0047\\0047neil_9_range.dem\"\n\n\n"),
               std::string::npos);
     EXPECT_EQ(read("gxdat/o''neil_9_wari_trg.txt"), "0.0\t23/12/06\n0.0\t24/02/14\n");
     EXPECT_EQ(read("gxdat/o''neil_9_nowd_all.txt"), "359.6\t23/12/06\n359.6\t24/02/14\n");
