@@ -927,7 +927,9 @@ static int start_detached(const std::vector<std::string> &argv, int *err)
     return rc == 127 ? 1 : rc;
 }
 
-int plat_open_document(const std::string &path, int *err)
+/* A log is not taken here: the shell and the Script Host show their faults
+** in windows of their own, not on the console. */
+int plat_open_document(const std::string &path, int *err, const std::string &)
 {
     std::string opener = plat_getenv("MIPA_OPENER");
     if (!opener.empty()) return start_detached({opener, path}, err);
@@ -995,8 +997,14 @@ std::string win_find_program(const std::string &name)
     return path;
 }
 
-int plat_run_program(const std::vector<std::string> &argv, bool discard_output, int *err)
+/* The standard error stays the console's also with a log (log->taken false). */
+int plat_run_program(const std::vector<std::string> &argv, bool discard_output, int *err,
+                     PlatErrorLog *log)
 {
+    if (log) {
+        log->taken = false;
+        log->written.clear();
+    }
     if (argv.empty() || argv[0].empty()) {
         if (err) *err = ERROR_INVALID_PARAMETER;
         return -1;

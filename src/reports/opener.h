@@ -10,8 +10,9 @@
 
 /* Opens the summary page page_name(name, kyuu, yymm) of the current folder
 ** (the learner's). On Linux the page's file URL follows in one line; when no
-** display can be reached or the opener cannot be started, `console_text`
-** (the summary as text) is printed before it instead. On Windows cat_vbs
+** display can be reached, the opener cannot be started or it fails at once
+** (told in one line), `console_text` (the summary as text) is printed before
+** it instead; what the opener and the browser print goes to HELPERS_LOG. On Windows cat_vbs
 ** first writes the opener script <name>.vbs from two lines of its own and
 ** ..\..\templete\Open_vbs.txt; where the Script Host or VBScript is missing,
 ** the page itself is opened. The run ends with status 1 after its report

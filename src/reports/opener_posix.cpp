@@ -1,7 +1,7 @@
 /*
 ** Opening the finished pages on Linux: the desktop's opener shows the page
 ** when a display can be reached; the page's address is printed in any case,
-** and without a display the summary's table is printed as text.
+** and where the page cannot be shown the summary's table is printed as text.
 */
 #include "reports/opener.h"
 
@@ -12,14 +12,22 @@
 #include "reports/page.h"
 
 /* Hands `target` (the file `file` of the current folder) to the desktop's
-** opener when a display can be reached. Returns true when the opener was
-** started; a start that failed is reported. */
-static bool open_when_shown(const std::string &file, const std::string &target)
+** opener when a display can be reached; what the opener and the browser
+** print goes to `log`. Returns true when the opener was started and did not
+** fail at once; a start or an opener that failed is reported. */
+static bool open_when_shown(const std::string &file, const std::string &target,
+                            const std::string &log = HELPERS_LOG)
 {
     if (!plat_display_available()) return false;
     int err = 0;
-    const int rc = plat_open_document(target, &err);
+    const int rc = plat_open_document(target, &err, log);
     if (rc == -1) report_start_failure("start " + file, err);
+    if (rc == 2 && log == PLAT_NULL_DEVICE)
+        std::printf("ブラウザでページを開けませんでした(終了コード%d)。\n", err);
+    else if (rc == 2)
+        std::printf("ブラウザでページを開けませんでした(終了コード%d)。"
+                    "詳しくは\"%s\"をご覧ください。\n",
+                    err, (plat_current_dir() + PLAT_SEP + log).c_str());
     return rc == 0; /* 1: there is no opener, as told on standard error */
 }
 
@@ -46,7 +54,8 @@ void open_record_list()
 
 void open_help_page()
 {
-    open_when_shown("help.htm", plat_current_dir() + PLAT_SEP "help.htm");
+    /* no learner's folder, and the help page leaves nothing behind */
+    open_when_shown("help.htm", plat_current_dir() + PLAT_SEP "help.htm", PLAT_NULL_DEVICE);
     print_address("コマンド一覧のページ", "help.htm");
 }
 
