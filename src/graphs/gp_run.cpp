@@ -74,10 +74,10 @@ static void report_gp_error(const std::string &script, const std::string &writte
                     script.c_str(), line.c_str(), log.c_str());
 }
 
-/* The file that names gnuplot, and whether the notice of a missing gnuplot
-** was printed in this run. */
+/* The file that names gnuplot, and the program found missing in this run
+** ("" while none was). */
 static std::string g_conf_file;
-static bool g_missing_noticed = false;
+static std::string g_missing;
 
 void gp_set_conf_file(const std::string &conf_file)
 {
@@ -88,10 +88,16 @@ int gp_run_program(const std::string &gp_file, const std::vector<std::string> &a
                    bool discard_output, int *err, PlatErrorLog *log)
 {
     std::vector<std::string> argv = {gp_program(gp_file)};
+    if (argv[0] == g_missing) return 127; /* told once, before or after the drill */
     argv.insert(argv.end(), args.begin(), args.end());
     int rc = plat_run_program(argv, discard_output, err, log);
-    if (rc == 127 && !g_missing_noticed) {
-        g_missing_noticed = true;
+    if (rc == 126) { /* the working folder, not gnuplot, is the cause */
+        if (g_missing.empty()) gp_print_folder_too_long(plat_current_dir());
+        g_missing = argv[0];
+        return 127;
+    }
+    if (rc == 127 && g_missing.empty()) {
+        g_missing = argv[0];
         gp_print_missing_notice(g_conf_file);
     }
     return rc;

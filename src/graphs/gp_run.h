@@ -31,8 +31,11 @@ int run_gp(const std::string &gp_file, const std::string &script, bool discard_o
 
 /* Runs gnuplot as the command `gp_file` names it (see gp_program.h) with
 ** `args` and waits for it, as plat_run_program does. When it cannot be found,
-** the first time in a run the report of the missing program is followed by a
-** notice of what the graphs need and where gnuplot is named (on Windows).
+** the report of the missing program is followed by a notice of what the
+** graphs need and where gnuplot is named (on Windows), once in a run: the
+** program found missing is not started again (127 without a report). A
+** working folder too long for gnuplot (Windows) is told once in the same way,
+** and the result is 127.
 ** Returns what plat_run_program returns (`log` as it takes it). */
 int gp_run_program(const std::string &gp_file, const std::vector<std::string> &args,
                    bool discard_output, int *err, PlatErrorLog *log = nullptr);

@@ -229,7 +229,9 @@ struct PlatErrorLog {
 /* Runs a program with its arguments (argv[0] is looked up on PATH) and waits
 ** for it to end. With `discard_output` its standard output goes to the null
 ** device; with `log` its standard error goes there. Returns the program's
-** exit status (127 when it could not be found, reported on standard error),
+** exit status (127 when it could not be found, reported on standard error;
+** on Windows 126, not reported, when it cannot start in the working folder
+** because that folder's path is too long for a program's working folder),
 ** or -1 with *err when nothing could be started. */
 int plat_run_program(const std::vector<std::string> &argv, bool discard_output, int *err,
                      PlatErrorLog *log = nullptr);

@@ -828,6 +828,15 @@ static bool program_missing(DWORD e)
            e == ERROR_DIRECTORY || e == ERROR_ACCESS_DENIED;
 }
 
+/* Whether the working folder is too long to be a started program's: a
+** program that is not long-path aware gets MAX_PATH characters for it,
+** a backslash and the terminating NUL included, and cannot start beyond. */
+static bool work_dir_too_long()
+{
+    const DWORD n = GetCurrentDirectoryW(0, nullptr); /* the length with its NUL */
+    return n + 1 > MAX_PATH;
+}
+
 /* The report of a program that does not exist, in the command
 ** interpreter's words. */
 static void report_missing_program(const std::string &name)
@@ -1011,6 +1020,7 @@ int plat_run_program(const std::vector<std::string> &argv, bool discard_output, 
     }
     HANDLE proc = nullptr;
     int rc = start_program(argv, true, discard_output, &proc, err);
+    if (rc == 127 && work_dir_too_long()) return 126;
     if (rc == 127) report_missing_program(argv[0]);
     if (rc != 0) return rc;
     WaitForSingleObject(proc, INFINITE);

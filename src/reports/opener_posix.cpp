@@ -37,26 +37,30 @@ static void print_address(const char *label, const std::string &file)
     std::printf("%s: %s\n", label, file_url(plat_current_dir() + PLAT_SEP + file).c_str());
 }
 
-void open_summary_page(const std::string &name, int kyuu, const std::string &yymm,
+/* The terminal stays when a run ends: no page needs the closing wait. */
+bool open_summary_page(const std::string &name, int kyuu, const std::string &yymm,
                        const std::string &console_text)
 {
     const std::string page = page_name(name, kyuu, yymm);
     if (!open_when_shown(page, file_url(plat_current_dir() + PLAT_SEP + page)))
         std::printf("\n%s", console_text.c_str()); /* apart from the last graph's prompt */
     print_address("練習記録のページ", page);
+    return false;
 }
 
-void open_record_list()
+bool open_record_list()
 {
     open_when_shown("rec_list.htm", file_url(plat_current_dir() + PLAT_SEP "rec_list.htm"));
     print_address("練習一覧のページ", "rec_list.htm");
+    return false;
 }
 
-void open_help_page()
+bool open_help_page()
 {
     /* no learner's folder, and the help page leaves nothing behind */
     open_when_shown("help.htm", plat_current_dir() + PLAT_SEP "help.htm", PLAT_NULL_DEVICE);
     print_address("コマンド一覧のページ", "help.htm");
+    return false;
 }
 
 const char *record_listing_command()

@@ -44,7 +44,7 @@ void show_record_list()
     }
     write_listing();
     if (mk_rec_list() != 0) end_run(0);
-    open_record_list();
+    if (open_record_list()) end_with_closing(0);
     end_run(0);
 }
 

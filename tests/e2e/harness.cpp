@@ -83,7 +83,8 @@ std::map<std::string, std::string> Install::display_env() const
                 if (c >= 0) close(c);
         });
     }
-    return {{"WAYLAND_DISPLAY", path}};
+    // A gnuplot with the qt terminal draws off the screen: no server answers.
+    return {{"WAYLAND_DISPLAY", path}, {"QT_QPA_PLATFORM", "offscreen"}};
 }
 
 Install::~Install()

@@ -87,7 +87,8 @@ class Install {
 
     // The environment of a run on a graphical display: WAYLAND_DISPLAY names
     // a socket of this installation that accepts every connection (no server
-    // behind it: gnuplot without window terminals still draws as text).
+    // behind it: gnuplot without window terminals still draws as text, and
+    // the qt terminal draws off the screen).
     std::map<std::string, std::string> display_env() const;
 
     std::string root;  // the installation folder

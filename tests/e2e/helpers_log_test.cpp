@@ -70,14 +70,13 @@ TEST(HelpersLog, TheOpenersWordsGoToTheLogAndItsFailureIsOneLine)
 
 // A browser that cannot start (as root Chromium refuses to) leaves the page
 // as it is without a display: its table as text, then its address. gnuplot's
-// window terminal, where it has one, draws off the screen and tells about it.
+// window terminal, where it has one, draws off the screen and tells of it.
 TEST(HelpersLog, ABrowserThatCannotStartGivesThePageAsText)
 {
     Install inst;
     learners::grade5_reports_learner(inst);
     std::map<std::string, std::string> env = inst.display_env();
     env["MIPA_OPENER"] = talking_opener(inst, 1);
-    env["QT_QPA_PLATFORM"] = "offscreen";
     RunResult r = inst.run("", {"taro", "d", "m"}, env);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(without_prompts(r.err), "");
