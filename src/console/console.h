@@ -11,6 +11,11 @@
 /* Longest line read from the console or from any text file. */
 constexpr size_t LINE_LIMIT = 255;
 
+/* The file that takes the messages of the programs a run starts (gnuplot's
+** standard error, the browser opener's output), in the learner's folder; in
+** dat for the record list. */
+constexpr const char *HELPERS_LOG = "mipa_helpers.log";
+
 /* How a run ended: thrown by end_run and caught only by run_main, so that
 ** every end of a run passes one place and tests can see its status. */
 struct RunEnd {

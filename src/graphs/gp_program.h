@@ -14,7 +14,12 @@
 ** command again (its start then reports it missing). */
 std::string gp_program(const std::string &gp_file);
 
-/* Prints, after the report of a gnuplot that could not be found, what the
-** graphs need and on which line of `conf_file` the learner names gnuplot
-** (nothing on Linux, whose report says the command's name). */
+/* Prints, after the report of a gnuplot that could not be found, that one in
+** the installer's default folder is found by itself, what the graphs need and
+** on which line of `conf_file` the learner names gnuplot (nothing on Linux,
+** whose report says the command's name). */
 void gp_print_missing_notice(const std::string &conf_file);
+
+/* Prints that gnuplot cannot start in the working folder `folder` because
+** its path is too long, and what the learner can do (Windows only). */
+void gp_print_folder_too_long(const std::string &folder);

@@ -10,3 +10,5 @@ std::string gp_program(const std::string &gp_file)
 }
 
 void gp_print_missing_notice(const std::string &) {}
+
+void gp_print_folder_too_long(const std::string &) {}

@@ -39,12 +39,40 @@ std::string gp_program(const std::string &gp_file)
     return gp_file;
 }
 
+/* Where gnuplot's installer puts it by default: the 64-bit Program Files
+** where there is one; "" when neither folder is known. */
+static std::string default_install_folder()
+{
+    std::string dir = plat_getenv("ProgramW6432");
+    if (dir.empty()) dir = plat_getenv("ProgramFiles");
+    return dir.empty() ? dir : dir + "\\gnuplot";
+}
+
 void gp_print_missing_notice(const std::string &conf_file)
 {
+    const std::string folder = default_install_folder();
+    if (folder.empty())
+        std::fprintf(stderr, "gnuplot for Windowsは、標準の場所にインストールすれば"
+                             "自動で見つかります。\n");
+    else
+        std::fprintf(stderr,
+                     "gnuplot for Windowsは、標準の場所(\"%s\")にインストールすれば"
+                     "自動で見つかります。\n",
+                     folder.c_str());
     std::fprintf(stderr,
-                 "グラフの表示にはgnuplot for Windowsが必要です。インストールして、\"%s\"の"
-                 "「gpファイル名」の行にgnuplot.exeのパスを書いてください(空白を含むパスは"
-                 "\"\"で囲みます)。練習と記録には影響ありません。\n",
+                 "グラフの表示に必要ですので、インストールしてください。ほかの場所に"
+                 "インストールしたときは、\"%s\"の「gpファイル名」の行にgnuplot.exeのパスを"
+                 "書いてください(空白を含むパスは\"\"で囲みます)。練習と記録には影響ありません。\n",
                  conf_file.c_str());
+    std::fflush(stderr);
+}
+
+void gp_print_folder_too_long(const std::string &folder)
+{
+    std::fprintf(stderr,
+                 "gnuplotの作業フォルダ\"%s\"のパスが長すぎるため、gnuplotを起動できません。"
+                 "mipaのフォルダを短いパスの場所(例: C:\\mipa)に移してください。"
+                 "練習と記録には影響ありません。\n",
+                 folder.c_str());
     std::fflush(stderr);
 }

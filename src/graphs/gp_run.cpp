@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "console/console.h"
 #include "desktop/plot_settings.h"
 #include "graphs/gp_program.h"
 #include "platform/platform.h"
@@ -45,10 +46,38 @@ static std::string terminal_command(bool display)
     return std::string("if (GPVAL_TERM eq 'unknown') ") + dumb;
 }
 
-/* The file that names gnuplot, and whether the notice of a missing gnuplot
-** was printed in this run. */
+/* The text of the scripts' pause lines: gnuplot prints it on its standard
+** error, where it is the only text the learner is to see. */
+static const char *const GP_PAUSE_TEXT = "Enterキーを押してください";
+
+/* The last line gnuplot wrote that is not blank: the line of its error. */
+static std::string last_line(const std::string &text)
+{
+    size_t end = text.find_last_not_of("\r\n \t");
+    if (end == std::string::npos) return "";
+    const size_t start = text.find_last_of('\n', end);
+    const size_t from = start == std::string::npos ? 0 : start + 1;
+    return text.substr(from, end + 1 - from);
+}
+
+/* A gnuplot that ended with a failure status: its error in one line and
+** where all of its messages are. */
+static void report_gp_error(const std::string &script, const std::string &written)
+{
+    const std::string line = last_line(written);
+    const std::string log = plat_current_dir() + PLAT_SEP + HELPERS_LOG;
+    if (line.empty())
+        std::printf("\"gp %s\"でgnuplotのエラーが起きました(詳しくは\"%s\"をご覧ください)。\n",
+                    script.c_str(), log.c_str());
+    else
+        std::printf("\"gp %s\"でgnuplotのエラーが起きました: %s (詳しくは\"%s\"をご覧ください)\n",
+                    script.c_str(), line.c_str(), log.c_str());
+}
+
+/* The file that names gnuplot, and the program found missing in this run
+** ("" while none was). */
 static std::string g_conf_file;
-static bool g_missing_noticed = false;
+static std::string g_missing;
 
 void gp_set_conf_file(const std::string &conf_file)
 {
@@ -56,13 +85,19 @@ void gp_set_conf_file(const std::string &conf_file)
 }
 
 int gp_run_program(const std::string &gp_file, const std::vector<std::string> &args,
-                   bool discard_output, int *err)
+                   bool discard_output, int *err, PlatErrorLog *log)
 {
     std::vector<std::string> argv = {gp_program(gp_file)};
+    if (argv[0] == g_missing) return 127; /* told once, before or after the drill */
     argv.insert(argv.end(), args.begin(), args.end());
-    int rc = plat_run_program(argv, discard_output, err);
-    if (rc == 127 && !g_missing_noticed) {
-        g_missing_noticed = true;
+    int rc = plat_run_program(argv, discard_output, err, log);
+    if (rc == 126) { /* the working folder, not gnuplot, is the cause */
+        if (g_missing.empty()) gp_print_folder_too_long(plat_current_dir());
+        g_missing = argv[0];
+        return 127;
+    }
+    if (rc == 127 && g_missing.empty()) {
+        g_missing = argv[0];
         gp_print_missing_notice(g_conf_file);
     }
     return rc;
@@ -77,10 +112,15 @@ int run_gp(const std::string &gp_file, const std::string &script, bool discard_o
     argv.push_back(terminal_command(plat_display_available()));
     argv.push_back("." PLAT_SEP + script); /* a name that begins with "-" is no option */
     int e = 0;
-    if (gp_run_program(gp_file, argv, discard_output, &e) == -1) {
+    PlatErrorLog log;
+    log.path = HELPERS_LOG;
+    log.shown = GP_PAUSE_TEXT;
+    const int rc = gp_run_program(gp_file, argv, discard_output, &e, &log);
+    if (rc == -1) {
         if (err) *err = e;
         return -1;
     }
+    if (log.taken && rc != 0 && rc != 127 && rc < 128) report_gp_error(script, log.written);
     return 0;
 }
 

@@ -159,15 +159,15 @@ static std::string label2(const DrillConditions &c, const RecordStats &st)
         return l;
     }
     const double span = static_cast<double>(st.t_ed) - st.t_st;
-    /* all practices in one second: they all fall on one day */
-    const double per_day = span > 0.0 ? st.rec_line / span * 86400.0 : st.rec_line;
+    const double days = span / 86400.0;
+    std::string frequency; /* as on the summary page: none over 0.1 day or less */
+    if (days > 0.1) gp_appendf(frequency, "%0.1f回/日, ", st.rec_line / days);
     std::string text;
-    gp_appendf(
-        text,
-        "所要時間 今回: %d''%02.0f\", 以前最速値: %d''%02.0f\", 総練習回数:%d回, %0.1f日, "
-        "%0.1f回/日, 最大連続正解数:%d回, 現在連続正解数:%d回 です。' at screen 0.05, 0.95\n",
-        now_m, now_s, best_m, best_s, st.rec_line, span / 86400.0, per_day, st.cont_right_max,
-        st.cont_right_there);
+    gp_appendf(text,
+               "所要時間 今回: %d''%02.0f\", 以前最速値: %d''%02.0f\", 総練習回数:%d回, %0.1f日, "
+               "%s最大連続正解数:%d回, 現在連続正解数:%d回 です。' at screen 0.05, 0.95\n",
+               now_m, now_s, best_m, best_s, st.rec_line, days, frequency.c_str(),
+               st.cont_right_max, st.cont_right_there);
     if (st.last_time < st.beat_time)
         gp_appendf(l, "set label 2 '(^_^) 最速値を更新しました (^_^)  %s", text.c_str());
     else

@@ -200,14 +200,41 @@ bool plat_name_is_portable(const std::string &name);
 ** 1 when there is no opener to start, or (Windows) the shell could not open
 ** the document: reported on standard error as a command interpreter would,
 ** and no failure of the run; or -1 with *err when no child process can be
-** started at all. */
-int plat_open_document(const std::string &path, int *err);
+** started at all.
+** With `log` (Linux), the opener's standard output and standard error, and
+** so those of the browser it starts, are appended to the file `log` (as
+** plat_run_program's log is opened), and the opener is watched for
+** PLAT_OPENER_WATCH_MS: when it ends within that time with a failure status,
+** returns 2 with that status in *err. An opener still running then is taken
+** as started, and the run does not wait for it. */
+int plat_open_document(const std::string &path, int *err, const std::string &log = std::string());
+
+/* How long plat_open_document watches an opener that has a log. */
+#define PLAT_OPENER_WATCH_MS 2000
+
+/* Where plat_run_program puts a program's standard error: appended to the
+** file `path` (created when missing, started anew when it has grown beyond
+** 1 MiB), except each appearance of `shown`, which goes to this process's
+** standard error as it comes (a prompt the program shows before it reads the
+** console). `written` receives the last 4 KiB of what went to the log.
+** `taken` tells whether the log was used: when it cannot be opened, and on
+** Windows, the standard error is this process's as without a log. */
+struct PlatErrorLog {
+    std::string path;
+    std::string shown;
+    std::string written;
+    bool taken = false;
+};
 
 /* Runs a program with its arguments (argv[0] is looked up on PATH) and waits
 ** for it to end. With `discard_output` its standard output goes to the null
-** device. Returns the program's exit status (127 when it could not be found,
-** reported on standard error), or -1 with *err when nothing could be started. */
-int plat_run_program(const std::vector<std::string> &argv, bool discard_output, int *err);
+** device; with `log` its standard error goes there. Returns the program's
+** exit status (127 when it could not be found, reported on standard error;
+** on Windows 126, not reported, when it cannot start in the working folder
+** because that folder's path is too long for a program's working folder),
+** or -1 with *err when nothing could be started. */
+int plat_run_program(const std::vector<std::string> &argv, bool discard_output, int *err,
+                     PlatErrorLog *log = nullptr);
 
 /* Runs a program with its arguments (argv[0] is looked up on PATH) on the
 ** console, sharing its input and output, and waits for it to end: an editor

@@ -550,10 +550,11 @@ std::string plat_getenv(const char *name)
     return v ? std::string(v) : std::string();
 }
 
-/* Starts argv; on success *pid is set. Returns 0, 127 when the program does
-** not exist (reported on standard error), or -1 with *err. */
-static int spawn(const std::vector<std::string> &argv, bool discard_output, bool detach,
-                 pid_t *pid, int *err)
+/* Starts argv; on success *pid is set. `out_fd` and `err_fd`, when not -1,
+** become its standard output and standard error. Returns 0, 127 when the
+** program does not exist (reported on standard error), or -1 with *err. */
+static int spawn(const std::vector<std::string> &argv, bool discard_output, bool detach, pid_t *pid,
+                 int *err, int out_fd = -1, int err_fd = -1)
 {
     std::vector<char *> args;
     for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
@@ -564,6 +565,8 @@ static int spawn(const std::vector<std::string> &argv, bool discard_output, bool
     posix_spawn_file_actions_init(&fa);
     posix_spawnattr_init(&attr);
     if (discard_output) posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (out_fd >= 0) posix_spawn_file_actions_adddup2(&fa, out_fd, STDOUT_FILENO);
+    if (err_fd >= 0) posix_spawn_file_actions_adddup2(&fa, err_fd, STDERR_FILENO);
     if (detach) {
         posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
@@ -582,33 +585,178 @@ static int spawn(const std::vector<std::string> &argv, bool discard_output, bool
     return -1;
 }
 
-int plat_open_document(const std::string &path, int *err)
+/* A log of child programs' messages, opened for appending (not inherited
+** until it is given to a child); one grown beyond LOG_LIMIT starts anew, so
+** that a browser's chatter over many runs stays bounded. -1 when it cannot
+** be opened. */
+static constexpr off_t LOG_LIMIT = 1 << 20;
+
+static int open_log(const std::string &path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_size > LOG_LIMIT && ftruncate(fd, 0) != 0) {
+        /* kept as it is: appending still works */
+    }
+    return fd;
+}
+
+/* The exit status of a child as plat_run_program returns it. */
+static int exit_status(int status)
+{
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+/* Writes `text` to the log and keeps the last 4 KiB of it in log.written. */
+static void log_text(int fd, PlatErrorLog &log, const std::string &text)
+{
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break; /* a full disk loses the messages, not the run */
+        done += static_cast<size_t>(n);
+    }
+    log.written += text;
+    if (log.written.size() > 4096) log.written.erase(0, log.written.size() - 4096);
+}
+
+/* Sends the complete parts of `pending`: whole lines to the log, `shown` to
+** this process's standard error wherever it stands. A part line stays
+** pending; at the end (`all`) it goes to the log too. */
+static void relay_pending(int fd, PlatErrorLog &log, std::string &pending, bool all)
+{
+    for (;;) {
+        const size_t at = log.shown.empty() ? std::string::npos : pending.find(log.shown);
+        const size_t nl = pending.find('\n');
+        if (at != std::string::npos && (nl == std::string::npos || at < nl)) {
+            log_text(fd, log, pending.substr(0, at));
+            std::fputs(log.shown.c_str(), stderr);
+            std::fflush(stderr);
+            pending.erase(0, at + log.shown.size());
+        } else if (nl != std::string::npos) {
+            log_text(fd, log, pending.substr(0, nl + 1));
+            pending.erase(0, nl + 1);
+        } else {
+            break;
+        }
+    }
+    if (all && !pending.empty()) log_text(fd, log, pending);
+    if (all) pending.clear();
+}
+
+/* Reads what the pipe `from` holds into `pending`: 1 when something was read,
+** 0 at its end, -1 when nothing is there now. */
+static int read_some(int from, std::string &pending)
+{
+    char buf[4096];
+    const ssize_t n = read(from, buf, sizeof buf);
+    if (n > 0) pending.append(buf, static_cast<size_t>(n));
+    if (n == 0) return 0;
+    return n > 0 ? 1 : errno == EINTR ? 1 : errno == EAGAIN ? -1 : 0;
+}
+
+/* Waits for the child `pid` while its standard error, the pipe `from`, goes
+** to the log. The pipe can outlive the child (a window program it started
+** holds it), so the child's end is watched apart from the pipe's. Returns 0
+** with *status, or an errno. */
+static int wait_logging(pid_t pid, int from, int fd, PlatErrorLog &log, int *status)
+{
+    std::string pending;
+    bool reading = true;
+    for (;;) {
+        if (reading) {
+            struct pollfd p = {from, POLLIN, 0};
+            if (poll(&p, 1, 100) > 0 && read_some(from, pending) == 0) reading = false;
+            relay_pending(fd, log, pending, false);
+        }
+        const pid_t w = waitpid(pid, status, reading ? WNOHANG : 0);
+        if (w == pid) break;
+        if (w < 0 && errno != EINTR) return errno;
+    }
+    fcntl(from, F_SETFL, O_NONBLOCK); /* what it wrote before it ended */
+    while (reading && read_some(from, pending) == 1) {
+    }
+    relay_pending(fd, log, pending, true);
+    return 0;
+}
+
+/* How long the opener is watched between two looks at it. */
+static constexpr int OPENER_LOOK_MS = 50;
+
+/* Watches a started opener for PLAT_OPENER_WATCH_MS: 2 with its status in
+** *err when it failed within that time, else 0. */
+static int watch_opener(pid_t pid, int *err)
+{
+    for (int waited = 0; waited < PLAT_OPENER_WATCH_MS; waited += OPENER_LOOK_MS) {
+        int status = 0;
+        const pid_t w = waitpid(pid, &status, WNOHANG);
+        if (w == pid) {
+            if (exit_status(status) == 0) return 0;
+            if (err) *err = exit_status(status);
+            return 2;
+        }
+        if (w < 0 && errno != EINTR) return 0;
+        poll(nullptr, 0, OPENER_LOOK_MS);
+    }
+    return 0;
+}
+
+int plat_open_document(const std::string &path, int *err, const std::string &log)
 {
     std::string opener = plat_getenv("MIPA_OPENER");
     if (opener.empty()) opener = "xdg-open";
+    const int log_fd = log.empty() ? -1 : open_log(log);
     pid_t pid;
-    int rc = spawn({opener, path}, false, true, &pid, err);
-    return rc == 127 ? 1 : rc;
+    int rc = spawn({opener, path}, false, true, &pid, err, log_fd, log_fd);
+    if (log_fd >= 0) close(log_fd);
+    if (rc == 127) return 1;
+    if (rc != 0 || log.empty()) return rc;
+    return watch_opener(pid, err);
 }
 
-int plat_run_program(const std::vector<std::string> &argv, bool discard_output, int *err)
+int plat_run_program(const std::vector<std::string> &argv, bool discard_output, int *err,
+                     PlatErrorLog *log)
 {
     if (argv.empty() || argv[0].empty()) {
         if (err) *err = EINVAL;
         return -1;
     }
+    int log_fd = log ? open_log(log->path) : -1;
+    int pipe_fds[2] = {-1, -1};
+    if (log_fd >= 0 && pipe2(pipe_fds, O_CLOEXEC) != 0) {
+        close(log_fd);
+        log_fd = -1;
+    }
+    if (log) {
+        log->taken = log_fd >= 0;
+        log->written.clear();
+    }
     pid_t pid;
-    int rc = spawn(argv, discard_output, false, &pid, err);
-    if (rc != 0) return rc;
+    int rc = spawn(argv, discard_output, false, &pid, err, -1, pipe_fds[1]);
+    if (pipe_fds[1] >= 0) close(pipe_fds[1]);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            if (err) *err = errno;
-            return -1;
+    if (rc == 0 && log_fd >= 0) {
+        const int e = wait_logging(pid, pipe_fds[0], log_fd, *log, &status);
+        if (e != 0) {
+            if (err) *err = e;
+            rc = -1;
+        }
+    } else if (rc == 0) {
+        while (waitpid(pid, &status, 0) < 0) {
+            if (errno != EINTR) {
+                if (err) *err = errno;
+                rc = -1;
+                break;
+            }
         }
     }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    if (log_fd >= 0) {
+        close(pipe_fds[0]);
+        close(log_fd);
+    }
+    return rc == 0 ? exit_status(status) : rc;
 }
 
 int plat_run_in_foreground(const std::vector<std::string> &argv, int *err)

@@ -828,6 +828,15 @@ static bool program_missing(DWORD e)
            e == ERROR_DIRECTORY || e == ERROR_ACCESS_DENIED;
 }
 
+/* Whether the working folder is too long to be a started program's: a
+** program that is not long-path aware gets MAX_PATH characters for it,
+** a backslash and the terminating NUL included, and cannot start beyond. */
+static bool work_dir_too_long()
+{
+    const DWORD n = GetCurrentDirectoryW(0, nullptr); /* the length with its NUL */
+    return n + 1 > MAX_PATH;
+}
+
 /* The report of a program that does not exist, in the command
 ** interpreter's words. */
 static void report_missing_program(const std::string &name)
@@ -927,7 +936,9 @@ static int start_detached(const std::vector<std::string> &argv, int *err)
     return rc == 127 ? 1 : rc;
 }
 
-int plat_open_document(const std::string &path, int *err)
+/* A log is not taken here: the shell and the Script Host show their faults
+** in windows of their own, not on the console. */
+int plat_open_document(const std::string &path, int *err, const std::string &)
 {
     std::string opener = plat_getenv("MIPA_OPENER");
     if (!opener.empty()) return start_detached({opener, path}, err);
@@ -995,14 +1006,21 @@ std::string win_find_program(const std::string &name)
     return path;
 }
 
-int plat_run_program(const std::vector<std::string> &argv, bool discard_output, int *err)
+/* The standard error stays the console's also with a log (log->taken false). */
+int plat_run_program(const std::vector<std::string> &argv, bool discard_output, int *err,
+                     PlatErrorLog *log)
 {
+    if (log) {
+        log->taken = false;
+        log->written.clear();
+    }
     if (argv.empty() || argv[0].empty()) {
         if (err) *err = ERROR_INVALID_PARAMETER;
         return -1;
     }
     HANDLE proc = nullptr;
     int rc = start_program(argv, true, discard_output, &proc, err);
+    if (rc == 127 && work_dir_too_long()) return 126;
     if (rc == 127) report_missing_program(argv[0]);
     if (rc != 0) return rc;
     WaitForSingleObject(proc, INFINITE);

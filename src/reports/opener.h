@@ -10,13 +10,17 @@
 
 /* Opens the summary page page_name(name, kyuu, yymm) of the current folder
 ** (the learner's). On Linux the page's file URL follows in one line; when no
-** display can be reached or the opener cannot be started, `console_text`
-** (the summary as text) is printed before it instead. On Windows cat_vbs
+** display can be reached, the opener cannot be started or it fails at once
+** (told in one line), `console_text` (the summary as text) is printed before
+** it instead; what the opener and the browser print goes to HELPERS_LOG. On Windows cat_vbs
 ** first writes the opener script <name>.vbs from two lines of its own and
 ** ..\..\templete\Open_vbs.txt; where the Script Host or VBScript is missing,
 ** the page itself is opened. The run ends with status 1 after its report
-** when the script cannot be written or the opener cannot be started. */
-void open_summary_page(const std::string &name, int kyuu, const std::string &yymm,
+** when the script cannot be written or the opener cannot be started.
+** Returns true when the learner is to read what it printed before the
+** console closes (Windows: the page could not be opened), so that the run
+** ends with the closing wait. */
+bool open_summary_page(const std::string &name, int kyuu, const std::string &yymm,
                        const std::string &console_text = std::string());
 
 /* Opens rec_list.htm of the current folder (dat); on Linux when a display can
@@ -24,12 +28,14 @@ void open_summary_page(const std::string &name, int kyuu, const std::string &yym
 ** its opener rec_list.vbs is copied there from ..\templete once (a learner's
 ** changes to it stay) and started (rec_list.htm itself where the Script Host
 ** or VBScript is missing), and the run ends with status 1 after its report
-** when that fails. */
-void open_record_list();
+** when that fails. Returns true when the run is to end with the closing wait:
+** always on Windows, where the console may close with the run. */
+bool open_record_list();
 
 /* Opens help.htm of the current folder (the installation folder) as
-** open_record_list opens the record list. */
-void open_help_page();
+** open_record_list opens the record list. Returns true when the run is to
+** end with the closing wait (Windows: the page could not be opened). */
+bool open_help_page();
 
 /* The command that the record list's listing stands for in messages. */
 const char *record_listing_command();

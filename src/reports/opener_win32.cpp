@@ -46,7 +46,7 @@ static int cat_vbs(const std::string &name, int kyuu, const std::string &yymm)
     return 0;
 }
 
-void open_summary_page(const std::string &name, int kyuu, const std::string &yymm,
+bool open_summary_page(const std::string &name, int kyuu, const std::string &yymm,
                        const std::string &)
 {
     if (cat_vbs(name, kyuu, yymm) != 0) {
@@ -58,15 +58,17 @@ void open_summary_page(const std::string &name, int kyuu, const std::string &yym
     plat_flush_output();
     int err = 0;
     const std::string dir = plat_current_dir() + "\\";
-    if (win_open_script(dir + name + ".vbs", dir + page_name(name, kyuu, yymm), &err) == -1) {
+    const int rc = win_open_script(dir + name + ".vbs", dir + page_name(name, kyuu, yymm), &err);
+    if (rc == -1) {
         report_start_failure("start " + name + ".vbs", err);
         std::printf("続けるにはEnterキーを押してください");
         con_wait();
         end_run(1);
     }
+    return rc == 1; /* no program opens the page: its report is to be read */
 }
 
-void open_record_list()
+bool open_record_list()
 {
     int err = 0;
     if (!plat_file_exists("rec_list.vbs") &&
@@ -80,15 +82,18 @@ void open_record_list()
         report_start_failure("start rec_list.vbs", err);
         end_with_closing(1);
     }
+    return true; /* the console from the shortcut stays until the learner is done */
 }
 
-void open_help_page()
+bool open_help_page()
 {
     int err = 0;
-    if (plat_open_document(plat_current_dir() + PLAT_SEP "help.htm", &err) == -1) {
+    const int rc = plat_open_document(plat_current_dir() + PLAT_SEP "help.htm", &err);
+    if (rc == -1) {
         report_start_failure("start help.htm", err);
         end_with_closing(1);
     }
+    return rc == 1; /* no program opens the page: its report is to be read */
 }
 
 const char *record_listing_command()

@@ -44,7 +44,7 @@ void show_record_list()
     }
     write_listing();
     if (mk_rec_list() != 0) end_run(0);
-    open_record_list();
+    if (open_record_list()) end_with_closing(0);
     end_run(0);
 }
 
@@ -166,6 +166,31 @@ static void write_row_cells(FILE *out, TextFile &mip, RecListValues *v, const st
     }
 }
 
+/* The name of a grade-0 learner below the current folder (dat), whose
+** settings file <name>/<name>.txt says grade 0; "" when there is none. */
+static std::string grade0_learner()
+{
+    std::vector<std::string> paths;
+    int err = 0;
+    if (plat_list_files(".", ".txt", paths, &err) != 0) return "";
+    const std::string dat = plat_current_dir() + PLAT_SEP;
+    for (const std::string &p : paths) {
+        if (p.compare(0, dat.size(), dat) != 0) continue;
+        const std::string rel = p.substr(dat.size()); /* <name>/<name>.txt */
+        const size_t sep = rel.find(PLAT_SEP[0]);
+        if (sep == std::string::npos ||
+            rel.compare(sep + 1, std::string::npos, rel.substr(0, sep) + ".txt") != 0)
+            continue;
+        TextFile settings(p, "r");
+        std::string line;
+        int kyuu;
+        if (settings.is_open() && settings.read_line(line) && read_int_value(line, &kyuu) &&
+            kyuu == 0)
+            return rel.substr(0, sep);
+    }
+    return "";
+}
+
 static void write_list_head(FILE *out)
 {
     std::fprintf(out, "<html>\n<head>\n");
@@ -221,7 +246,16 @@ int mk_rec_list()
     if (count == 0) {
         htm.close();
         plat_remove_file("rec_list.htm");
-        std::printf("一度も練習していないので、練習一覧を表示できません。\n\n");
+        const std::string grade0 = grade0_learner();
+        if (grade0.empty()) {
+            std::printf("一度も練習していないので、練習一覧を表示できません。\n\n");
+        } else { /* their practice is no row of the list */
+            std::printf("9-1級で練習した方がまだいないので、練習一覧を表示できません。\n");
+            std::printf("練習一覧には9-1級の練習記録が載ります。\n");
+            std::printf("0級(条件詳細設定時)の練習記録は、\"%s d\"のようにお名前のあとに\"d\"を"
+                        "付けると、グラフでご覧になれます。\n\n",
+                        grade0.c_str());
+        }
         std::printf("プログラムを終了します。\n");
         std::printf("終了するにはEnterキーを押してください。");
         con_wait();

@@ -83,5 +83,6 @@ void report_phase(const DrillConditions &c, const std::string &name, const Recor
         con_wait();
         end_run(1);
     }
-    open_summary_page(name, c.kyuu, dates.yymm, console_summary(c, name) + exam_text);
+    if (open_summary_page(name, c.kyuu, dates.yymm, console_summary(c, name) + exam_text))
+        *wait_at_end = 1;
 }

@@ -38,7 +38,9 @@ static void read_renrec_float(const std::string &line, float *field)
 }
 
 /* Reads the renrec file of one category into *cs; a missing file leaves it
-** absent. A file not of exactly ten lines ends the run. */
+** absent. A file not of exactly ten lines ends the run. The target stays the
+** caller's: the renrec file holds the target of the category's latest drill,
+** which a target change since then has made old. */
 static void read_renrec(const std::string &path, CategoryStatus *cs)
 {
     TextFile f(path, "r");
@@ -65,7 +67,7 @@ static void read_renrec(const std::string &path, CategoryStatus *cs)
     read_renrec_int(lines[4], &cs->rec_line);
     read_renrec_float(lines[5], &cs->dur);
     read_renrec_float(lines[6], &cs->dur_min);
-    read_renrec_float(lines[7], &cs->trg);
+    /* line 8, the target of the latest drill, is not used here */
     read_renrec_int(lines[8], &cs->cont_right_max);
     read_renrec_int(lines[9], &cs->cont_right_there);
 }

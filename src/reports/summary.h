@@ -10,7 +10,7 @@
 struct DrillConditions;
 
 /* What the renrec file of one category says; all 0 when it is absent, except
-** trg, which then keeps the caller's target. */
+** trg, which is always the caller's target (the learner's settings). */
 struct CategoryStatus {
     bool present = false;
     std::int32_t t1 = 0; /* record seconds of the first and the latest practice */
@@ -42,14 +42,14 @@ struct GradeStatus {
 ** <name>_<kyuu>_nowd_all_his.txt; the latest his_num sums give the pass
 ** probability. Writes recdat/<name>_head.txt, <name>_foot.txt,
 ** <name>_<kyuu>_body.txt and <name>_<kyuu>.mip. The targets of c (seconds)
-** show for categories not practised yet. Sets *notice when it printed a notice.
+** show for every category. Sets *notice when it printed a notice.
 ** Returns 0, or 1 after a file could not be opened (reported, Enter waited).
 ** A renrec file not of ten lines, or no renrec file at all, ends the run. */
 int mk_htm_summary(int his_num, const std::string &name, const DrillConditions &c, long t_base,
                    int *notice);
 
 /* Reads recdat/<name>_<kyuu>_<c>_renrec.txt of every category of grade
-** c.kyuu (1..9) into *gs, with c's targets for categories not practised yet.
+** c.kyuu (1..9) into *gs, with c's targets for every category.
 ** Returns false when no category has been practised. A renrec file not of
 ** ten lines ends the run. */
 bool read_grade_status(const std::string &name, const DrillConditions &c, long t_base,

@@ -64,7 +64,7 @@ static void handle_special_names(RunState &rs)
 {
     const std::string &first = rs.line.tok[0];
     if (first == "?") {
-        open_help_page();
+        if (open_help_page()) end_with_closing(0);
         end_run(0);
     }
     if (first == "#") show_record_list();

@@ -146,6 +146,30 @@ TEST(ConsoleSummary, AnOpenerThatCannotStartGivesTheTable)
     EXPECT_EQ(r.out.substr(r.out.size() - address.size()), address);
 }
 
+// The targets shown are the learner's settings, also for categories whose
+// status was written before a target change: 掛算 and 割算 were last
+// practised with 10 minutes.
+TEST(ConsoleSummary, TargetsAreThoseOfTheSettingsFile)
+{
+    Install inst;
+    grade5_learner(inst);
+    for (const std::vector<std::string> &change :
+         {std::vector<std::string>{NAME, "k", "3'30\""}, {NAME, "w", "5.0"}}) {
+        RunResult r = inst.run("y\n\n", change);
+        ASSERT_NE(r.out.find("に変更しました。"), std::string::npos) << r.out;
+    }
+    RunResult r = inst.run("", {NAME, "d", "m"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::vector<std::string> targets{"目標時間", "10'00.0\"", "3'30.0\"", "5'00.0\"",
+                                           "18'30\""};
+    const size_t at = r.out.find("\n目標時間");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_EQ(words(r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1)), targets);
+    const auto rows = page_rows(inst.read(DIR + NAME + "_5_2401.htm"));
+    ASSERT_EQ(rows.size(), 9u);
+    EXPECT_EQ(rows[4], targets);
+}
+
 TEST(ConsoleSummary, HelpAndRecordListGiveTheirAddresses)
 {
     Install inst;

@@ -77,6 +77,27 @@ TEST(RecordList, NoSummaryFileShowsNoList)
     EXPECT_EQ(inst.opened(), "");
 }
 
+// Grade-0 learners have no summary file: with only them (and a graded
+// learner who has not practised yet) the list says whom it holds and where
+// grade-0 practice is shown.
+TEST(RecordList, OnlyGrade0PracticeShowsWhereItIs)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(5));
+    inst.write("dat/hanako/hanako.txt", learners::GRADE0);
+    inst.write("dat/hanako/hanako_99_99_03_10_3.txt",
+               learners::earlier_record(3, 759096000, 10, 3, 3, 99, 99, 30.0));
+    RunResult r = inst.run("", {"#"}, inst.display_env());
+    EXPECT_EQ(r.out, "9-1級で練習した方がまだいないので、練習一覧を表示できません。\n"
+                     "練習一覧には9-1級の練習記録が載ります。\n"
+                     "0級(条件詳細設定時)の練習記録は、\"hanako d\"のようにお名前のあとに\"d\"を"
+                     "付けると、グラフでご覧になれます。\n\n" +
+                         std::string(CLOSING));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(inst.exists("dat/rec_list.htm"));
+    EXPECT_EQ(inst.opened(), "");
+}
+
 TEST(GradedReports, DisplayOnlyRunReachesThePage)
 {
     Install inst;

@@ -296,9 +296,17 @@ TEST_F(TrendScript, Label2)
         {3, DEC17, DEC17 + 86400, 59.4f, 59.4f, // equal to the best: no new best
          "set label 2 '所要時間 今回: 0''59\", 以前最速値: 0''59\", 総練習回数:3回, 1.0日, "
          "3.0回/日, 最大連続正解数:3回, 現在連続正解数:1回 です。' at screen 0.05, 0.95\n"},
-        {3, DEC17, DEC17, 8.0f, 8.0f, // three practices in one second: one day
+        // within 0.1 day no frequency, as on the summary page: three practices
+        // in one second, in 8640 s (0.1 day), then in 8641 s
+        {3, DEC17, DEC17, 8.0f, 8.0f,
          "set label 2 '所要時間 今回: 0''08\", 以前最速値: 0''08\", 総練習回数:3回, 0.0日, "
-         "3.0回/日, 最大連続正解数:3回, 現在連続正解数:1回 です。' at screen 0.05, 0.95\n"},
+         "最大連続正解数:3回, 現在連続正解数:1回 です。' at screen 0.05, 0.95\n"},
+        {3, DEC17, DEC17 + 8640, 8.0f, 8.0f,
+         "set label 2 '所要時間 今回: 0''08\", 以前最速値: 0''08\", 総練習回数:3回, 0.1日, "
+         "最大連続正解数:3回, 現在連続正解数:1回 です。' at screen 0.05, 0.95\n"},
+        {3, DEC17, DEC17 + 8641, 8.0f, 8.0f,
+         "set label 2 '所要時間 今回: 0''08\", 以前最速値: 0''08\", 総練習回数:3回, 0.1日, "
+         "30.0回/日, 最大連続正解数:3回, 現在連続正解数:1回 です。' at screen 0.05, 0.95\n"},
     };
     for (const Case &k : cases) {
         st.rec_line = k.rec_line, st.t_st = k.t_st, st.t_ed = k.t_ed;

@@ -157,15 +157,15 @@ TEST_F(Summary, OnlyMitoriAtGrade7)
     EXPECT_EQ(notice, 0);
     EXPECT_FALSE(exists("taro_7_nowd_all_his.txt")); // the set of categories is not complete
 
-    // The m target comes from its file, the others from the caller.
+    // Every target is the caller's (the settings), not the status file's 600.
     EXPECT_EQ(read("recdat/taro_7_body.txt"),
               body_head("24/01/05～24/01/15：&nbsp10.1日間", 7) +
                   row("練習回数", cell("12回"), BLUE, BLUE, cell("12回")) +
                   row("練習頻度", cell("1.2回/日"), BLUE, BLUE, cell("1.2回/日")) +
                   row("所要時間(最近)", cell("2'05.0\""), BLUE, BLUE, cell("2'05\"")) +
                   row("所要時間(最短)", cell("1'38.8\""), BLUE, BLUE, cell("1'39\"")) +
-                  row("目標時間", cell("10'00.0\""), cell("8'00.0\""), cell("9'00.0\""),
-                      cell("27'00\"")) +
+                  row("目標時間", cell("5'00.0\""), cell("8'00.0\""), cell("9'00.0\""),
+                      cell("22'00\"")) +
                   row("最大連続正解数", cell("5回"), BLUE, BLUE, cell("5回")) +
                   row("現在連続正解数", cell("2回"), BLUE, BLUE, cell("2回")));
     EXPECT_EQ(read("recdat/taro_head.txt"), head("taro", ""));

@@ -52,9 +52,10 @@ const std::string TREND_RUN = "[.\\taro_5_henka.dem]\n";
 const std::string MISSING = "'gnuplot' は、内部コマンドまたは外部コマンド、\n"
                             "操作可能なプログラムまたはバッチ ファイルとして認識されていません。\n";
 const std::string NOTICE =
-    "グラフの表示にはgnuplot for Windowsが必要です。インストールして、\"kyuu_conf\\5k.txt\"の"
-    "「gpファイル名」の行にgnuplot.exeのパスを書いてください(空白を含むパスは\"\"で囲みます)。"
-    "練習と記録には影響ありません。\n";
+    "gnuplot for Windowsは、標準の場所にインストールすれば自動で見つかります。\n"
+    "グラフの表示に必要ですので、インストールしてください。ほかの場所にインストールしたときは、"
+    "\"kyuu_conf\\5k.txt\"の「gpファイル名」の行にgnuplot.exeのパスを書いてください"
+    "(空白を含むパスは\"\"で囲みます)。練習と記録には影響ありません。\n";
 
 TEST(WineGnuplot, AQuotedPathWithBlanksRuns)
 {
@@ -94,19 +95,51 @@ TEST(WineGnuplot, FoundWhereItsInstallerPutsIt)
     }
 }
 
+// Told once in the run, before the drill (the settings preparation); the
+// graphs after it do not try again. The default folder is named where the
+// system names one.
 TEST(WineGnuplot, NowhereTheReportIsFollowedByOneNoticePerRun)
 {
     Install inst;
     learner_with_record(inst);
     RunResult r = inst.run("\n", {"taro", "d", "k"}, no_install_folders());
-    ASSERT_EQ(r.err.rfind(MISSING + NOTICE, 0), 0u) << r.err;
-    std::string rest = r.err.substr(MISSING.size() + NOTICE.size());
-    int reports = 1;
-    for (; rest.rfind(MISSING, 0) == 0; reports++) rest.erase(0, MISSING.size());
-    EXPECT_EQ(rest, "") << r.err;
-    EXPECT_EQ(reports, 2); // the settings preparation and the trend graph
+    EXPECT_EQ(r.err, MISSING + NOTICE);
     EXPECT_EQ(r.out.find("gnuplot for Windows"), std::string::npos);
     EXPECT_EQ(r.status, 0);
+
+    auto env = no_install_folders();
+    env["ProgramW6432"] = "C:\\Program Files";
+    r = inst.run("\n", {"taro", "d", "k"}, env);
+    const std::string named = "gnuplot for Windowsは、標準の場所(\"C:\\Program Files\\gnuplot\")に"
+                              "インストールすれば自動で見つかります。\n";
+    EXPECT_EQ(r.err, MISSING + named + NOTICE.substr(NOTICE.find('\n') + 1));
+}
+
+// Installed where the learner's folder is too long for a started program's
+// working folder (the program itself still starts), the run names that
+// folder as the cause, once, and not a missing gnuplot.
+TEST(WineGnuplot, AFolderTooLongForGnuplotIsNamed)
+{
+    Install inst;
+    const std::string name(64, 'n'); // the longest name
+    inst.write("dat/" + name + "/" + name + ".txt", graded_settings(5));
+    inst.write("dat/" + name + "/" + name + "_5k.txt",
+               " 850815015 26/12/17 09:30:15 9999 99 4 20 2 0   4.17  83.46\n");
+    // mipa.exe in 248 characters, the learner's folder in 307 (wine starts
+    // programs in working folders of up to about 290)
+    std::string deep = inst.base;
+    while (deep.size() < 198) deep += "\\" + std::string(40, 'd');
+    deep += "\\" + std::string(238 - deep.size() - 1, 'e');
+    copy_tree(inst.root, deep);
+    RunResult r =
+        run_program(deep + "\\mipa.exe", {name, "d", "k"}, inst.base, no_install_folders());
+    const std::string told = "gnuplotの作業フォルダ\"" + deep + "\\dat\\" + name +
+                             "\"のパスが長すぎるため、gnuplotを起動できません。"
+                             "mipaのフォルダを短いパスの場所(例: C:\\mipa)に移してください。"
+                             "練習と記録には影響ありません。\n";
+    EXPECT_EQ(r.err.rfind(told, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find(told, 1), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("gnuplot'"), std::string::npos) << r.err;
 }
 
 } // namespace

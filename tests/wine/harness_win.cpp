@@ -93,7 +93,7 @@ void spit(const std::string &path, const std::string &bytes)
     CloseHandle(h);
 }
 
-static void copy_tree(const std::string &from, const std::string &to)
+void copy_tree(const std::string &from, const std::string &to)
 {
     make_dirs(to);
     WIN32_FIND_DATAW fd;

@@ -62,6 +62,8 @@ std::string lf_lines(const std::string &text);
 // Whole-file helpers for absolute UTF-8 paths.
 std::string slurp(const std::string &path);
 void spit(const std::string &path, const std::string &bytes);
+// Copies the folder `from` with everything in it to `to` (made when missing).
+void copy_tree(const std::string &from, const std::string &to);
 
 // The user's special folders under wine (UTF-8).
 std::string desktop_dir();

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "../e2e/expected_texts.h"
 #include "console/console.h"
 #include "harness_win.h"
 #include "platform/charset.h"
@@ -50,7 +51,7 @@ TEST(WinePages, RecordListWithoutVbscriptOpensThePage)
         Install inst;
         inst.write("dat/taro/recdat/taro_9.mip", "name:taro\nkyuu:9\n");
         RunResult r = inst.run("", {"#"}, {{"MIPA_SCRIPT_HOST", lay_out(inst, h)}});
-        EXPECT_EQ(r.out, "") << h.what;
+        EXPECT_EQ(r.out, CLOSING) << h.what; // the console stays until Enter
         EXPECT_EQ(r.err, "") << h.what;
         EXPECT_EQ(r.status, 0) << h.what;
         EXPECT_EQ(inst.read_raw("dat/rec_list.vbs"), inst.read_raw("templete/rec_list.vbs"))
@@ -86,6 +87,35 @@ TEST(WinePages, SummaryPageWithoutVbscriptOpensThePage)
         EXPECT_EQ(inst.opened(), dir + (h.script_ran ? "taro.vbs\n" : "taro_5_2612.htm\n"))
             << h.what;
     }
+}
+
+// An opener that cannot open the page (here one that is missing, reported as
+// the command interpreter would) leaves its report on the console until
+// Enter: the help page's run ends with the closing wait, and the summary
+// page asks the run for it.
+TEST(WinePages, AFailedOpenerEndsWithTheClosingWait)
+{
+    Install inst;
+    const std::string opener = inst.base + "\\no-such-opener.exe";
+    const std::string missing =
+        "'" + opener +
+        "' は、内部コマンドまたは外部コマンド、\n"
+        "操作可能なプログラムまたはバッチ ファイルとして認識されていません。\n";
+    RunResult r = inst.run("?\n", {}, {{"MIPA_OPENER", opener}});
+    EXPECT_EQ(r.out, texts::PROMPT + CLOSING);
+    EXPECT_EQ(r.err, missing);
+    EXPECT_EQ(r.status, 0);
+
+    inst.write("dat/taro/recdat/x", "");
+    _putenv_s("MIPA_OPENER", to_sjis(opener).c_str());
+    _putenv_s("MIPA_SCRIPT_HOST", to_sjis(inst.base + "\\no-host\\wscript.exe").c_str());
+    WCHAR old[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, old);
+    SetCurrentDirectoryA(to_sjis(inst.root + "\\dat\\taro").c_str());
+    EXPECT_TRUE(open_summary_page("taro", 5, "2612"));
+    SetCurrentDirectoryW(old);
+    _putenv_s("MIPA_SCRIPT_HOST", "");
+    _putenv_s("MIPA_OPENER", build_path(MIPA_RECORD_EXE).c_str());
 }
 
 } // namespace

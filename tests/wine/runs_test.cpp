@@ -206,7 +206,7 @@ TEST(WineRecordList, TableInShiftJisOpenedThroughItsScript)
     inst.write("dat/hana/recdat/hana_8.mip", mip("hana", 8, 3, 2, 1));
     inst.write("dat/taro/recdat/taro_9.mip", mip("taro", 9, 4, 4, 0));
     RunResult r = inst.run("", {"#"});
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.out, CLOSING); // the console stays until Enter
     EXPECT_EQ(r.status, 0);
     const std::string htm = inst.read("dat/rec_list.htm");
     EXPECT_NE(htm.find("charset=Shift_JIS"), std::string::npos);
