@@ -68,3 +68,45 @@ int plat_gp_cell_count(const std::string &s)
 {
     return static_cast<int>(s.size());
 }
+
+/* The full-width forms read as ASCII, with their Shift_JIS codes. */
+static const struct {
+    const char *wide;
+    char ascii;
+} FOLDED[] = {
+    {"\x81\x43", ','}, /* ， */
+    {"\x81\x7C", '-'}, /* － (U+FF0D in code page 932) */
+    {"\x81\x44", '.'}, /* ． */
+    {"\x81\x40", ' '}, /* the ideographic space */
+};
+
+std::string plat_fold_full_width(const std::string &s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        const size_t len = char_len(s, i);
+        const std::string ch = s.substr(i, len);
+        i += len;
+        if (len == 2 && ch[0] == '\x82' && ch[1] >= '\x4F' && ch[1] <= '\x58') {
+            out += static_cast<char>('0' + (ch[1] - '\x4F')); /* ０-９: 0x824F..0x8258 */
+            continue;
+        }
+        char ascii = 0;
+        for (const auto &f : FOLDED)
+            if (ch == f.wide) ascii = f.ascii;
+        if (ascii)
+            out += ascii;
+        else
+            out += ch;
+    }
+    return out;
+}
+
+size_t plat_lost_char_at(const std::string &s)
+{
+    /* Windows converts a character outside code page 932 to "?" (one for each
+    ** half of a surrogate pair), in the command line and the console alike. */
+    for (size_t i = 0; i < s.size(); i += char_len(s, i))
+        if (s[i] == '?') return i;
+    return std::string::npos;
+}

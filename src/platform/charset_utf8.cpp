@@ -117,3 +117,42 @@ int plat_gp_cell_count(const std::string &s)
     for (size_t i = 0; i < s.size(); i += plat_char_at(s, i).size()) cells++;
     return cells;
 }
+
+/* The full-width forms read as ASCII, with their UTF-8 sequences. */
+static const struct {
+    const char *wide;
+    char ascii;
+} FOLDED[] = {
+    {"\xEF\xBC\x8C", ','}, /* U+FF0C FULLWIDTH COMMA */
+    {"\xEF\xBC\x8D", '-'}, /* U+FF0D FULLWIDTH HYPHEN-MINUS */
+    {"\xEF\xBC\x8E", '.'}, /* U+FF0E FULLWIDTH FULL STOP */
+    {"\xE2\x88\x92", '-'}, /* U+2212 MINUS SIGN, which some input methods type */
+    {"\xE3\x80\x80", ' '}, /* U+3000 IDEOGRAPHIC SPACE */
+};
+
+std::string plat_fold_full_width(const std::string &s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        const size_t len = plat_char_len(s, i);
+        const std::string ch = s.substr(i, len);
+        i += len;
+        if (len == 3 && ch.compare(0, 2, "\xEF\xBC") == 0 && ch[2] >= '\x90' && ch[2] <= '\x99') {
+            out += static_cast<char>('0' + (ch[2] - '\x90')); /* U+FF10..U+FF19 */
+            continue;
+        }
+        char ascii = 0;
+        for (const auto &f : FOLDED)
+            if (ch == f.wide) ascii = f.ascii;
+        if (ascii)
+            out += ascii;
+        else
+            out += ch;
+    }
+    return out;
+}
+
+size_t plat_lost_char_at(const std::string &)
+{
+    return std::string::npos;
+}

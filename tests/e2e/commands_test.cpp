@@ -59,6 +59,7 @@ TEST(Commands, RefusalsLeaveTheSettingsAsTheyWere)
         {5, "taro d 60", "",
          "9-1級では表示日数を伸ばすときは日数の前に'm'か'k'か'w'かを指定してください。\n\n" + C, 1},
         {5, "taro d", "x\n",
+         "種類を入力してください。(見取り算(m)/掛算(k)/割算(w)): \n(m/k/w)を入力してください。\n"
          "種類を入力してください。(見取り算(m)/掛算(k)/割算(w)): \n(m/k/w)を入力してください。\n" +
              std::string(PRESS_ENTER),
          1},
@@ -83,6 +84,7 @@ TEST(Commands, RefusalsLeaveTheSettingsAsTheyWere)
         {0, "taro 4", "", "「演算する数の最大値」は5以上に設定してください。\n\n" + C, 1},
         {0, "taro 120", "no\n", "「演算する数の最大値」を120に変更しますか?(y/n): \n", 0},
         {0, "taro 120", "?\n",
+         "「演算する数の最大値」を120に変更しますか?(y/n): \n(y/n)を入力してください。\n"
          "「演算する数の最大値」を120に変更しますか?(y/n): \n(y/n)を入力してください。\n" +
              std::string(PRESS_ENTER),
          0},
@@ -129,13 +131,13 @@ TEST(TargetTime, AnotherTimeAtTheConfirmationAsksAgain)
 TEST(TargetTime, RefusalsLeaveTheFileUnchanged)
 {
     const std::string now = "現在の目標時間は10.00分(10'00\")です。\n\n";
-    const std::string form =
-        "目標時間が3分30秒のときは、 3.5 もしくは 3'30\" のように設定します。\n\n" + std::string(CLOSING);
+    const std::string form_text = "目標時間が3分30秒のときは、 3.5 もしくは 3'30\" のように設定します。\n\n";
+    const std::string form = form_text + CLOSING;
     const std::string c75 = "新しい目標時間を75.00分(75'00\")に変更しますか?\n\t(y/n(終了)/別の目標時間): ";
     run_cases({
         {5, "taro m 3m30", "", now + form, 1},
         {5, "taro m \"3'", "", now + form, 1},
-        {5, "taro m 3.5", "yes\n", now + CONFIRM_350 + form, 1},
+        {5, "taro m 3.5", "yes\n", now + CONFIRM_350 + form_text + CONFIRM_350 + "\n" + CLOSING, 1},
         {5, "taro m 3'75\"", "",
          now + "目標時間が3分30秒のときは、\"3.5\"もしくは\"3'30\"で設定します。\n"
                "秒を設定するとは60までの整数で設定します。\n\n" + CLOSING,
