@@ -2,6 +2,7 @@
 ** Text in UTF-8 (Linux).
 */
 #include "platform/charset.h"
+#include "platform/os_charset.h"
 
 std::string plat_char_at(const std::string &s, size_t k)
 {
@@ -118,39 +119,15 @@ int plat_gp_cell_count(const std::string &s)
     return cells;
 }
 
-/* The full-width forms read as ASCII, with their UTF-8 sequences. */
-static const struct {
-    const char *wide;
-    char ascii;
-} FOLDED[] = {
-    {"\xEF\xBC\x8C", ','}, /* U+FF0C FULLWIDTH COMMA */
-    {"\xEF\xBC\x8D", '-'}, /* U+FF0D FULLWIDTH HYPHEN-MINUS */
-    {"\xEF\xBC\x8E", '.'}, /* U+FF0E FULLWIDTH FULL STOP */
-    {"\xE2\x88\x92", '-'}, /* U+2212 MINUS SIGN, which some input methods type */
-    {"\xE3\x80\x80", ' '}, /* U+3000 IDEOGRAPHIC SPACE */
+/* UTF-8: U+FF10..U+FF19 and U+FF0C..U+FF0E, the minus sign U+2212, which
+** some input methods type, and U+3000. */
+const FoldedChar OS_FOLDED_CHARS[] = {
+    {"\xEF\xBC\x90", '0'}, {"\xEF\xBC\x91", '1'}, {"\xEF\xBC\x92", '2'}, {"\xEF\xBC\x93", '3'},
+    {"\xEF\xBC\x94", '4'}, {"\xEF\xBC\x95", '5'}, {"\xEF\xBC\x96", '6'}, {"\xEF\xBC\x97", '7'},
+    {"\xEF\xBC\x98", '8'}, {"\xEF\xBC\x99", '9'}, {"\xEF\xBC\x8C", ','}, {"\xEF\xBC\x8E", '.'},
+    {"\xEF\xBC\x8D", '-'}, {"\xE2\x88\x92", '-'}, {"\xE3\x80\x80", ' '},
 };
-
-std::string plat_fold_full_width(const std::string &s)
-{
-    std::string out;
-    for (size_t i = 0; i < s.size();) {
-        const size_t len = plat_char_len(s, i);
-        const std::string ch = s.substr(i, len);
-        i += len;
-        if (len == 3 && ch.compare(0, 2, "\xEF\xBC") == 0 && ch[2] >= '\x90' && ch[2] <= '\x99') {
-            out += static_cast<char>('0' + (ch[2] - '\x90')); /* U+FF10..U+FF19 */
-            continue;
-        }
-        char ascii = 0;
-        for (const auto &f : FOLDED)
-            if (ch == f.wide) ascii = f.ascii;
-        if (ascii)
-            out += ascii;
-        else
-            out += ch;
-    }
-    return out;
-}
+const size_t OS_FOLDED_COUNT = sizeof OS_FOLDED_CHARS / sizeof OS_FOLDED_CHARS[0];
 
 size_t plat_lost_char_at(const std::string &)
 {
