@@ -38,18 +38,24 @@ const std::string HEAD0 =
 
 const std::string END_NO_GRAPH = "プログラムを終了します。\n終了するにはEnterキーを押してください";
 
-TEST(Drill, GradedMultiplicationAnsweredInItsWrittenForm)
+// A grade-5 learner of 掛算 with the graphs off, and the drill's conditions.
+void grade5_kake(const Install &inst, DrillConditions *c)
 {
-    Install inst;
     inst.write("dat/taro/taro.txt", graded_settings(5));
     std::string conf = inst.read("kyuu_conf/5k.txt");
     conf.replace(conf.find("1\t"), 1, "0");  // gpを使うか (line 7) is the first "1\t" line
+    *c = DrillConditions();
+    c->kyuu = 5, c->category = 'k', c->max_num1 = 9999, c->max_num2 = 99, c->enzan_bits = 4;
+    c->mondai_num = 20, c->kou_num = 2;
     ASSERT_EQ(conf.find("0\t\t\t\t# gpを使うか") != std::string::npos, true) << conf;
     inst.write("kyuu_conf/5k.txt", conf);
+}
 
+TEST(Drill, GradedMultiplicationAnsweredInItsWrittenForm)
+{
+    Install inst;
     DrillConditions c;
-    c.kyuu = 5, c.category = 'k', c.max_num1 = 9999, c.max_num2 = 99, c.enzan_bits = 4;
-    c.mondai_num = 20, c.kou_num = 2;
+    grade5_kake(inst, &c);
     std::string input;
     std::vector<int> ans = drill_answers(c, NOW);
     for (size_t i = 0; i < ans.size(); i++) input += (i >= 10 ? "¥" : "") + grouped(ans[i]) + "\n";
@@ -90,13 +96,8 @@ TEST(Drill, FullWidthAnswersAreRight)
 {
     {
         Install inst;
-        inst.write("dat/taro/taro.txt", graded_settings(5));
-        std::string conf = inst.read("kyuu_conf/5k.txt");
-        conf.replace(conf.find("1\t"), 1, "0"); // gpを使うか off
-        inst.write("kyuu_conf/5k.txt", conf);
         DrillConditions c;
-        c.kyuu = 5, c.category = 'k', c.max_num1 = 9999, c.max_num2 = 99, c.enzan_bits = 4;
-        c.mondai_num = 20, c.kou_num = 2;
+        grade5_kake(inst, &c);
         std::string input;
         std::vector<int> ans = drill_answers(c, NOW);
         for (size_t i = 0; i < ans.size(); i++)
