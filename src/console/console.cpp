@@ -80,8 +80,7 @@ std::string ask_token(const char *question, bool newline, bool *at_eof)
     return first_word(line);
 }
 
-std::string ask_until_taken(const char *question, AnswerRefusal refusal, bool newline,
-                            bool *at_eof)
+std::string ask_until_taken(const char *question, AnswerRefusal refusal, bool newline, bool *at_eof)
 {
     *at_eof = false;
     for (int asked = 0;; asked++) {

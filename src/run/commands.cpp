@@ -70,8 +70,8 @@ static const char *refuse_kyuu(const std::string &word)
 std::string input_kyuu()
 {
     bool eof;
-    std::string answer = ask_until_taken("設定する級の値を入力してください。(3-9): ", refuse_kyuu,
-                                         true, &eof);
+    std::string answer =
+        ask_until_taken("設定する級の値を入力してください。(3-9): ", refuse_kyuu, true, &eof);
     if (!answer.empty()) return answer.substr(0, 1);
     end_refused(refuse_kyuu, eof, 1);
 }
@@ -224,7 +224,8 @@ static bool reads_as_number(const std::string &token)
 [[noreturn]] static void refuse_unknown_command(const CommandContext &cx)
 {
     std::printf("\"%s\"はコマンドではありません。\n", name_shown(cx.line->tok[1]).c_str());
-    std::printf("お名前は\"山田太郎\"や\"山田_太郎\"のように、空白を入れずに1語で入力してください。\n");
+    std::printf(
+        "お名前は\"山田太郎\"や\"山田_太郎\"のように、空白を入れずに1語で入力してください。\n");
     std::printf("お名前のあとには、空白で区切って次のコマンドを書けます。\n");
     for (const auto &c : COMMAND_LIST)
         if (c.graded == (cx.us->kyuu != 0)) std::printf("%s", c.row);

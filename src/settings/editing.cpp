@@ -212,9 +212,10 @@ void change_target_time(int kyuu, char letter, const std::string &text, TextFile
         double seconds;
         split_minutes(value, &whole, &seconds);
         char question[1024]; /* room for the digits of any time a line can hold */
-        std::snprintf(question, sizeof question,
-                      "新しい目標時間を%.2lf分(%d'%02.0f\")に変更しますか?\n\t(y/n(終了)/別の目標時間): ",
-                      value, whole, seconds);
+        std::snprintf(
+            question, sizeof question,
+            "新しい目標時間を%.2lf分(%d'%02.0f\")に変更しますか?\n\t(y/n(終了)/別の目標時間): ",
+            value, whole, seconds);
         bool eof = false;
         std::string answer = ask_until_taken(question, refuse_confirmation, false, &eof);
         if (answer == "y") rewrite_target(w, letter, value);

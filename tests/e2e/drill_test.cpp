@@ -74,7 +74,8 @@ TEST(Drill, GradedMultiplicationAnsweredInItsWrittenForm)
 // period in their full-width forms.
 std::string full_width(const std::string &ascii)
 {
-    static const char *const DIGITS[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    static const char *const DIGITS[] = {"０", "１", "２", "３", "４",
+                                         "５", "６", "７", "８", "９"};
     std::string out;
     for (char ch : ascii) {
         if (ch >= '0' && ch <= '9')
@@ -106,7 +107,8 @@ TEST(Drill, FullWidthAnswersAreRight)
         RunResult r = inst.run(input, {"taro", "k"}, clocks());
         EXPECT_EQ(r.out.find("もう一度"), std::string::npos) << r.out;
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(inst.read("dat/taro/taro_5k.txt"), NOW_FIELDS + "9999 99 4 20 2 0   4.17  83.46\n");
+        EXPECT_EQ(inst.read("dat/taro/taro_5k.txt"),
+                  NOW_FIELDS + "9999 99 4 20 2 0   4.17  83.46\n");
     }
     {
         Install inst;

@@ -94,7 +94,7 @@ TEST(WinePlatform, FullWidthNumbersReadAsAscii)
         {to_sjis("たろう２"), to_sjis("たろう") + "2"},
         {"\x82\x4E\x82\x59", "\x82\x4E\x82\x59"}, // just outside the digits
         {"\x83\x30", "\x83\x30"},                 // no character: bytes kept
-        {"\x82", "\x82"},                           // a lead byte alone
+        {"\x82", "\x82"},                         // a lead byte alone
     };
     for (const auto &c : cases) EXPECT_EQ(plat_fold_full_width(c.typed), c.read) << c.typed;
 }

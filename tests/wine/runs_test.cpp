@@ -56,10 +56,13 @@ TEST(WineStart, ANameOutsideShiftJisNamesTheCharacter)
     for (const auto &c : cases) {
         Install inst;
         RunResult r = inst.run("", {c.name});
-        EXPECT_EQ(r.out, "\"" + std::string(c.shown) + "\"はお名前として使えません。\n" +
-                             std::to_string(c.column) + "文字目の\"?\"はお名前に使えません。\n"
-                             "シフトJIS(Windowsの文字コード)で表せない文字(一部の人名用の漢字など)は"
-                             "\"?\"になるので、別の字で入力してください。\n\n" + CLOSING)
+        EXPECT_EQ(r.out,
+                  "\"" + std::string(c.shown) + "\"はお名前として使えません。\n" +
+                      std::to_string(c.column) +
+                      "文字目の\"?\"はお名前に使えません。\n"
+                      "シフトJIS(Windowsの文字コード)で表せない文字(一部の人名用の漢字など)は"
+                      "\"?\"になるので、別の字で入力してください。\n\n" +
+                      CLOSING)
             << c.name;
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(inst.list("dat"), std::vector<std::string>{});
@@ -168,7 +171,8 @@ TEST(WineDrill, FullWidthAnswersAreRight)
     Install inst;
     inst.write(SETTINGS, graded_settings(5));
     graphs_off(inst, "kyuu_conf/5k.txt");
-    static const char *const DIGITS[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    static const char *const DIGITS[] = {"０", "１", "２", "３", "４",
+                                         "５", "６", "７", "８", "９"};
     std::vector<int> ans = drill_answers(grade5_kake(), NOW);
     std::string input;
     for (size_t i = 0; i < ans.size(); i++) {
