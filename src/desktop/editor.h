@@ -11,7 +11,8 @@
 ** first found on PATH), runs on the console until it ends; otherwise, or
 ** when none can be started, the desktop's opener is given the file when a
 ** display can be reached; when nothing could be started, the file's path is
-** printed with the text that no editor was found. On Windows the file is opened with its
-** associated program. Every start that fails is reported. Returns 0 when an
-** editor ended well or the opener was started, else 1 after the report. */
+** printed with the text that no editor was found. On Windows the file is
+** opened with its associated program. Every start that fails is reported.
+** Returns 0 when an editor ended well or the opener was started, else 1
+** after the report. */
 int edit_settings_file(const std::string &path);
