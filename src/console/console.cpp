@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/charset.h"
 #include "platform/platform.h"
 
 void end_run(int status)
@@ -77,6 +78,25 @@ std::string ask_token(const char *question, bool newline, bool *at_eof)
     if (at_eof) *at_eof = eof;
     if (newline) std::printf("\n");
     return first_word(line);
+}
+
+std::string ask_until_taken(const char *question, AnswerRefusal refusal, bool newline, bool *at_eof)
+{
+    *at_eof = false;
+    for (int asked = 0;; asked++) {
+        std::printf("%s", question);
+        std::string line;
+        *at_eof = con_read_line(line) != 0;
+        if (newline) std::printf("\n");
+        if (*at_eof) return "";
+        std::string word = first_word(plat_fold_full_width(line));
+        for (size_t i = 0; i < word.size(); i += plat_char_len(word, i)) /* not a second byte */
+            if (word[i] >= 'A' && word[i] <= 'Z') word[i] = static_cast<char>(word[i] - 'A' + 'a');
+        const char *message = refusal(word);
+        if (!message) return word;
+        std::printf("%s", message);
+        if (asked == ASK_AGAIN_LIMIT) return "";
+    }
 }
 
 void report_unopenable(const std::string &path)

@@ -41,6 +41,24 @@ void con_wait();
 ** `newline` is false. *at_eof tells whether input had ended. */
 std::string ask_token(const char *question, bool newline = true, bool *at_eof = nullptr);
 
+/* How many times a question with fixed answers is asked again after a
+** refused answer before the run ends. */
+constexpr int ASK_AGAIN_LIMIT = 3;
+
+/* The message for a word that a question does not take, or nullptr when it
+** takes the word. */
+typedef const char *(*AnswerRefusal)(const std::string &word);
+
+/* A question with fixed answers, asked as ask_token asks: the word is read
+** with its upper-case ASCII letters in lower case and, the line read before
+** it is split, full-width digits and spaces as ASCII (plat_fold_full_width).
+** A refused word's message is printed and the question asked again, up to
+** ASK_AGAIN_LIMIT times. Returns the word taken, or "" after the last
+** refusal (its message printed) or at end of input (*at_eof set, nothing
+** printed). */
+std::string ask_until_taken(const char *question, AnswerRefusal refusal, bool newline,
+                            bool *at_eof);
+
 /* Reads one line of the console (at most LINE_LIMIT bytes) and drops any
 ** typed-ahead input. Returns 0, or -1 at end of input. */
 int con_read_line(std::string &line);

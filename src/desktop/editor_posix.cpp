@@ -32,21 +32,19 @@ static std::string joined(const std::vector<std::string> &words)
     return text;
 }
 
-/* Runs the editor that the environment variable `var` names on `file`.
-** Returns 0 when it ended well, 1 when it ended otherwise, -1 when there is
-** none or it could not be started (reported). */
-static int run_editor(const char *var, const std::string &file)
+/* Runs the editor `argv` on `file`: 0 when it ended well, 1 when it ended
+** otherwise, -1 when it could not be started. Each is said, except an
+** editor that is not there and was named by no variable (`var` nullptr). */
+static int run_on_file(std::vector<std::string> argv, const std::string &file, const char *var)
 {
-    std::vector<std::string> argv = split_blanks(plat_getenv(var));
-    if (argv.empty()) return -1;
     argv.push_back(file);
     int err = 0;
     const int rc = plat_run_in_foreground(argv, &err);
     if (rc == -1) {
-        if (err == ENOENT)
-            std::printf("環境変数%sのエディタ\"%s\"が見つかりません。\n", var, argv[0].c_str());
-        else
+        if (err != ENOENT)
             report_start_failure(joined(argv), err);
+        else if (var)
+            std::printf("環境変数%sのエディタ\"%s\"が見つかりません。\n", var, argv[0].c_str());
         return -1;
     }
     if (rc != 0) {
@@ -56,12 +54,30 @@ static int run_editor(const char *var, const std::string &file)
     return 0;
 }
 
+/* Runs the editor that the environment variable `var` names on `file`.
+** Returns 0 when it ended well, 1 when it ended otherwise, -1 when there is
+** none or it could not be started (reported). */
+static int run_editor(const char *var, const std::string &file)
+{
+    std::vector<std::string> argv = split_blanks(plat_getenv(var));
+    if (argv.empty()) return -1;
+    return run_on_file(argv, file, var);
+}
+
+/* The system's own choice of editor, in the order Debian's alternatives
+** name it, looked up on PATH; one that is not there is passed over. */
+static const char *const SYSTEM_EDITORS[] = {"sensible-editor", "editor", "vi"};
+
 int edit_settings_file(const std::string &path)
 {
     const std::string file = plat_current_dir() + PLAT_SEP + path;
     if (plat_stdin_is_terminal() && plat_stdout_is_terminal()) {
         for (const char *var : {"VISUAL", "EDITOR"}) {
             const int rc = run_editor(var, file);
+            if (rc >= 0) return rc;
+        }
+        for (const char *editor : SYSTEM_EDITORS) {
+            const int rc = run_on_file({editor}, file, nullptr);
             if (rc >= 0) return rc;
         }
     }

@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "drill/answer.h"
 #include "drill/display.h"
+#include "platform/charset.h"
 #include "platform/platform.h"
 #include "problems/mondai.h"
 #include "problems/mt.h"
@@ -44,7 +45,7 @@ static int drill_problem(const DrillConditions &c, const Problem &p, int i, int 
     for (;;) {
         std::string line;
         if (con_read_line(line) != 0) return 2;
-        if (judge_entry(c, p, i, line)) return 0;
+        if (judge_entry(c, p, i, plat_fold_full_width(line))) return 0;
         (*machigai_num)++;
         std::printf("もう一度\n\a"); /* the bell */
         if (show_problem(c, p, i, false) != 0) return 1;

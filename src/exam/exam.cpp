@@ -13,6 +13,7 @@
 #include "console/textfile.h"
 #include "drill/answer.h"
 #include "drill/display.h"
+#include "platform/charset.h"
 #include "platform/platform.h"
 #include "problems/mondai.h"
 #include "problems/mt.h"
@@ -137,13 +138,14 @@ static SittingEnd sit(Sheet *sh, std::uint32_t deadline)
             }
             if (rc != 0) return SAT_NO_INPUT;
             plat_discard_typeahead();
-            if (is_blank(line)) {
+            const std::string answer = plat_fold_full_width(line);
+            if (is_blank(answer)) {
                 skipped.push_back(k);
                 continue;
             }
             item.answered = true;
             item.typed = line;
-            item.right = judge_entry_silently(c, item.p, item.i, line);
+            item.right = judge_entry_silently(c, item.p, item.i, answer);
             open--;
         }
         round = skipped;

@@ -31,6 +31,18 @@ bool plat_char_is_printable(const std::string &s, size_t i);
 #define PLAT_WIDE_SPACE "\xE3\x80\x80"
 #endif
 
+/* `s` with the full-width forms an input method types for numbers read as
+** their ASCII forms: the digits ０-９, the comma ，, the period ．, the minus
+** － (in UTF-8 also the minus sign U+2212) and the ideographic space; every
+** other character, and every byte that starts none, is kept as it is. */
+std::string plat_fold_full_width(const std::string &s);
+
+/* The byte of `s` where the first character stands that was put in for one
+** this encoding cannot hold, as text from outside is converted into it: in
+** Shift_JIS a "?" (which may also have been typed as itself); npos in
+** UTF-8, which holds every character. */
+size_t plat_lost_char_at(const std::string &s);
+
 /* The columns that `s` takes in a terminal: two for a wide (East Asian)
 ** character, one for any other character and for a byte that is no part of
 ** a well-formed character. */

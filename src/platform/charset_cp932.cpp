@@ -3,6 +3,7 @@
 ** 0xE0-0xFC and any second byte 0x40-0xFC except 0x7F make one character.
 */
 #include "platform/charset.h"
+#include "platform/os_charset.h"
 
 static bool is_lead(unsigned char b)
 {
@@ -67,4 +68,21 @@ std::string plat_gp_cells(const std::string &s)
 int plat_gp_cell_count(const std::string &s)
 {
     return static_cast<int>(s.size());
+}
+
+/* Shift_JIS: ０-９ are 0x824F..0x8258; － is 0x817C (U+FF0D in code page 932). */
+const FoldedChar OS_FOLDED_CHARS[] = {
+    {"\x82\x4F", '0'}, {"\x82\x50", '1'}, {"\x82\x51", '2'}, {"\x82\x52", '3'}, {"\x82\x53", '4'},
+    {"\x82\x54", '5'}, {"\x82\x55", '6'}, {"\x82\x56", '7'}, {"\x82\x57", '8'}, {"\x82\x58", '9'},
+    {"\x81\x43", ','}, {"\x81\x44", '.'}, {"\x81\x7C", '-'}, {"\x81\x40", ' '},
+};
+const size_t OS_FOLDED_COUNT = sizeof OS_FOLDED_CHARS / sizeof OS_FOLDED_CHARS[0];
+
+size_t plat_lost_char_at(const std::string &s)
+{
+    /* Windows converts a character outside code page 932 to "?" (one for each
+    ** half of a surrogate pair), in the command line and the console alike. */
+    for (size_t i = 0; i < s.size(); i += char_len(s, i))
+        if (s[i] == '?') return i;
+    return std::string::npos;
 }

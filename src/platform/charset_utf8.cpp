@@ -2,6 +2,7 @@
 ** Text in UTF-8 (Linux).
 */
 #include "platform/charset.h"
+#include "platform/os_charset.h"
 
 std::string plat_char_at(const std::string &s, size_t k)
 {
@@ -116,4 +117,19 @@ int plat_gp_cell_count(const std::string &s)
     int cells = 0;
     for (size_t i = 0; i < s.size(); i += plat_char_at(s, i).size()) cells++;
     return cells;
+}
+
+/* UTF-8: U+FF10..U+FF19 and U+FF0C..U+FF0E, the minus sign U+2212, which
+** some input methods type, and U+3000. */
+const FoldedChar OS_FOLDED_CHARS[] = {
+    {"\xEF\xBC\x90", '0'}, {"\xEF\xBC\x91", '1'}, {"\xEF\xBC\x92", '2'}, {"\xEF\xBC\x93", '3'},
+    {"\xEF\xBC\x94", '4'}, {"\xEF\xBC\x95", '5'}, {"\xEF\xBC\x96", '6'}, {"\xEF\xBC\x97", '7'},
+    {"\xEF\xBC\x98", '8'}, {"\xEF\xBC\x99", '9'}, {"\xEF\xBC\x8C", ','}, {"\xEF\xBC\x8E", '.'},
+    {"\xEF\xBC\x8D", '-'}, {"\xE2\x88\x92", '-'}, {"\xE3\x80\x80", ' '},
+};
+const size_t OS_FOLDED_COUNT = sizeof OS_FOLDED_CHARS / sizeof OS_FOLDED_CHARS[0];
+
+size_t plat_lost_char_at(const std::string &)
+{
+    return std::string::npos;
 }

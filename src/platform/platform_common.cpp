@@ -1,12 +1,15 @@
 /*
 ** The parts of the operating-system layer that are the same everywhere:
 ** console input and output through the C library's standard streams (fully
-** buffered), and the clocks with their test overrides.
+** buffered), the clocks with their test overrides, and the reading of
+** full-width numbers.
 */
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/charset.h"
+#include "platform/os_charset.h"
 #include "platform/os_clock.h"
 #include "platform/os_console.h"
 #include "platform/os_input.h"
@@ -148,4 +151,21 @@ std::uint32_t plat_ticks_ms()
         return v;
     }
     return plat_os_ticks_ms();
+}
+
+std::string plat_fold_full_width(const std::string &s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        const size_t len = plat_char_len(s, i);
+        char ascii = 0;
+        for (size_t k = 0; k < OS_FOLDED_COUNT && !ascii; k++)
+            if (s.compare(i, len, OS_FOLDED_CHARS[k].wide) == 0) ascii = OS_FOLDED_CHARS[k].ascii;
+        if (ascii)
+            out += ascii;
+        else
+            out.append(s, i, len);
+        i += len;
+    }
+    return out;
 }

@@ -29,26 +29,51 @@ static bool starts_with_one_of(const std::string &s, const char *letters)
     return !s.empty() && std::strchr(letters, s[0]) != nullptr;
 }
 
+/* The end after a question gave up asking: the refusal's message, which
+** end of input has not printed, and the press-Enter text. */
+[[noreturn]] static void end_refused(AnswerRefusal refusal, bool eof, int status)
+{
+    if (eof) std::printf("%s", refusal(""));
+    std::printf("終了するにはEnterキーを押してください。");
+    con_wait();
+    end_run(status);
+}
+
+static const char *refuse_category_9(const std::string &word)
+{
+    return starts_with_one_of(word, "mk") ? nullptr : "(m/k)を入力してください。\n";
+}
+
+static const char *refuse_category(const std::string &word)
+{
+    return starts_with_one_of(word, "mkw") ? nullptr : "(m/k/w)を入力してください。\n";
+}
+
 char input_category(int kyuu)
 {
     const bool nine = kyuu == 9;
-    std::string answer = ask_token(nine ? "種類を入力してください。(見取り算(m)/掛算(k)): "
-                                        : "種類を入力してください。(見取り算(m)/掛算(k)/割算(w)): ");
-    if (starts_with_one_of(answer, nine ? "mk" : "mkw")) return answer[0];
-    std::printf(nine ? "(m/k)を入力してください。\n終了するにはEnterキーを押してください。"
-                     : "(m/k/w)を入力してください。\n終了するにはEnterキーを押してください。");
-    con_wait();
-    end_run(1);
+    bool eof;
+    std::string answer =
+        ask_until_taken(nine ? "種類を入力してください。(見取り算(m)/掛算(k)): "
+                             : "種類を入力してください。(見取り算(m)/掛算(k)/割算(w)): ",
+                        nine ? refuse_category_9 : refuse_category, true, &eof);
+    if (!answer.empty()) return answer[0];
+    end_refused(nine ? refuse_category_9 : refuse_category, eof, 1);
+}
+
+static const char *refuse_kyuu(const std::string &word)
+{
+    int v;
+    return read_int_value(word, &v) && v >= 0 && v <= 9 ? nullptr : "(0-9)を入力してください。\n";
 }
 
 std::string input_kyuu()
 {
-    std::string answer = ask_token("設定する級の値を入力してください。(3-9): ");
-    int v;
-    if (read_int_value(answer, &v) && v >= 0 && v <= 9) return answer.substr(0, 1);
-    std::printf("(0-9)を入力してください。\n終了するにはEnterキーを押してください。");
-    con_wait();
-    end_run(1);
+    bool eof;
+    std::string answer =
+        ask_until_taken("設定する級の値を入力してください。(3-9): ", refuse_kyuu, true, &eof);
+    if (!answer.empty()) return answer.substr(0, 1);
+    end_refused(refuse_kyuu, eof, 1);
 }
 
 static float target_of(const UserSettings &us, char letter)
@@ -164,9 +189,54 @@ static void cmd_exam(CommandContext &cx)
     cx.out->exam = 1;
 }
 
+static const char *refuse_yes_no(const std::string &word)
+{
+    return starts_with_one_of(word, "yn") ? nullptr : "(y/n)を入力してください。\n";
+}
+
+/* The commands a learner of each kind can write after the name. */
+static const struct {
+    const char *row;
+    bool graded; /* for grades 9 to 1, else for grade 0 */
+} COMMAND_LIST[] = {
+    {"  m, k, w   見取り算、掛算、割算を練習します\n", true},
+    {"  m 3.5     見取り算の目標時間を3.5分(3'30\")にします(k、wも同じです)\n", true},
+    {"  d m       練習をしないで見取り算の記録を表示します\n", true},
+    {"  c         級を変更します\n", true},
+    {"  e         設定ファイルを編集します\n", true},
+    {"  r         ユーザファイルを削除します\n", true},
+    {"  s         模擬試験を受けます\n", true},
+    {"  d         練習をしないで記録を表示します\n", false},
+    {"  e         設定ファイルを編集します\n", false},
+    {"  r         ユーザファイルを削除します\n", false},
+    {"  120       「演算する数の最大値」を120にします\n", false},
+};
+
+/* A token that is a number, as the new maximum is written: digits, with a sign. */
+static bool reads_as_number(const std::string &token)
+{
+    size_t k = !token.empty() && (token[0] == '+' || token[0] == '-') ? 1 : 0;
+    return k < token.size() && token[k] >= '0' && token[k] <= '9';
+}
+
+/* A second word that is no command: most often the second half of a name
+** written with a space. */
+[[noreturn]] static void refuse_unknown_command(const CommandContext &cx)
+{
+    std::printf("\"%s\"はコマンドではありません。\n", name_shown(cx.line->tok[1]).c_str());
+    std::printf(
+        "お名前は\"山田太郎\"や\"山田_太郎\"のように、空白を入れずに1語で入力してください。\n");
+    std::printf("お名前のあとには、空白で区切って次のコマンドを書けます。\n");
+    for (const auto &c : COMMAND_LIST)
+        if (c.graded == (cx.us->kyuu != 0)) std::printf("%s", c.row);
+    std::printf("\n");
+    end_with_closing(1);
+}
+
 /* Anything else: a new maximum value for a grade-0 drill. */
 static void cmd_new_max(CommandContext &cx)
 {
+    if (!reads_as_number(cx.line->tok[1])) refuse_unknown_command(cx);
     if (cx.us->kyuu != 0) {
         std::printf("最大値の変更ができるのは0級(条件詳細設定時)だけです。\n\n");
         end_with_closing(1);
@@ -178,15 +248,14 @@ static void cmd_new_max(CommandContext &cx)
     }
     char question[256];
     std::snprintf(question, sizeof question, "「演算する数の最大値」を%dに変更しますか?(y/n): ", v);
-    std::string answer = ask_token(question);
+    bool eof;
+    std::string answer = ask_until_taken(question, refuse_yes_no, true, &eof);
     if (!answer.empty() && answer[0] == 'y') {
         cx.out->pending_max = v;
         return;
     }
     if (!answer.empty() && answer[0] == 'n') end_run(0);
-    std::printf("(y/n)を入力してください。\n終了するにはEnterキーを押してください。");
-    con_wait();
-    end_run(0);
+    end_refused(refuse_yes_no, eof, 0);
 }
 
 static const struct {

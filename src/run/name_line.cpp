@@ -30,7 +30,9 @@ NameLine split_name_line(const std::string &line)
         size_t j = i;
         while (j < line.size() && blank_len(line, j) == 0) j += plat_char_len(line, j);
         if (j > line.size()) j = line.size();
-        nl.tok[nl.count++] = line.substr(i, j - i);
+        const std::string token = line.substr(i, j - i);
+        nl.tok[nl.count] = nl.count == 0 ? token : plat_fold_full_width(token); /* never the name */
+        nl.count++;
         i = j;
     }
     return nl;

@@ -16,7 +16,9 @@ struct NameLine {
 constexpr size_t NAME_LIMIT = 64;
 
 /* Splits `line` at white space and full-width spaces into at most four
-** tokens (later ones ignored). */
+** tokens (later ones ignored). The tokens after the name read full-width
+** digits, comma, period and minus as ASCII (plat_fold_full_width); the name
+** is kept as it was typed. */
 NameLine split_name_line(const std::string &line);
 
 /* Whether `name` can be one folder name directly inside dat: not "." or "..",

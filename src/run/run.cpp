@@ -14,6 +14,7 @@
 #include "exam/exam.h"
 #include "graphs/gp_run.h"
 #include "graphs/graph_phase.h"
+#include "platform/charset.h"
 #include "platform/platform.h"
 #include "records/record.h"
 #include "reports/opener.h"
@@ -78,6 +79,15 @@ static void make_user_folders(const RunState &rs)
 {
     if (!name_is_usable(rs.name)) {
         std::printf("\"%s\"はお名前として使えません。\n", name_shown(rs.name).c_str());
+        const size_t lost = plat_lost_char_at(rs.name);
+        if (lost != std::string::npos) {
+            int column = 1;
+            for (size_t i = 0; i < lost; i += plat_char_len(rs.name, i)) column++;
+            std::printf("%d文字目の\"?\"はお名前に使えません。\n", column);
+            std::printf("シフトJIS(Windowsの文字コード)で表せない文字(一部の人名用の漢字など)は"
+                        "\"?\"になるので、別の字で入力してください。\n\n");
+            end_with_closing(1);
+        }
         std::printf("お名前は%zuバイト以内で、\".\"や\"..\"ではなく、\"/\"や\"\\\"、"
                     "制御文字を含まないものにしてください。\n\n",
                     NAME_LIMIT);

@@ -47,22 +47,35 @@ int read_target_text(const std::string &text, double *minutes)
     return 0;
 }
 
+/* The message for a target time text that cannot be read, or nullptr. */
+static const char *target_text_fault(const std::string &text)
+{
+    double minutes;
+    int rc = read_target_text(text, &minutes);
+    if (rc == 1) return "目標時間が3分30秒のときは、 3.5 もしくは 3'30\" のように設定します。\n\n";
+    if (rc == 2)
+        return "目標時間が3分30秒のときは、\"3.5\"もしくは\"3'30\"で設定します。\n"
+               "秒を設定するとは60までの整数で設定します。\n\n";
+    return nullptr;
+}
+
 /* Reads a target time text into minutes, or ends the run after the form or
 ** seconds messages. */
 static double parse_target_text(const std::string &text)
 {
+    if (const char *fault = target_text_fault(text)) {
+        std::printf("%s", fault);
+        end_with_closing(1);
+    }
     double minutes = 0.0;
-    int rc = read_target_text(text, &minutes);
-    if (rc == 1) {
-        std::printf("目標時間が3分30秒のときは、 3.5 もしくは 3'30\" のように設定します。\n\n");
-        end_with_closing(1);
-    }
-    if (rc == 2) {
-        std::printf("目標時間が3分30秒のときは、\"3.5\"もしくは\"3'30\"で設定します。\n");
-        std::printf("秒を設定するとは60までの整数で設定します。\n\n");
-        end_with_closing(1);
-    }
+    read_target_text(text, &minutes);
     return minutes;
+}
+
+/* An answer to the confirmation: y, n or another target time. */
+static const char *refuse_confirmation(const std::string &word)
+{
+    return word == "y" || word == "n" ? nullptr : target_text_fault(word);
 }
 
 /* The rewrite in progress: the settings file as read, its lines taken in
@@ -193,16 +206,18 @@ void change_target_time(int kyuu, char letter, const std::string &text, TextFile
     w.path = &path;
     if (letter == 'c') rewrite_grade(w, text, name);
 
-    std::string candidate = text;
+    double value = parse_target_text(text);
     for (;;) {
-        double value = parse_target_text(candidate);
         int whole;
         double seconds;
         split_minutes(value, &whole, &seconds);
-        std::printf("新しい目標時間を%.2lf分(%d'%02.0f\")に変更しますか?\n\t(y/n(終了)/別の目標時間): ",
-                    value, whole, seconds);
+        char question[1024]; /* room for the digits of any time a line can hold */
+        std::snprintf(
+            question, sizeof question,
+            "新しい目標時間を%.2lf分(%d'%02.0f\")に変更しますか?\n\t(y/n(終了)/別の目標時間): ",
+            value, whole, seconds);
         bool eof = false;
-        std::string answer = ask_token("", false, &eof);
+        std::string answer = ask_until_taken(question, refuse_confirmation, false, &eof);
         if (answer == "y") rewrite_target(w, letter, value);
         if (answer == "n" || eof) {
             std::printf("\nプログラムを終了します。\n");
@@ -210,6 +225,7 @@ void change_target_time(int kyuu, char letter, const std::string &text, TextFile
             con_wait();
             end_run(1);
         }
-        candidate = answer;
+        if (answer.empty()) end_with_closing(1); /* refused once more than it is asked again */
+        read_target_text(answer, &value);
     }
 }

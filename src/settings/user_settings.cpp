@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/textfile.h"
+#include "platform/charset.h"
 #include "platform/platform.h"
 #include "settings/values.h"
 
@@ -133,7 +134,7 @@ void create_user_settings(const std::string &name, const std::string &path)
         std::string line;
         con_read_line(line);
         int kyuu;
-        if (!read_int_value(line, &kyuu)) {
+        if (!read_int_value(plat_fold_full_width(line), &kyuu)) {
             /* Nothing sensible can be written for a grade that is no number. */
             std::printf("\n級の値は数字で入力してください。\n\n");
             end_with_closing(1);

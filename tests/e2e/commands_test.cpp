@@ -2,6 +2,7 @@
 // edit, remove and the grade-0 maximum value.
 #include <gtest/gtest.h>
 
+#include "expected_texts.h"
 #include "harness.h"
 
 namespace {
@@ -55,10 +56,12 @@ TEST(Commands, RefusalsLeaveTheSettingsAsTheyWere)
     run_cases({
         {0, "taro m", "", "0級では'm','k','w'の引数は指定できません。\n\n" + C, 1},
         {0, "taro d m", "", "0級では'd m','d k','d w','d a'の引数は指定できません。\n\n" + C, 1},
-        {0, "taro d all 5", "", "0級では'd m','d k','d w','d a'の引数は指定できません。\n\n" + C, 1},
+        {0, "taro d all 5", "", "0級では'd m','d k','d w','d a'の引数は指定できません。\n\n" + C,
+         1},
         {5, "taro d 60", "",
          "9-1級では表示日数を伸ばすときは日数の前に'm'か'k'か'w'かを指定してください。\n\n" + C, 1},
         {5, "taro d", "x\n",
+         "種類を入力してください。(見取り算(m)/掛算(k)/割算(w)): \n(m/k/w)を入力してください。\n"
          "種類を入力してください。(見取り算(m)/掛算(k)/割算(w)): \n(m/k/w)を入力してください。\n" +
              std::string(PRESS_ENTER),
          1},
@@ -83,6 +86,7 @@ TEST(Commands, RefusalsLeaveTheSettingsAsTheyWere)
         {0, "taro 4", "", "「演算する数の最大値」は5以上に設定してください。\n\n" + C, 1},
         {0, "taro 120", "no\n", "「演算する数の最大値」を120に変更しますか?(y/n): \n", 0},
         {0, "taro 120", "?\n",
+         "「演算する数の最大値」を120に変更しますか?(y/n): \n(y/n)を入力してください。\n"
          "「演算する数の最大値」を120に変更しますか?(y/n): \n(y/n)を入力してください。\n" +
              std::string(PRESS_ENTER),
          0},
@@ -91,8 +95,7 @@ TEST(Commands, RefusalsLeaveTheSettingsAsTheyWere)
          "ユーザファイル\"dat/taro/taro.txt\"はそのままです。\n\n" +
              C,
          0},
-        {5, "taro r", "",
-         "\"taro\"さん用のユーザファイルを削除しますか?(y/n): \n" + C, 0},
+        {5, "taro r", "", "\"taro\"さん用のユーザファイルを削除しますか?(y/n): \n" + C, 0},
     });
 }
 
@@ -129,21 +132,25 @@ TEST(TargetTime, AnotherTimeAtTheConfirmationAsksAgain)
 TEST(TargetTime, RefusalsLeaveTheFileUnchanged)
 {
     const std::string now = "現在の目標時間は10.00分(10'00\")です。\n\n";
-    const std::string form =
-        "目標時間が3分30秒のときは、 3.5 もしくは 3'30\" のように設定します。\n\n" + std::string(CLOSING);
+    const std::string form_text =
+        "目標時間が3分30秒のときは、 3.5 もしくは 3'30\" のように設定します。\n\n";
+    const std::string form = form_text + CLOSING;
     const std::string c75 = "新しい目標時間を75.00分(75'00\")に変更しますか?\n\t(y/n(終了)/別の目標時間): ";
     run_cases({
         {5, "taro m 3m30", "", now + form, 1},
         {5, "taro m \"3'", "", now + form, 1},
-        {5, "taro m 3.5", "yes\n", now + CONFIRM_350 + form, 1},
+        {5, "taro m 3.5", "yes\n", now + CONFIRM_350 + form_text + CONFIRM_350 + "\n" + CLOSING, 1},
         {5, "taro m 3'75\"", "",
-         now + "目標時間が3分30秒のときは、\"3.5\"もしくは\"3'30\"で設定します。\n"
-               "秒を設定するとは60までの整数で設定します。\n\n" + CLOSING,
+         now +
+             "目標時間が3分30秒のときは、\"3.5\"もしくは\"3'30\"で設定します。\n"
+             "秒を設定するとは60までの整数で設定します。\n\n" +
+             CLOSING,
          1},
         {5, "taro m 3.5", "n\n", now + CONFIRM_350 + "\n" + CLOSING, 1},
         {5, "taro m 3.5", "", now + CONFIRM_350 + "\n" + CLOSING, 1},
         {5, "taro m 75", "y\n",
-         now + c75 + "「見取り算目標時間」は75.000000ではなく0.1-60[分]にしてください。\n\n" + CLOSING,
+         now + c75 + "「見取り算目標時間」は75.000000ではなく0.1-60[分]にしてください。\n\n" +
+             CLOSING,
          1},
         {5, "taro w 75", "y\n",
          now + c75 + "「割算目標時間」は75.00ではなく0.1-60[分]にしてください。\n\n" + CLOSING, 1},
@@ -213,6 +220,136 @@ TEST(MaxValue, FaultDuringTheRewriteKeepsTheFile)
                          std::string(PRESS_ENTER));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(inst.read(SETTINGS), file);
+}
+
+const std::string NO_COMMAND_HEAD =
+    "お名前は\"山田太郎\"や\"山田_太郎\"のように、空白を入れずに1語で入力してください。\n"
+    "お名前のあとには、空白で区切って次のコマンドを書けます。\n";
+const std::string GRADED_COMMANDS =
+    "  m, k, w   見取り算、掛算、割算を練習します\n"
+    "  m 3.5     見取り算の目標時間を3.5分(3'30\")にします(k、wも同じです)\n"
+    "  d m       練習をしないで見取り算の記録を表示します\n"
+    "  c         級を変更します\n"
+    "  e         設定ファイルを編集します\n"
+    "  r         ユーザファイルを削除します\n"
+    "  s         模擬試験を受けます\n\n";
+const std::string GRADE0_COMMANDS = "  d         練習をしないで記録を表示します\n"
+                                    "  e         設定ファイルを編集します\n"
+                                    "  r         ユーザファイルを削除します\n"
+                                    "  120       「演算する数の最大値」を120にします\n\n";
+
+// A second word that neither begins with a command letter nor is a number is
+// most often the rest of a name: the learner is told so and shown the
+// commands of their kind. A number keeps its meaning, in full-width digits
+// too; full-width letters are no command letters.
+TEST(Commands, AWordThatIsNoCommandIsSaid)
+{
+    const std::string C = CLOSING;
+    const std::string head = "\"太郎\"はコマンドではありません。\n" + NO_COMMAND_HEAD;
+    for (const char *line : {"山田 太郎", "山田　太郎"}) {
+        Install inst;
+        inst.write("dat/山田/山田.txt", graded_settings(5));
+        RunResult r = inst.run(std::string(line) + "\n");
+        EXPECT_EQ(r.out, texts::PROMPT + head + GRADED_COMMANDS + C) << line;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(inst.list("dat"), std::vector<std::string>{"山田"});
+    }
+    run_cases({
+        {0, "taro 太郎", "", head + GRADE0_COMMANDS + C, 1},
+        {5, "taro Kenji", "",
+         "\"Kenji\"はコマンドではありません。\n" + NO_COMMAND_HEAD + GRADED_COMMANDS + C, 1},
+        {5, "taro ｍ", "",
+         "\"ｍ\"はコマンドではありません。\n" + NO_COMMAND_HEAD + GRADED_COMMANDS + C, 1},
+        {5, "taro -3", "", "最大値の変更ができるのは0級(条件詳細設定時)だけです。\n\n" + C, 1},
+        {5, "taro １２０", "", "最大値の変更ができるのは0級(条件詳細設定時)だけです。\n\n" + C, 1},
+        {0, "taro －３", "", "「演算する数の最大値」は5以上に設定してください。\n\n" + C, 1},
+    });
+}
+
+// A refused answer asks again, three times at most; upper-case letters are
+// read as lower-case. The removal's question is not one of these.
+TEST(Commands, RefusedAnswersAreAskedAgain)
+{
+    const std::string C = CLOSING;
+    const std::string ask_m = "種類を入力してください。(見取り算(m)/掛算(k)/割算(w)): \n";
+    const std::string again_m = "(m/k/w)を入力してください。\n";
+    const std::string ask_max = "「演算する数の最大値」を120に変更しますか?(y/n): \n";
+    const std::string again_max = "(y/n)を入力してください。\n";
+    std::string four_refusals;
+    for (int i = 0; i < 4; i++) four_refusals += ask_m + again_m;
+    run_cases({
+        {5, "taro d", "a\nb\nc\nd\nm\n", four_refusals + PRESS_ENTER, 1},
+        {5, "taro r", "Y\n", "\"taro\"さん用のユーザファイルを削除しますか?(y/n): \n" + C, 0},
+        {0, "taro 120", "?\nN\n", ask_max + again_max + ask_max, 0},
+    });
+
+    Install inst;
+    inst.write(SETTINGS, graded_settings(5));
+    RunResult r = inst.run("x\n\nKake\n", {"taro", "d"});
+    EXPECT_EQ(r.out.rfind(ask_m + again_m + ask_m + again_m + ask_m + "5級の掛算\n", 0), 0u)
+        << r.out;
+
+    inst.write(SETTINGS, GRADE0);
+    r = inst.run("yes please\n\n", {"taro", "120"});
+    EXPECT_EQ(r.out.rfind(ask_max + "「演算する数の最大値」を120に変更しました。\n", 0), 0u)
+        << r.out;
+    inst.write(SETTINGS, GRADE0);
+    r = inst.run("x\nY\n\n", {"taro", "120"});
+    EXPECT_EQ(
+        r.out.rfind(ask_max + again_max + ask_max + "「演算する数の最大値」を120に変更しました。\n",
+                    0),
+        0u)
+        << r.out;
+
+    inst.write(SETTINGS, graded_settings(5));
+    r = inst.run("x\n７\n", {"taro", "c"});
+    EXPECT_EQ(
+        r.out,
+        "現在の級は5級です。\n\n設定する級の値を入力してください。(3-9): "
+        "\n(0-9)を入力してください。\n"
+        "設定する級の値を入力してください。(3-9): \n級を\"5級\"から\"7級\"に変更しました。\n\n" +
+            C);
+    EXPECT_EQ(inst.read(SETTINGS), graded_settings(7));
+}
+
+// At the target time's confirmation a text that is no time asks again;
+// another time in full-width digits is a time; Y is y.
+TEST(TargetTime, RefusedConfirmationsAreAskedAgain)
+{
+    const std::string now = "現在の目標時間は10.00分(10'00\")です。\n\n";
+    const std::string form =
+        "目標時間が3分30秒のときは、 3.5 もしくは 3'30\" のように設定します。\n\n";
+    const std::string c425 =
+        "新しい目標時間を4.25分(4'15\")に変更しますか?\n\t(y/n(終了)/別の目標時間): ";
+    Install inst;
+    inst.write(SETTINGS, graded_settings(5));
+    RunResult r = inst.run("yes\n４．２５\nY\n", {"taro", "k", "３．５"});
+    EXPECT_EQ(r.out, now + CONFIRM_350 + form + CONFIRM_350 + c425 +
+                         "掛算の目標時間を4.25分(4'15\")に変更しました。\n\n" + CLOSING);
+    EXPECT_EQ(inst.read(SETTINGS), graded_settings(5, "10.0", "4.250000"));
+
+    inst.write(SETTINGS, graded_settings(5));
+    r = inst.run("a\n3'75\"\nc\nd\ny\n", {"taro", "k", "3.5"});
+    const std::string seconds = "目標時間が3分30秒のときは、\"3.5\"もしくは\"3'30\"で設定します。\n"
+                                "秒を設定するとは60までの整数で設定します。\n\n";
+    EXPECT_EQ(r.out, now + CONFIRM_350 + form + CONFIRM_350 + seconds + CONFIRM_350 + form +
+                         CONFIRM_350 + form + CLOSING);
+    EXPECT_EQ(inst.read(SETTINGS), graded_settings(5));
+}
+
+// A learner whose name holds a full-width digit keeps that name; the grade-0
+// maximum after it may be typed in full-width digits.
+TEST(MaxValue, FullWidthDigitsAfterAFullWidthName)
+{
+    Install inst;
+    inst.write("dat/たろう２/たろう２.txt", GRADE0);
+    RunResult r = inst.run("たろう２　１２０\ny\n\n");
+    EXPECT_EQ(r.out, texts::PROMPT +
+                         "「演算する数の最大値」を120に変更しますか?(y/n): \n"
+                         "「演算する数の最大値」を120に変更しました。\n" +
+                         std::string(PRESS_ENTER));
+    EXPECT_NE(inst.read("dat/たろう２/たろう２.txt").find("120\t"), std::string::npos);
+    EXPECT_EQ(inst.list("dat"), std::vector<std::string>{"たろう２"});
 }
 
 TEST(Edit, OpensTheSettingsFileAndEndsAtOnce)

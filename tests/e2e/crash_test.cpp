@@ -135,7 +135,7 @@ TEST(Crash, SettingsRewriteKilledLeavesTheOldOrTheNewFile)
             const std::string answers = learners::grade0_input(NOW, now == c.settings ? 99 : 120);
             RunResult next = inst.run(grade0 ? answers : "",
                                       grade0 ? std::vector<std::string>{"taro"}
-                                             : std::vector<std::string>{"taro", "x"},
+                                             : std::vector<std::string>{"taro", "120"},
                                       learners::clocks(NOW));
             if (grade0) {
                 ASSERT_EQ(next.status, 0) << c.what << " at " << i << ":\n" << next.out;

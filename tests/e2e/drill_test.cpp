@@ -38,18 +38,24 @@ const std::string HEAD0 =
 
 const std::string END_NO_GRAPH = "プログラムを終了します。\n終了するにはEnterキーを押してください";
 
-TEST(Drill, GradedMultiplicationAnsweredInItsWrittenForm)
+// A grade-5 learner of 掛算 with the graphs off, and the drill's conditions.
+void grade5_kake(const Install &inst, DrillConditions *c)
 {
-    Install inst;
     inst.write("dat/taro/taro.txt", graded_settings(5));
     std::string conf = inst.read("kyuu_conf/5k.txt");
     conf.replace(conf.find("1\t"), 1, "0");  // gpを使うか (line 7) is the first "1\t" line
+    *c = DrillConditions();
+    c->kyuu = 5, c->category = 'k', c->max_num1 = 9999, c->max_num2 = 99, c->enzan_bits = 4;
+    c->mondai_num = 20, c->kou_num = 2;
     ASSERT_EQ(conf.find("0\t\t\t\t# gpを使うか") != std::string::npos, true) << conf;
     inst.write("kyuu_conf/5k.txt", conf);
+}
 
+TEST(Drill, GradedMultiplicationAnsweredInItsWrittenForm)
+{
+    Install inst;
     DrillConditions c;
-    c.kyuu = 5, c.category = 'k', c.max_num1 = 9999, c.max_num2 = 99, c.enzan_bits = 4;
-    c.mondai_num = 20, c.kou_num = 2;
+    grade5_kake(inst, &c);
     std::string input;
     std::vector<int> ans = drill_answers(c, NOW);
     for (size_t i = 0; i < ans.size(); i++) input += (i >= 10 ? "¥" : "") + grouped(ans[i]) + "\n";
@@ -62,6 +68,59 @@ TEST(Drill, GradedMultiplicationAnsweredInItsWrittenForm)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(inst.read("dat/taro/taro_5k.txt"), NOW_FIELDS + "9999 99 4 20 2 0   4.17  83.46\n");
     EXPECT_FALSE(inst.exists("dat/taro/fit.log"));
+}
+
+// `ascii` as an input method in full-width mode types it: digits, comma and
+// period in their full-width forms.
+std::string full_width(const std::string &ascii)
+{
+    static const char *const DIGITS[] = {"０", "１", "２", "３", "４",
+                                         "５", "６", "７", "８", "９"};
+    std::string out;
+    for (char ch : ascii) {
+        if (ch >= '0' && ch <= '9')
+            out += DIGITS[ch - '0'];
+        else if (ch == ',')
+            out += "，";
+        else if (ch == '.')
+            out += "．";
+        else
+            out += ch;
+    }
+    return out;
+}
+
+// With the input method on, 「１４１，２６７」 is the answer 141,267: full-width
+// digits and commas, the yen mark ￥ with an ideographic space after it; a
+// grade-0 answer in full-width digits too.
+TEST(Drill, FullWidthAnswersAreRight)
+{
+    {
+        Install inst;
+        DrillConditions c;
+        grade5_kake(inst, &c);
+        std::string input;
+        std::vector<int> ans = drill_answers(c, NOW);
+        for (size_t i = 0; i < ans.size(); i++)
+            input += (i >= 10 ? "￥　" : "") + full_width(grouped(ans[i])) + "\n";
+        ASSERT_NE(input.find("，"), std::string::npos) << input; // some answers are grouped
+        RunResult r = inst.run(input, {"taro", "k"}, clocks());
+        EXPECT_EQ(r.out.find("もう一度"), std::string::npos) << r.out;
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(inst.read("dat/taro/taro_5k.txt"),
+                  NOW_FIELDS + "9999 99 4 20 2 0   4.17  83.46\n");
+    }
+    {
+        Install inst;
+        inst.write("dat/taro/taro.txt", GRADE0);
+        std::vector<int> ans = drill_answers(grade0_conditions(), NOW);
+        std::string input;
+        for (int a : ans) input += full_width(std::to_string(a)) + "\n";
+        RunResult r = inst.run(input, {"taro"}, clocks());
+        EXPECT_EQ(r.out.find("もう一度"), std::string::npos) << r.out;
+        EXPECT_EQ(inst.read("dat/taro/taro_99_99_03_10_3.txt"),
+                  NOW_FIELDS + "99 99 3 10 3 0   8.35  83.46\n");
+    }
 }
 
 TEST(Drill, WrongAnswersAreCountedAndTheProblemShownAgain)

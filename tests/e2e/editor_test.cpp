@@ -146,16 +146,70 @@ TEST(EditWithoutATerminal, TheOpenerOrThePath)
     EXPECT_EQ(r.status, 1);
 }
 
-TEST(EditOnATerminal, WithoutEditorVariablesTheOpenerOrThePath)
+// A folder for PATH that holds the system's editors given (sensible-editor,
+// editor, vi), each noting its name and arguments and ending with `status`.
+std::string system_editors(const Install &inst, const std::vector<std::string> &names,
+                           int status = 0)
+{
+    const std::string bin = inst.home + "/bin";
+    std::filesystem::create_directories(bin);
+    for (const std::string &name : names) {
+        std::ofstream(bin + "/" + name) << "#!/bin/sh\n"
+                                        << "echo \"${0##*/} $*\" >> \"$HOME/edited.txt\"\n"
+                                        << "exit " << status << "\n";
+        std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
+    }
+    return bin;
+}
+
+// Without $VISUAL and $EDITOR the system's own choice runs: sensible-editor,
+// else editor, else vi, as found on PATH, with the file's full path.
+TEST(EditOnATerminal, WithoutEditorVariablesTheSystemsChoice)
+{
+    const struct {
+        std::vector<std::string> on_path;
+        const char *ran;
+    } cases[] = {
+        {{"sensible-editor", "editor", "vi"}, "sensible-editor"},
+        {{"editor", "vi"}, "editor"},
+        {{"vi"}, "vi"},
+    };
+    for (const auto &c : cases) {
+        Install inst;
+        inst.write(SETTINGS, graded_settings(5));
+        const std::string bin = system_editors(inst, c.on_path);
+        RunResult r = inst.run_on_terminal({"taro", "e"}, {{"PATH", bin}});
+        EXPECT_EQ(after_title(r.out), "\033[23;0t") << c.ran;
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(inst.read("../home/edited.txt"),
+                  std::string(c.ran) + " " + inst.root + "/" + SETTINGS + "\n");
+    }
+
+    // A variable's editor that is missing is said; the system's choice follows.
+    Install inst;
+    inst.write(SETTINGS, graded_settings(5));
+    const std::string bin = system_editors(inst, {"vi"}, 2);
+    RunResult r = inst.run_on_terminal({"taro", "e"}, {{"PATH", bin}, {"EDITOR", "gone"}});
+    EXPECT_EQ(after_title(r.out), "環境変数EDITORのエディタ\"gone\"が見つかりません。\n"
+                                  "エディタ\"vi\"が終了状態2で終わりました。\n" +
+                                      std::string(CLOSING) + "\n\033[23;0t");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(inst.read("../home/edited.txt"), "vi " + inst.root + "/" + SETTINGS + "\n");
+}
+
+TEST(EditOnATerminal, WithoutAnyEditorTheOpenerOrThePath)
 {
     Install inst;
     inst.write(SETTINGS, graded_settings(5));
     const std::string file = inst.root + "/" + SETTINGS;
-    RunResult r = inst.run_on_terminal({"taro", "e"}, inst.display_env());
+    const std::string no_editors = system_editors(inst, {});
+    std::map<std::string, std::string> display = inst.display_env();
+    display["PATH"] = no_editors;
+    RunResult r = inst.run_on_terminal({"taro", "e"}, display);
     EXPECT_EQ(after_title(r.out), "設定ファイル: " + file + "\n\033[23;0t");
     EXPECT_EQ(inst.opened(), file + "\n");
 
-    r = inst.run_on_terminal({"taro", "e"}, {{"VISUAL", " "}});
+    r = inst.run_on_terminal({"taro", "e"}, {{"VISUAL", " "}, {"PATH", no_editors}});
     EXPECT_EQ(after_title(r.out), no_editor(inst) + "\n\033[23;0t");
     EXPECT_EQ(r.status, 1);
 }

@@ -31,8 +31,10 @@ TEST(NameLine, ArgumentsStandForTheTypedLine)
     inst.write(SETTINGS, graded_settings(9));
     // The category question follows at once: no name prompt was printed.
     RunResult r = inst.run("x\n", {"taro"});
-    EXPECT_EQ(r.out, "種類を入力してください。(見取り算(m)/掛算(k)): \n(m/k)を入力してください。\n" +
-                         std::string(PRESS_ENTER));
+    EXPECT_EQ(r.out,
+              "種類を入力してください。(見取り算(m)/掛算(k)): \n(m/k)を入力してください。\n"
+              "種類を入力してください。(見取り算(m)/掛算(k)): \n(m/k)を入力してください。\n" +
+                  std::string(PRESS_ENTER));
     EXPECT_EQ(r.status, 1);
 }
 

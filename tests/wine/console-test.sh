@@ -4,9 +4,12 @@
 # drill must read as Japanese, also when the console was set to UTF-8 (code
 # page 65001) before the start and a Japanese name is typed there; the
 # console's code pages are the learner's again after the run, also after a
-# Ctrl-C.
+# Ctrl-C. Answers typed with an input method in full-width digits and commas
+# are right; a name typed with a character outside Shift_JIS is told which
+# character cannot be used.
 #   console-test.sh CASE WINE_RUN WINE_DIR STAGE CONSOLE_EXE ANSWERS_EXE
-# CASE: drill (the console as wine starts it), utf8-drill, utf8-ctrl-c.
+# CASE: drill (the console as wine starts it), utf8-drill, utf8-ctrl-c,
+# wide-drill (the drill answered in full-width forms), outside-name.
 set -eu
 case_=$1 run=$2 dir=$3 stage=$4 console=$5 answers=$6
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +18,7 @@ pty_install "$stage" "$case_"
 
 # Grade 5 掛算 with graphs off, on the clocks of the whole-run tests.
 name=taro
-[ "$case_" = drill ] || name=たろう
+case $case_ in utf8-*) name=たろう ;; esac
 mkdir -p "dat/$name"
 printf '5\r\n10.0\r\n10.0\r\n10.0\r\n' >"dat/$name/$name.txt"
 sed -i '7s/^1/0/' kyuu_conf/5k.txt
@@ -24,7 +27,7 @@ export MIPA_FAKE_NOW=1797467415 MIPA_FAKE_TICKS=1000,83456
 [ "$(wc -l <"$work/answers.txt")" -eq 20 ] || fail "no answers: $(cat "$work/answers.txt")"
 
 cp_args=
-[ "$case_" = drill ] || cp_args="--cp 65001"
+case $case_ in utf8-*) cp_args="--cp 65001" ;; esac
 pty_start "$work" "'$run' '$dir' '$console' $cp_args mipa.exe"
 pty_wait "お名前は？: " || fail "no greeting"
 if [ "$case_" = utf8-ctrl-c ]; then
@@ -36,13 +39,38 @@ if [ "$case_" = utf8-ctrl-c ]; then
     echo "$case_: ok"
     exit 0
 fi
+if [ "$case_" = outside-name ]; then
+    pty_type "𠮷田 k"
+    pty_wait "終了するにはEnterキーを押してください" || fail "no end of the run"
+    pty_type ""
+    pty_wait "[code pages after the run" || fail "the run did not end"
+    pty_end
+    text=$(pty_text)
+    for shown in '"??田"はお名前として使えません。' '1文字目の"?"はお名前に使えません。' \
+        'シフトJIS(Windowsの文字コード)で表せない文字(一部の人名用の漢字など)は"?"になるので、別の字で入力してください。'; do
+        printf '%s\n' "$text" | grep -qF -- "$shown" || fail "not shown: $shown"
+    done
+    echo "$case_: ok"
+    exit 0
+fi
+if [ "$case_" = wide-drill ]; then
+    sed -i 's/0/０/g; s/1/１/g; s/2/２/g; s/3/３/g; s/4/４/g; s/5/５/g; s/6/６/g; s/7/７/g;
+        s/8/８/g; s/9/９/g; s/,/，/g' "$work/answers.txt"
+    grep -q '，' "$work/answers.txt" || fail "no grouped answer: $(cat "$work/answers.txt")"
+fi
 pty_type "$name k"
 pty_wait "5級の掛算" || fail "no headline"
 n=0
 while read -r a; do
     n=$((n + 1))
     pty_wait "= " "$n" || fail "problem $n not shown"
-    if [ $n -gt 10 ]; then pty_type "\\$a"; else pty_type "$a"; fi
+    if [ $n -le 10 ]; then
+        pty_type "$a"
+    elif [ "$case_" = wide-drill ]; then
+        pty_type "￥　$a"
+    else
+        pty_type "\\$a"
+    fi
 done <"$work/answers.txt"
 pty_wait "終了するにはEnterキーを押してください" || fail "no end of the drill"
 pty_type ""
@@ -56,7 +84,7 @@ for shown in "1項目の数の最大値は     9999 です。" "1問あたり:  
 done
 printf '%s\n' "$text" | grep -qF "もう一度" && fail "an answer was refused"
 cp_after=932
-[ "$case_" = drill ] || cp_after=65001
+case $case_ in utf8-*) cp_after=65001 ;; esac
 printf '%s\n' "$text" | grep -qF "[code pages after the run: output $cp_after, input $cp_after; status 0]" ||
     fail "the code pages were not given back ($cp_after)"
 [ "$(cat "dat/$name/${name}_5k.txt" | tr -d '\r')" = " 850815015 26/12/17 09:30:15 9999 99 4 20 2 0   4.17  83.46" ] ||

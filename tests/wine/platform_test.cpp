@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "harness_win.h"
+#include "platform/charset.h"
 #include "platform/platform.h"
 
 namespace
@@ -74,6 +75,35 @@ TEST(WinePlatform, NamesOfOneFolder)
         {"\x83", false}, // a lead byte alone
     };
     for (const Case &c : cases) EXPECT_EQ(plat_name_is_portable(c.name), c.portable) << c.name;
+}
+
+// Shift_JIS: ０-９ are 0x824F-0x8258, ， 0x8143, ． 0x8144, － 0x817C and the
+// ideographic space 0x8140; a second byte that equals an ASCII digit or sign
+// is part of its character.
+TEST(WinePlatform, FullWidthNumbersReadAsAscii)
+{
+    const struct {
+        std::string typed;
+        std::string read;
+    } cases[] = {
+        {to_sjis("１４１，２６７"), "141,267"},
+        {to_sjis("０１２３４５６７８９"), "0123456789"},
+        {to_sjis("－１２．５"), "-12.5"},
+        {to_sjis("￥　１"), to_sjis("￥") + " 1"},
+        {to_sjis("ｍ、。"), to_sjis("ｍ、。")},
+        {to_sjis("たろう２"), to_sjis("たろう") + "2"},
+        {"\x82\x4E\x82\x59", "\x82\x4E\x82\x59"}, // just outside the digits
+        {"\x83\x30", "\x83\x30"},                 // no character: bytes kept
+        {"\x82", "\x82"},                         // a lead byte alone
+    };
+    for (const auto &c : cases) EXPECT_EQ(plat_fold_full_width(c.typed), c.read) << c.typed;
+}
+
+TEST(WinePlatform, TheCharacterLostInConversion)
+{
+    EXPECT_EQ(plat_lost_char_at("taro"), std::string::npos);
+    EXPECT_EQ(plat_lost_char_at("??" + to_sjis("田")), 0u);
+    EXPECT_EQ(plat_lost_char_at(to_sjis("山田") + "?"), 4u);
 }
 
 TEST(WinePlatform, ListingIsSortedFullPathsBelowTheFolder)

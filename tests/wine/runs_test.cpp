@@ -43,6 +43,32 @@ TEST(WineStart, NamesThatCannotBeOneWindowsFolderAreRefused)
     }
 }
 
+// A character outside code page 932 reaches the program as "?" (one for
+// each half of a surrogate pair): the learner is told which character of
+// the name cannot be used, not the general rules.
+TEST(WineStart, ANameOutsideShiftJisNamesTheCharacter)
+{
+    const struct {
+        const char *name;
+        const char *shown;
+        int column;
+    } cases[] = {{"𠮷田", "??田", 1}, {"山田😀", "山田??", 3}, {"ソ?", "ソ?", 2}};
+    for (const auto &c : cases) {
+        Install inst;
+        RunResult r = inst.run("", {c.name});
+        EXPECT_EQ(r.out,
+                  "\"" + std::string(c.shown) + "\"はお名前として使えません。\n" +
+                      std::to_string(c.column) +
+                      "文字目の\"?\"はお名前に使えません。\n"
+                      "シフトJIS(Windowsの文字コード)で表せない文字(一部の人名用の漢字など)は"
+                      "\"?\"になるので、別の字で入力してください。\n\n" +
+                      CLOSING)
+            << c.name;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(inst.list("dat"), std::vector<std::string>{});
+    }
+}
+
 TEST(WineNewLearner, GradeChoiceWritesTheFileInShiftJisWithCrlf)
 {
     Install inst;
@@ -136,6 +162,38 @@ TEST(WineDrill, YenAmountsTypedWithTheFullWidthYen)
     for (size_t i = 0; i < ans.size(); i++) input += (i >= 10 ? "￥" : "") + grouped(ans[i]) + "\n";
     RunResult r = inst.run(input, {"taro", "k"}, clocks());
     EXPECT_EQ(r.out.find("もう一度"), std::string::npos) << r.out;
+}
+
+// Full-width digits and commas as an input method types them in Shift_JIS
+// (０ is 0x824F, ， 0x8143), after the yen mark and an ideographic space.
+TEST(WineDrill, FullWidthAnswersAreRight)
+{
+    Install inst;
+    inst.write(SETTINGS, graded_settings(5));
+    graphs_off(inst, "kyuu_conf/5k.txt");
+    static const char *const DIGITS[] = {"０", "１", "２", "３", "４",
+                                         "５", "６", "７", "８", "９"};
+    std::vector<int> ans = drill_answers(grade5_kake(), NOW);
+    std::string input;
+    for (size_t i = 0; i < ans.size(); i++) {
+        input += i >= 10 ? "￥　" : "";
+        for (char ch : grouped(ans[i])) input += ch == ',' ? "，" : DIGITS[ch - '0'];
+        input += "\n";
+    }
+    RunResult r = inst.run(input, {"taro", "k"}, clocks());
+    EXPECT_EQ(r.out.find("もう一度"), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(inst.read("dat/taro/taro_5k.txt"), NOW_FIELDS + "9999 99 4 20 2 0   4.17  83.46\n");
+}
+
+// The grade-0 maximum in full-width digits, after a name with one.
+TEST(WineCommands, FullWidthMaximumAfterAFullWidthName)
+{
+    Install inst;
+    inst.write("dat/たろう２/たろう２.txt", grade0_settings());
+    RunResult r = inst.run("n\n", {"たろう２　１２０"});
+    EXPECT_EQ(r.out, "「演算する数の最大値」を120に変更しますか?(y/n): \n");
+    EXPECT_EQ(r.status, 0);
 }
 
 TEST(WineDrill, WrongAnswersAreCountedAndTheRecordEndsInCrlf)
