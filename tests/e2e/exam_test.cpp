@@ -75,11 +75,11 @@ TEST(Exam, TimeLimitEndsASittingThatWaitsForInput)
     EXPECT_NE(r.out.find("残り29問: 45 * 9 = \n\n時間切れです。\n\n9級の試験の結果\n"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("得点: 5点 / 200点 (合格点 140点) 不合格\n所要時間: 20分00秒\n"),
+    EXPECT_NE(r.out.find("得点: 5点 / 200点 (合格点 120点) 不合格\n所要時間: 20分00秒\n"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(review_of(r.out).size(), 29u);
-    EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 140 0\n");
+    EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 120 0\n");
 }
 
 TEST(Exam, GradeZeroHasNoExamination)
@@ -103,11 +103,11 @@ TEST(Exam, UnwritableHistoryShowsTheLine)
     env["MIPA_FAIL_WRITE"] = "_exam.txt";
     RunResult r = inst.run(input + "\n", {"taro", "s"}, env);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("得点: 200点 / 200点 (合格点 140点) 合格\n"), std::string::npos);
+    EXPECT_NE(r.out.find("得点: 200点 / 200点 (合格点 120点) 合格\n"), std::string::npos);
     std::regex kept(
         "\"dat/taro/taro_9_exam.txt\"に試験の記録を書き込めませんでした。\\(エラー28\\)\n"
         "今回の記録は次のとおりです。必要なら書き留めてください。\n" +
-        NOW_FIELDS + "[0-9]+ k20/20 m10/10 200 200 140 1\n\n" + CLOSING + "$");
+        NOW_FIELDS + "[0-9]+ k20/20 m10/10 200 200 120 1\n\n" + CLOSING + "$");
     EXPECT_TRUE(std::regex_search(r.out, kept)) << r.out;
     EXPECT_FALSE(inst.exists(history_file(9)));
 }
@@ -275,12 +275,12 @@ TEST(Exam, TimeRunsOutWhileTypingAtATerminal)
     ASSERT_TRUE(run.wait_for(PRESS_ENTER)) << run.shown;
     run.type("\n");
     EXPECT_EQ(run.finish(), 0) << run.shown;
-    EXPECT_NE(run.shown.find("得点: 5点 / 200点 (合格点 140点) 不合格\r\n所要時間: 20分00秒"),
+    EXPECT_NE(run.shown.find("得点: 5点 / 200点 (合格点 120点) 不合格\r\n所要時間: 20分00秒"),
               std::string::npos)
         << run.shown;
     EXPECT_EQ(run.shown.find("あなたの答: 12"), std::string::npos);
     EXPECT_FALSE(run.left_non_blocking());
-    EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 140 0\n");
+    EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 120 0\n");
 }
 
 } // namespace
