@@ -294,11 +294,11 @@ int read_record_stats(const std::string &rec_file, RecordStats *st)
     return 0;
 }
 
-bool report_skipped_lines(const std::string &rec_file, long long skipped)
+bool report_skipped_lines(const std::string &file, long long skipped, const char *kind)
 {
     if (skipped == 0) return false;
-    std::printf("\"%s\"の%lld行は練習記録の形をしていないので読み飛ばしました。\n\n",
-                rec_file.c_str(), skipped);
+    std::printf("\"%s\"の%lld行は%sの形をしていないので読み飛ばしました。\n\n", file.c_str(),
+                skipped, kind);
     return true;
 }
 

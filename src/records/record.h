@@ -105,9 +105,10 @@ int read_record(const std::string &rec_file, const RecordWants &want, RecordRead
 ** -1 when the file cannot be opened. */
 int read_record_stats(const std::string &rec_file, RecordStats *st);
 
-/* Tells the learner, in one line, how many lines of rec_file were skipped;
-** nothing when `skipped` is 0. Returns whether it printed. */
-bool report_skipped_lines(const std::string &rec_file, long long skipped);
+/* Tells the learner, in one line, how many lines of `file` were skipped as
+** not of the form of `kind` ("練習記録", "試験の記録"); nothing when
+** `skipped` is 0. Returns whether it printed. */
+bool report_skipped_lines(const std::string &file, long long skipped, const char *kind);
 
 /* "%02d/%02d/%02d" (year - 2000, month, day) of a calendar time, local time. */
 std::string date_string(std::time_t t);

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -112,6 +114,15 @@ TEST(Exam, UnwritableHistoryShowsTheLine)
     EXPECT_FALSE(inst.exists(history_file(9)));
 }
 
+// A grade-5 learner with twelve 掛算 practices and the examination history `history`.
+void grade5_examinee(const Install &inst, const std::string &history)
+{
+    inst.write("dat/taro/taro.txt", graded_settings(5));
+    inst.write("dat/taro/taro_5k.txt",
+               learners::earlier_record(12, NOW - T_BASE - 86400, 20, 2, 4, 9999, 99, 12.0));
+    inst.write(history_file(5), history);
+}
+
 // After an earlier sitting (and a line that is none), a sitting with full
 // marks; the display-only run of 乗算 then shows both in the summary's text
 // (no display here) and on the summary page after the practice graphs, with
@@ -119,12 +130,8 @@ TEST(Exam, UnwritableHistoryShowsTheLine)
 TEST(Exam, SittingsOnTheSummaryPage)
 {
     Install inst;
-    inst.write("dat/taro/taro.txt", graded_settings(5));
-    inst.write("dat/taro/taro_5k.txt",
-               learners::earlier_record(12, NOW - T_BASE - 86400, 20, 2, 4, 9999, 99, 12.0));
-    inst.write(history_file(5),
-               " 850000000 26/12/07 23:06:40 1800 k15/20 w12/20 m6/10 195 300 210 0\n"
-               "not a sitting\n");
+    grade5_examinee(inst, " 850000000 26/12/07 23:06:40 1800 k15/20 w12/20 m6/10 195 300 210 0\n"
+                          "not a sitting\n");
     std::string input = "\n";
     for (const Item &it : sheet(5, YEN)) input += it.right + "\n";
     RunResult r = inst.run(input + "\n", {"taro", "s"}, clocks());
@@ -168,6 +175,39 @@ TEST(Exam, SittingsOnTheSummaryPage)
     EXPECT_NE(svg.find("合格点"), std::string::npos);
     EXPECT_EQ(inst.read("dat/taro/gxdat/taro_5_exam.dat"),
               "26/12/07 23:06:40 195 210\n26/12/17 09:30:15 300 210\n");
+}
+
+// Lines of the history that no sitting can have written (and a sparse hole)
+// are told once and reach neither the summary nor the graph; the sittings
+// around them do.
+TEST(Exam, ImpossibleHistoryLinesAreToldOnceAndLeftOut)
+{
+    Install inst;
+    grade5_examinee(
+        inst, "\xEF\xBB\xBF 850000000 26/12/07 23:06:40 1800 k15/20 w12/20 m6/10 195 300 210 0\n"
+              " 850100000 26/12/09 02:53:20 1800 k15/20 w12/20 m6/10 2147483647 300 210 1\n"
+              " 850100000 26/12/09 02:53:20 1800 k0/20 w0/20 m0/10 -50 300 210 1\n"
+              " 850100000 26/12/09 02:53:20 1800 k15/20 w12/20 m6/10 195 0 210 0\n"
+              " 850100000 26/12/09 02:53:20 1800 k15/20 w12/20 m6/10 195 300 -5 1\n"
+              " 850100000 26/12/09 02:53:20 1800 k15/2147483647 195 300 210 0\n"
+              " 850100000 xx/yy/zz 02:53:20 1800 k15/20 w12/20 m6/10 195 300 210 0\n");
+    const std::string path = inst.root + "/" + history_file(5);
+    std::filesystem::resize_file(path, 512LL << 20); // a hole of half a gigabyte
+    std::ofstream(path, std::ios::app)
+        << "\n 850400000 26/12/12 14:13:20 1750 k20/20 w18/20 m9/10 280 300 210 1\n";
+    RunResult r = inst.run("", {"taro", "d", "k"}, clocks());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string told =
+        "\"taro_5_exam.txt\"の7行は試験の記録の形をしていないので読み飛ばしました。\n\n";
+    EXPECT_EQ(r.out.find("読み飛ばしました"), r.out.rfind("読み飛ばしました")) << r.out;
+    EXPECT_NE(r.out.find(told), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(
+                  "試験: 2回  最新 280点 / 300点  最高 280点  直近2回の合格 1回  (合格点 210点)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(inst.read("dat/taro/gxdat/taro_5_exam.dat"),
+              "26/12/07 23:06:40 195 210\n26/12/12 14:13:20 280 210\n");
+    EXPECT_EQ(r.out.find("2147483647"), std::string::npos);
 }
 
 // A run of the installed program on a pseudo-terminal in line mode, as a

@@ -261,8 +261,8 @@ TEST_F(RecordFile, WidestPeriodIsClamped)
 TEST_F(RecordFile, SkippedLinesAreReportedInOneLine)
 {
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(report_skipped_lines("taro_5m.txt", 0));
-    EXPECT_TRUE(report_skipped_lines("taro_5m.txt", 12));
+    EXPECT_FALSE(report_skipped_lines("taro_5m.txt", 0, "練習記録"));
+    EXPECT_TRUE(report_skipped_lines("taro_5m.txt", 12, "練習記録"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "\"taro_5m.txt\"の12行は練習記録の形をしていないので読み飛ばしました。\n\n");
 }
