@@ -266,7 +266,7 @@ bool judge_entry_silently(const DrillConditions &c, const Problem &p, int i,
 }
 
 /* The rounded answer of a grade-3 product or quotient as it is written. */
-static DecPair written_pair(const Problem &p, int i, int answer)
+static DecPair written_pair(const Problem &p, int i, long long answer)
 {
     if (p.enzan[0] == OPI_MUL) return round_ans(answer, p.rule, i >= 10 ? 0 : -2, 0);
     int places = i >= 10 ? 0 : -2;
@@ -276,12 +276,12 @@ static DecPair written_pair(const Problem &p, int i, int answer)
 
 void print_written_answer(const DrillConditions &c, const Problem &p, int i)
 {
-    int answer = p.acc[p.kou_num > 0 ? p.kou_num - 1 : 0];
+    const long long answer = p.acc[p.kou_num > 0 ? p.kou_num - 1 : 0]; /* 64-bit at grade 0 */
     int yen = 0, decimals = 0;
     if (c.kyuu != 0) answer_form(c, p, i, &yen, &decimals);
     if (yen) std::printf(PLAT_YEN);
     if (c.kyuu == 0) {
-        std::printf("%d", answer);
+        std::printf("%lld", answer);
     } else if (c.kyuu == 3 && is_mul_or_div(p.enzan[0])) {
         DecPair d = written_pair(p, i, answer);
         printc2(d.v, 0, 0, d.e);

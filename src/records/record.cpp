@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "console/console.h"
 #include "console/textfile.h"
 #include "platform/platform.h"
+#include "records/line_blocks.h"
 
 std::string format_record_line(const PracticeRecord &r)
 {
@@ -190,61 +190,6 @@ static float centis_time(const RecordLine &l, int i)
 
 /* ---- Reading the record in blocks ---- */
 
-/* The lines of a file read in blocks, without their line ends; a line
-** longer than LINE_LIMIT comes without its text, however long it is, and
-** the holes of a sparse file are stepped over, not read. */
-class LineBlocks
-{
-  public:
-    explicit LineBlocks(TextFile &f) : f_(f), buf_(1 << 16) {}
-    /* The next line in [*b, *e), *too_long set for an overlong one; false at the end. */
-    bool next(const char **b, const char **e, bool *too_long)
-    {
-        carry_.clear();
-        bool any = false, overlong = false;
-        for (;;) {
-            if (pos_ == len_) {
-                /* a hole holds NULs and no line end: its line is overlong */
-                if (f_.skip_hole() > 0) any = overlong = true, carry_.clear();
-                len_ = f_.read_bytes(buf_.data(), buf_.size());
-                pos_ = 0;
-                if (len_ == 0) { /* the end: a last line without line end, or none */
-                    *b = carry_.data();
-                    *e = carry_.data() + carry_.size();
-                    *too_long = overlong;
-                    return any;
-                }
-            }
-            const char *s = buf_.data() + pos_;
-            const size_t avail = len_ - pos_;
-            const char *nl = static_cast<const char *>(std::memchr(s, '\n', avail));
-            const size_t n = nl ? static_cast<size_t>(nl - s) : avail;
-            pos_ += nl ? n + 1 : n;
-            if (nl && !any) { /* the whole line lies in the block */
-                *b = s;
-                *e = nl;
-                *too_long = n > LINE_LIMIT;
-                return true;
-            }
-            any = true;
-            if (!overlong && carry_.size() + n > LINE_LIMIT) overlong = true, carry_.clear();
-            if (!overlong) carry_.append(s, n);
-            if (nl) {
-                *b = carry_.data();
-                *e = carry_.data() + carry_.size();
-                *too_long = overlong;
-                return true;
-            }
-        }
-    }
-
-  private:
-    TextFile &f_;
-    std::vector<char> buf_;
-    size_t pos_ = 0, len_ = 0;
-    std::string carry_; /* a line that runs over the end of a block */
-};
-
 /* The statistics of one more practice; `runs` holds run and best_run. */
 static void add_to_stats(RecordStats *st, const RecordLine &l, float ichimon, int runs[2])
 {
@@ -349,11 +294,11 @@ int read_record_stats(const std::string &rec_file, RecordStats *st)
     return 0;
 }
 
-bool report_skipped_lines(const std::string &rec_file, long long skipped)
+bool report_skipped_lines(const std::string &file, long long skipped, const char *kind)
 {
     if (skipped == 0) return false;
-    std::printf("\"%s\"の%lld行は練習記録の形をしていないので読み飛ばしました。\n\n",
-                rec_file.c_str(), skipped);
+    std::printf("\"%s\"の%lld行は%sの形をしていないので読み飛ばしました。\n\n", file.c_str(),
+                skipped, kind);
     return true;
 }
 

@@ -77,9 +77,19 @@ struct RecordWants {
     std::string copy;       /* the record copy to write (its lines only), "" for none */
 };
 
-/* One read of the record. Lines that do not have the record line's form
-** (garbage, NUL blocks, a line cut short) take no part in anything and are
-** counted in `skipped`. */
+/* One read of the record. A line of the record line's form holds the 11
+** fields that format_record_line writes, between blanks (leading and
+** trailing blanks and a carriage return before the line end allowed). Its
+** limits, stricter than "%ld" and "%f" would read:
+** - the record seconds and the wrong answers: an optional minus and 1 to 18
+**   digits (leading zeros count), within the int range;
+** - the date, the clock and the drill's conditions: an optional minus and
+**   any number of digits, their values not read;
+** - each time: an optional minus, 1 to 15 digits, a point and exactly two
+**   digits (no exponent, no "nan"); "-0.00" is the time 0, without sign.
+** Other lines (garbage, NUL blocks, a line cut short or longer than
+** LINE_LIMIT) take no part in anything and are counted in `skipped`. A UTF-8
+** byte-order mark before the first line is no part of it. */
 struct RecordRead {
     RecordStats st;
     RecordTimes times;
@@ -95,9 +105,10 @@ int read_record(const std::string &rec_file, const RecordWants &want, RecordRead
 ** -1 when the file cannot be opened. */
 int read_record_stats(const std::string &rec_file, RecordStats *st);
 
-/* Tells the learner, in one line, how many lines of rec_file were skipped;
-** nothing when `skipped` is 0. Returns whether it printed. */
-bool report_skipped_lines(const std::string &rec_file, long long skipped);
+/* Tells the learner, in one line, how many lines of `file` were skipped as
+** not of the form of `kind` ("練習記録", "試験の記録"); nothing when
+** `skipped` is 0. Returns whether it printed. */
+bool report_skipped_lines(const std::string &file, long long skipped, const char *kind);
 
 /* "%02d/%02d/%02d" (year - 2000, month, day) of a calendar time, local time. */
 std::string date_string(std::time_t t);

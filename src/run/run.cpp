@@ -187,7 +187,7 @@ static DrillConditions settle_conditions(RunState &rs)
         std::printf("プログラムを終了します。\n");
         pause_and_exit();
     }
-    if (report_skipped_lines(cond.rec_file, rec.skipped)) rs.wait_at_end = 1;
+    if (report_skipped_lines(cond.rec_file, rec.skipped, "練習記録")) rs.wait_at_end = 1;
     const RecordStats &st = rec.st;
     if (cond.disp_only) now_time = st.t_ed + T_BASE;
 

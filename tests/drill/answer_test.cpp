@@ -298,6 +298,10 @@ TEST(PrintWrittenAnswer, TheGradesWrittenForm)
         {conditions(5, 4, 2), two_terms(2, 123456), 12, PLAT_YEN "123,456"},
         {conditions(5, 4, 2), two_terms(2, 123456), 2, "123,456"},
         {conditions(0, 1, 2), two_terms(0, 12345), 0, "12345"},
+        // grade 0 answers are 64-bit: 2^31 and beyond are written whole
+        {conditions(0, 4, 5), two_terms(2, 2147483648LL), 0, "2147483648"},
+        {conditions(0, 4, 5), two_terms(2, 996005996001LL), 0, "996005996001"},
+        {conditions(0, 4, 5), two_terms(2, 9223372036854775807LL), 0, "9223372036854775807"},
     };
     for (const auto &wc : cases) {
         std::string out = captured([&] { print_written_answer(wc.c, wc.p, wc.i); });

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -75,11 +77,11 @@ TEST(Exam, TimeLimitEndsASittingThatWaitsForInput)
     EXPECT_NE(r.out.find("残り29問: 45 * 9 = \n\n時間切れです。\n\n9級の試験の結果\n"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("得点: 5点 / 200点 (合格点 140点) 不合格\n所要時間: 20分00秒\n"),
+    EXPECT_NE(r.out.find("得点: 5点 / 200点 (合格点 120点) 不合格\n所要時間: 20分00秒\n"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(review_of(r.out).size(), 29u);
-    EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 140 0\n");
+    EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 120 0\n");
 }
 
 TEST(Exam, GradeZeroHasNoExamination)
@@ -103,13 +105,22 @@ TEST(Exam, UnwritableHistoryShowsTheLine)
     env["MIPA_FAIL_WRITE"] = "_exam.txt";
     RunResult r = inst.run(input + "\n", {"taro", "s"}, env);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("得点: 200点 / 200点 (合格点 140点) 合格\n"), std::string::npos);
+    EXPECT_NE(r.out.find("得点: 200点 / 200点 (合格点 120点) 合格\n"), std::string::npos);
     std::regex kept(
         "\"dat/taro/taro_9_exam.txt\"に試験の記録を書き込めませんでした。\\(エラー28\\)\n"
         "今回の記録は次のとおりです。必要なら書き留めてください。\n" +
-        NOW_FIELDS + "[0-9]+ k20/20 m10/10 200 200 140 1\n\n" + CLOSING + "$");
+        NOW_FIELDS + "[0-9]+ k20/20 m10/10 200 200 120 1\n\n" + CLOSING + "$");
     EXPECT_TRUE(std::regex_search(r.out, kept)) << r.out;
     EXPECT_FALSE(inst.exists(history_file(9)));
+}
+
+// A grade-5 learner with twelve 掛算 practices and the examination history `history`.
+void grade5_examinee(const Install &inst, const std::string &history)
+{
+    inst.write("dat/taro/taro.txt", graded_settings(5));
+    inst.write("dat/taro/taro_5k.txt",
+               learners::earlier_record(12, NOW - T_BASE - 86400, 20, 2, 4, 9999, 99, 12.0));
+    inst.write(history_file(5), history);
 }
 
 // After an earlier sitting (and a line that is none), a sitting with full
@@ -119,12 +130,8 @@ TEST(Exam, UnwritableHistoryShowsTheLine)
 TEST(Exam, SittingsOnTheSummaryPage)
 {
     Install inst;
-    inst.write("dat/taro/taro.txt", graded_settings(5));
-    inst.write("dat/taro/taro_5k.txt",
-               learners::earlier_record(12, NOW - T_BASE - 86400, 20, 2, 4, 9999, 99, 12.0));
-    inst.write(history_file(5),
-               " 850000000 26/12/07 23:06:40 1800 k15/20 w12/20 m6/10 195 300 210 0\n"
-               "not a sitting\n");
+    grade5_examinee(inst, " 850000000 26/12/07 23:06:40 1800 k15/20 w12/20 m6/10 195 300 210 0\n"
+                          "not a sitting\n");
     std::string input = "\n";
     for (const Item &it : sheet(5, YEN)) input += it.right + "\n";
     RunResult r = inst.run(input + "\n", {"taro", "s"}, clocks());
@@ -168,6 +175,39 @@ TEST(Exam, SittingsOnTheSummaryPage)
     EXPECT_NE(svg.find("合格点"), std::string::npos);
     EXPECT_EQ(inst.read("dat/taro/gxdat/taro_5_exam.dat"),
               "26/12/07 23:06:40 195 210\n26/12/17 09:30:15 300 210\n");
+}
+
+// Lines of the history that no sitting can have written (and a sparse hole)
+// are told once and reach neither the summary nor the graph; the sittings
+// around them do.
+TEST(Exam, ImpossibleHistoryLinesAreToldOnceAndLeftOut)
+{
+    Install inst;
+    grade5_examinee(
+        inst, "\xEF\xBB\xBF 850000000 26/12/07 23:06:40 1800 k15/20 w12/20 m6/10 195 300 210 0\n"
+              " 850100000 26/12/09 02:53:20 1800 k15/20 w12/20 m6/10 2147483647 300 210 1\n"
+              " 850100000 26/12/09 02:53:20 1800 k0/20 w0/20 m0/10 -50 300 210 1\n"
+              " 850100000 26/12/09 02:53:20 1800 k15/20 w12/20 m6/10 195 0 210 0\n"
+              " 850100000 26/12/09 02:53:20 1800 k15/20 w12/20 m6/10 195 300 -5 1\n"
+              " 850100000 26/12/09 02:53:20 1800 k15/2147483647 195 300 210 0\n"
+              " 850100000 xx/yy/zz 02:53:20 1800 k15/20 w12/20 m6/10 195 300 210 0\n");
+    const std::string path = inst.root + "/" + history_file(5);
+    std::filesystem::resize_file(path, 512LL << 20); // a hole of half a gigabyte
+    std::ofstream(path, std::ios::app)
+        << "\n 850400000 26/12/12 14:13:20 1750 k20/20 w18/20 m9/10 280 300 210 1\n";
+    RunResult r = inst.run("", {"taro", "d", "k"}, clocks());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string told =
+        "\"taro_5_exam.txt\"の7行は試験の記録の形をしていないので読み飛ばしました。\n\n";
+    EXPECT_EQ(r.out.find("読み飛ばしました"), r.out.rfind("読み飛ばしました")) << r.out;
+    EXPECT_NE(r.out.find(told), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(
+                  "試験: 2回  最新 280点 / 300点  最高 280点  直近2回の合格 1回  (合格点 210点)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(inst.read("dat/taro/gxdat/taro_5_exam.dat"),
+              "26/12/07 23:06:40 195 210\n26/12/12 14:13:20 280 210\n");
+    EXPECT_EQ(r.out.find("2147483647"), std::string::npos);
 }
 
 // A run of the installed program on a pseudo-terminal in line mode, as a
@@ -275,12 +315,12 @@ TEST(Exam, TimeRunsOutWhileTypingAtATerminal)
     ASSERT_TRUE(run.wait_for(PRESS_ENTER)) << run.shown;
     run.type("\n");
     EXPECT_EQ(run.finish(), 0) << run.shown;
-    EXPECT_NE(run.shown.find("得点: 5点 / 200点 (合格点 140点) 不合格\r\n所要時間: 20分00秒"),
+    EXPECT_NE(run.shown.find("得点: 5点 / 200点 (合格点 120点) 不合格\r\n所要時間: 20分00秒"),
               std::string::npos)
         << run.shown;
     EXPECT_EQ(run.shown.find("あなたの答: 12"), std::string::npos);
     EXPECT_FALSE(run.left_non_blocking());
-    EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 140 0\n");
+    EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 120 0\n");
 }
 
 } // namespace

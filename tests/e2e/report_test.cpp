@@ -1,10 +1,12 @@
-// Whole runs of the reports: the record list of all learners ("#") and a
-// display-only graded run that reaches the summary page.
+// Whole runs of the reports: the record list of all learners ("#"), a
+// display-only graded run that reaches the summary page, and the sections
+// of that page as the Windows program has them too.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <ctime>
 
+#include "../fixtures/page_cases.h"
 #include "harness.h"
 #include "learners.h"
 
@@ -137,6 +139,12 @@ TEST(GradedReports, DisplayOnlyRunReachesThePage)
     EXPECT_EQ(inst.read("dat/taro/recdat/taro_5.mip"),
               "name:taro\nkyuu:5\nstart:23/12/11\nlatest:24/01/20\nkikan:40.0\nm_time:35\n"
               "k_time:35\nw_time:35\nt_time:105\n");
+}
+
+TEST(GradedReports, PageHoldsEverySection)
+{
+    Install inst;
+    page_cases::page_holds_every_section(inst);
 }
 
 } // namespace

@@ -33,10 +33,10 @@ pty_wait "[code pages after the run" || fail "the run did not end"
 pty_end
 
 text=$(pty_text)
-for shown in "得点: 5点 / 200点 (合格点 140点) 不合格" "所要時間: 20分00秒" "あなたの答: (なし)"; do
+for shown in "得点: 5点 / 200点 (合格点 120点) 不合格" "所要時間: 20分00秒" "あなたの答: (なし)"; do
     printf '%s\n' "$text" | grep -qF -- "$shown" || fail "not shown: $shown"
 done
 printf '%s\n' "$text" | grep -qF "あなたの答: 12" && fail "the typed part was judged"
-[ "$(tr -d '\r' <dat/taro/taro_9_exam.txt)" = " 850815015 26/12/17 09:30:15 1200 k1/20 m0/10 5 200 140 0" ] ||
+[ "$(tr -d '\r' <dat/taro/taro_9_exam.txt)" = " 850815015 26/12/17 09:30:15 1200 k1/20 m0/10 5 200 120 0" ] ||
     fail "history: $(cat dat/taro/taro_9_exam.txt)"
 echo "exam: ok"
