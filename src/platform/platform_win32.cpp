@@ -357,9 +357,8 @@ static DWORD read_whole_file(const std::string &path, std::string &out)
 }
 
 /* The attributes a rewritten file keeps from the file it replaces. */
-static const DWORD KEPT_ATTRIBUTES =
-    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+static const DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 /* What stands in the way of replacing `target`, before anything is written:
 ** the read-only attribute (ERROR_FILE_READ_ONLY: by the attribute, which an
@@ -385,8 +384,8 @@ static DWORD check_target(const std::string &target, DWORD *kept)
 static DWORD write_new_file(const std::string &path, const std::string &data,
                             DWORD attributes = FILE_ATTRIBUTE_NORMAL)
 {
-    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes,
-                           nullptr);
+    HANDLE h =
+        CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
     if (h == INVALID_HANDLE_VALUE) return GetLastError();
     DWORD e = write_all(h, data.data(), data.size());
     if (e == 0 && !FlushFileBuffers(h)) e = GetLastError();
@@ -576,7 +575,6 @@ int plat_replace_if_unchanged(const std::string &path, const std::string &expect
     return rc;
 }
 
-
 /* Whether process `pid` has ended (a process of another user counts as running). */
 static bool process_is_gone(DWORD pid)
 {
@@ -611,9 +609,11 @@ void plat_remove_stale_temps(const std::string &dir)
     if (h == INVALID_HANDLE_VALUE) return;
     do {
         TempOwner owner;
-        if (fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+        if (fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
         if (!os_parse_temp_name(fd.cFileName, &owner)) continue;
-        const bool gone = owner.pid <= 0xffffffffUL && process_is_gone(static_cast<DWORD>(owner.pid));
+        const bool gone =
+            owner.pid <= 0xffffffffUL && process_is_gone(static_cast<DWORD>(owner.pid));
         if (os_temp_is_stale(owner, host, self, gone, age_of(fd.ftLastWriteTime)))
             DeleteFileA((dir + "\\" + fd.cFileName).c_str());
     } while (FindNextFileA(h, &fd));
@@ -885,9 +885,9 @@ bool plat_is_link(const std::string &path)
 
 std::string plat_real_path(const std::string &path)
 {
-    HANDLE h = CreateFileW(wide(path).c_str(), 0,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h =
+        CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::string();
     std::wstring buf(32768, L'\0');
     DWORD n = GetFinalPathNameByHandleW(h, &buf[0], static_cast<DWORD>(buf.size()),

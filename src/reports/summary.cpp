@@ -175,7 +175,8 @@ static const char *absent_cell(char category, int kyuu)
 
 /* The page's pieces, each written into `f` opened at `path`: false when it
 ** could not be written whole (f.fault() tells why). */
-static bool write_head(TextFile &f, const std::string &path, const std::string &name, int kyuu, double p)
+static bool write_head(TextFile &f, const std::string &path, const std::string &name, int kyuu,
+                       double p)
 {
     if (!f.open(path, "w")) return false;
     FILE *fp = f.fp();
