@@ -82,7 +82,7 @@ void offer_desktop_link(const std::string &desktop_dir, const std::string &progr
     const std::string src = std::string("templete") + PLAT_SEP + LINK_NAME;
     int err = 0;
     if (plat_copy_file(src, link, &err) != 0) {
-        report_start_failure("copy " + src + " \"" + desktop_dir + "\"", err);
+        report_copy_failure("copy " + src + " \"" + desktop_dir + "\"", link, err);
         end_with_closing(1);
     }
     std::printf("%s", LINK_WORDS.created);

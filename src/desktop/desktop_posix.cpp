@@ -160,7 +160,7 @@ int prepare_plot_settings(const std::string &)
     const std::string src = ".." PLAT_SEP ".." PLAT_SEP "gnuplot" PLAT_SEP "gnuplotrc";
     int err = 0;
     if (plat_copy_file(src, path, &err) != 0) {
-        report_start_failure("copy " + src + " \"" + path + "\"", err);
+        report_copy_failure("copy " + src + " \"" + path + "\"", path, err);
         return 1;
     }
     return 0;

@@ -115,7 +115,7 @@ std::string gp_svg_output(const std::string &path, const std::string &drawing)
 void gp_write_script(const std::string &path, const std::string &text)
 {
     TextFile f(path, "w");
-    if (!f.is_open()) end_unopenable(path);
+    if (!f.is_open()) end_unopenable(path, f.fault());
     f.write(text);
-    if (!f.close()) end_unopenable(path);
+    if (!f.close()) end_unopenable(path, f.fault());
 }

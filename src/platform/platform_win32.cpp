@@ -8,6 +8,7 @@
 #include "platform/platform_win32.h"
 #include "platform/os_clock.h"
 #include "platform/os_console.h"
+#include "platform/os_files.h"
 #include "platform/os_input.h"
 #include "platform/platform.h"
 
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -354,12 +356,36 @@ static DWORD read_whole_file(const std::string &path, std::string &out)
     return e;
 }
 
-/* Writes `data` into the new file `path`, flushed to disk; on failure the
-** file is removed. Returns 0 or a system error code. */
-static DWORD write_new_file(const std::string &path, const std::string &data)
+/* The attributes a rewritten file keeps from the file it replaces. */
+static const DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+/* What stands in the way of replacing `target`, before anything is written:
+** the read-only attribute (ERROR_FILE_READ_ONLY: by the attribute, which an
+** administrator's rights would pass over). Sets *kept to the attributes the
+** new file takes over. Returns 0 or a system error code. */
+static DWORD check_target(const std::string &target, DWORD *kept)
 {
-    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    *kept = FILE_ATTRIBUTE_NORMAL;
+    DWORD a = GetFileAttributesW(wide(target).c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) {
+        DWORD e = GetLastError();
+        return not_found(e) ? 0 : e;
+    }
+    if (a & FILE_ATTRIBUTE_DIRECTORY) return ERROR_ACCESS_DENIED; /* as a move over it says */
+    if (a & FILE_ATTRIBUTE_READONLY) return ERROR_FILE_READ_ONLY;
+    if (a & KEPT_ATTRIBUTES) *kept = a & KEPT_ATTRIBUTES;
+    return 0;
+}
+
+/* Writes `data` into the new file `path` with the attributes `attributes`,
+** flushed to disk; on failure the file is removed. Returns 0 or a system
+** error code. */
+static DWORD write_new_file(const std::string &path, const std::string &data,
+                            DWORD attributes = FILE_ATTRIBUTE_NORMAL)
+{
+    HANDLE h =
+        CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
     if (h == INVALID_HANDLE_VALUE) return GetLastError();
     DWORD e = write_all(h, data.data(), data.size());
     if (e == 0 && !FlushFileBuffers(h)) e = GetLastError();
@@ -381,9 +407,21 @@ static DWORD overwrite_in_place(const std::string &path, const std::string &data
     return e;
 }
 
+std::string plat_host_name()
+{
+    WCHAR name[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD n = MAX_COMPUTERNAME_LENGTH + 1;
+    std::string raw;
+    if (GetComputerNameW(name, &n))
+        for (DWORD i = 0; i < n; i++) raw += name[i] < 0x80 ? static_cast<char>(name[i]) : '_';
+    return os_name_host(raw);
+}
+
+/* A new temporary name beside `path`, of this host and process. */
 static std::string temp_beside(const std::string &path)
 {
-    return path + ".tmp" + std::to_string(static_cast<unsigned long>(GetCurrentProcessId()));
+    static const std::string host = plat_host_name();
+    return os_temp_name(path, host, GetCurrentProcessId(), os_temp_random());
 }
 
 std::string plat_temp_path(const std::string &path)
@@ -421,12 +459,25 @@ static DWORD move_over(const std::string &tmp, const std::string &target)
     return e;
 }
 
+/* Writes the temporary file that is to replace `path`, after check_target.
+** Sets *tmp to its name. Returns 0 or a system error code (nothing is then
+** left). */
+static DWORD write_replacement(const std::string &path, const std::string &data, std::string *tmp)
+{
+    DWORD kept = FILE_ATTRIBUTE_NORMAL;
+    DWORD e = check_target(path, &kept);
+    if (e != 0) return e;
+    *tmp = temp_beside(path);
+    return write_new_file(*tmp, data, kept);
+}
+
 /* Puts `data` in place of `path` through a temporary file beside it. */
 static DWORD write_file_atomically(const std::string &path, const std::string &data)
 {
-    const std::string tmp = temp_beside(path);
-    DWORD e = write_new_file(tmp, data);
-    if (e == 0) e = move_over(tmp, path);
+    std::string tmp;
+    DWORD e = write_replacement(path, data, &tmp);
+    if (e != 0) return e;
+    e = move_over(tmp, path);
     if (e != 0) DeleteFileW(wide(tmp).c_str());
     return e;
 }
@@ -473,13 +524,34 @@ static HANDLE lock_for_rewrite(const std::string &path, DWORD *e)
     return INVALID_HANDLE_VALUE;
 }
 
+/* Test hook: with MIPA_PAUSE_REWRITE set, a rewrite of a path that contains
+** its text waits, its new content on disk, until the test has removed the
+** mark "<path>.paused" (at most 30 seconds). */
+static void pause_rewrite(const std::string &path)
+{
+    static const std::string pause = plat_getenv("MIPA_PAUSE_REWRITE");
+    if (pause.empty() || path.find(pause) == std::string::npos) return;
+    const std::string mark = path + ".paused";
+    if (write_new_file(mark, "") != 0) return;
+    for (int waited = 0; waited < 3000 && plat_file_exists(mark); waited++) Sleep(10);
+}
+
 int plat_replace_if_unchanged(const std::string &path, const std::string &expected,
                               const std::string &text, int *err)
 {
     if (write_is_refused(path, err)) return -1;
-    DWORD e = 0;
+    /* Everything that takes time is done before the comparison: an editor
+    ** that saves meanwhile is seen by it. */
+    std::string tmp;
+    DWORD e = write_replacement(path, crlf_text(text), &tmp);
+    if (e != 0) {
+        if (err) *err = static_cast<int>(e);
+        return -1;
+    }
+    pause_rewrite(path);
     HANDLE lock = lock_for_rewrite(path, &e);
     if (lock == INVALID_HANDLE_VALUE) {
+        DeleteFileW(wide(tmp).c_str());
         if (err) *err = static_cast<int>(e);
         return -1;
     }
@@ -492,29 +564,15 @@ int plat_replace_if_unchanged(const std::string &path, const std::string &expect
     } else if (e == 0 && lf_text(now) != expected) {
         rc = 1;
     }
-    if (e == 0 && rc == 0) e = write_file_atomically(path, crlf_text(text));
+    /* From the comparison to the move nothing is written. */
+    if (e == 0 && rc == 0) e = move_over(tmp, path);
+    if (e != 0 || rc != 0) DeleteFileW(wide(tmp).c_str());
     CloseHandle(lock);
     if (e != 0) {
         if (err) *err = static_cast<int>(e);
         return -1;
     }
     return rc;
-}
-
-/* The process id of a name "<name>.tmp<digits>", or 0 when it is none. */
-static DWORD temp_owner(const char *name)
-{
-    const char *at = std::strstr(name, ".tmp");
-    if (!at || at == name) return 0;
-    while (const char *later = std::strstr(at + 1, ".tmp")) at = later;
-    const char *p = at + 4;
-    if (!*p) return 0;
-    DWORD pid = 0;
-    for (; *p; p++) {
-        if (*p < '0' || *p > '9' || pid > 99999999) return 0;
-        pid = pid * 10 + static_cast<DWORD>(*p - '0');
-    }
-    return pid;
 }
 
 /* Whether process `pid` has ended (a process of another user counts as running). */
@@ -528,16 +586,36 @@ static bool process_is_gone(DWORD pid)
     return gone;
 }
 
+/* The age in seconds of a file last written at `written`. */
+static double age_of(const FILETIME &written)
+{
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER a, b;
+    a.LowPart = now.dwLowDateTime;
+    a.HighPart = now.dwHighDateTime;
+    b.LowPart = written.dwLowDateTime;
+    b.HighPart = written.dwHighDateTime;
+    if (a.QuadPart < b.QuadPart) return 0.0;
+    return static_cast<double>(a.QuadPart - b.QuadPart) / 1e7; /* 100 ns units */
+}
+
 void plat_remove_stale_temps(const std::string &dir)
 {
+    const std::string host = plat_host_name();
+    const unsigned long self = GetCurrentProcessId();
     WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((dir + "\\*.tmp*").c_str(), &fd);
+    HANDLE h = FindFirstFileA((dir + "\\*.tmp.*").c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE) return;
     do {
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        DWORD pid = temp_owner(fd.cFileName);
-        if (pid == 0 || pid == GetCurrentProcessId() || !process_is_gone(pid)) continue;
-        DeleteFileA((dir + "\\" + fd.cFileName).c_str());
+        TempOwner owner;
+        if (fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
+        if (!os_parse_temp_name(fd.cFileName, &owner)) continue;
+        const bool gone =
+            owner.pid <= 0xffffffffUL && process_is_gone(static_cast<DWORD>(owner.pid));
+        if (os_temp_is_stale(owner, host, self, gone, age_of(fd.ftLastWriteTime)))
+            DeleteFileA((dir + "\\" + fd.cFileName).c_str());
     } while (FindNextFileA(h, &fd));
     FindClose(h);
 }
@@ -559,9 +637,13 @@ int plat_copy_file(const std::string &src, const std::string &dst, int *err)
 int plat_replace_file(const std::string &tmp, const std::string &target, int *err)
 {
     if (write_is_refused(target, err)) return -1;
+    DWORD kept = FILE_ATTRIBUTE_NORMAL;
+    DWORD e = check_target(target, &kept);
+    if (e == 0 && kept != FILE_ATTRIBUTE_NORMAL && !SetFileAttributesW(wide(tmp).c_str(), kept))
+        e = GetLastError();
     /* No flush to disk: these files are made anew on every run, and the
     ** rename alone keeps a reader from ever seeing half of one. */
-    DWORD e = move_over(tmp, target);
+    if (e == 0) e = move_over(tmp, target);
     if (e != 0) {
         if (err) *err = static_cast<int>(e);
         return -1;
@@ -760,6 +842,61 @@ bool plat_name_is_portable(const std::string &name)
         if (ch < 0x20 || std::strchr("<>:\"/\\|?*", ch)) return false;
     }
     return name.back() != '.' && name.back() != ' ';
+}
+
+PlatFault plat_fault_of(int err)
+{
+    switch (static_cast<DWORD>(err)) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return PLAT_FAULT_DISK_FULL;
+    case ERROR_ACCESS_DENIED:
+        return PLAT_FAULT_DENIED;
+    case ERROR_FILE_READ_ONLY:
+    case ERROR_WRITE_PROTECT:
+        return PLAT_FAULT_READ_ONLY;
+    default:
+        return PLAT_FAULT_UNKNOWN;
+    }
+}
+
+PlatFault plat_fault_of_errno(int e)
+{
+    switch (e) {
+    case ENOSPC:
+        return PLAT_FAULT_DISK_FULL;
+    case EACCES:
+    case EPERM:
+        return PLAT_FAULT_DENIED;
+    case EROFS:
+        return PLAT_FAULT_READ_ONLY;
+    case EISDIR:
+        return PLAT_FAULT_FOLDER;
+    default:
+        return PLAT_FAULT_UNKNOWN;
+    }
+}
+
+bool plat_is_link(const std::string &path)
+{
+    DWORD a = GetFileAttributesW(wide(path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+std::string plat_real_path(const std::string &path)
+{
+    HANDLE h =
+        CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::string();
+    std::wstring buf(32768, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(h, &buf[0], static_cast<DWORD>(buf.size()),
+                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    CloseHandle(h);
+    if (n == 0 || n >= buf.size()) return std::string();
+    buf.resize(n);
+    if (buf.compare(0, 4, L"\\\\?\\") == 0) buf.erase(0, 4); /* "\\?\C:\..." */
+    return ansi_text(buf.c_str());
 }
 
 /* ---- Programs ---- */

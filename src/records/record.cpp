@@ -259,7 +259,8 @@ int read_record(const std::string &rec_file, const RecordWants &want, RecordRead
     if (!f.is_open()) return -1;
     *out = RecordRead();
     RecordCopy copy;
-    if (!want.copy.empty() && !copy.file.open(want.copy, "w")) end_unopenable(want.copy);
+    if (!want.copy.empty() && !copy.file.open(want.copy, "w"))
+        end_unopenable(want.copy, copy.file.fault());
     const int col = want.time_column == 11 ? 1 : 0;
     LineBlocks lines(f);
     const char *b, *e;
@@ -281,7 +282,7 @@ int read_record(const std::string &rec_file, const RecordWants &want, RecordRead
     if (copy.file.is_open() && out->st.rec_line == 0) copy.file.discard(); /* no graphs follow */
     if (copy.file.is_open()) {
         if (!copy.block.empty()) copied = copy.file.write(copy.block) && copied;
-        if (!copied || !copy.file.close()) end_unopenable(want.copy);
+        if (!copied || !copy.file.close()) end_unopenable(want.copy, copy.file.fault());
     }
     return 0;
 }

@@ -65,7 +65,7 @@ int exam_report(const DrillConditions &c, const std::string &name, std::string *
     if (c.use_gp && exam_graph(c.gp_file, c.graph_wait, name, c.kyuu, sittings) != 0) return 1;
     TextFile f(piece, "w");
     if (!f.is_open() || !f.write(exam_section_html(st, pass_mark)) || !f.close()) {
-        report_unopenable(piece);
+        report_unopenable(piece, f.fault());
         return 1;
     }
     return 0;

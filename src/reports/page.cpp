@@ -198,7 +198,7 @@ int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
     const std::string page_path = page_name(name, kyuu, yymm);
     TextFile page(page_path, "wb");
     if (!page.is_open()) {
-        report_unopenable(page_path);
+        report_unopenable(page_path, page.fault());
         return 1;
     }
     const std::string recdat = "recdat" PLAT_SEP;
@@ -208,13 +208,13 @@ int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
     for (const std::string &piece : pieces) {
         const std::string after = piece == pieces[3] ? page_graphs(name, kyuu) + exam : "";
         if (!append_piece(page, piece, after)) {
-            page.close();
+            page.discard(); /* last month's page stays */
             report_unopenable(piece);
             return 1;
         }
     }
     if (!page.close()) {
-        report_unopenable(page_path);
+        report_unopenable(page_path, page.fault());
         return 1;
     }
     return 0;

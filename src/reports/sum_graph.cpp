@@ -42,15 +42,19 @@ static void split_minutes(double sec, int *min, double *rest)
     *rest = (x - q) * 60.0;
 }
 
-/* A data file of two lines "%.1f\t%s\n". Returns false when it cannot be opened. */
+/* A data file of two lines "%.1f\t%s\n". Returns false when it cannot be
+** written, after its report (report_unopenable). */
 static bool write_pair(const std::string &path, double v1, const std::string &d1, double v2,
                        const std::string &d2)
 {
     TextFile f(path, "w");
-    if (!f.is_open()) return false;
-    std::fprintf(f.fp(), "%.1f\t%s\n", v1, d1.c_str());
-    std::fprintf(f.fp(), "%.1f\t%s\n", v2, d2.c_str());
-    return f.close();
+    if (f.is_open()) {
+        std::fprintf(f.fp(), "%.1f\t%s\n", v1, d1.c_str());
+        std::fprintf(f.fp(), "%.1f\t%s\n", v2, d2.c_str());
+        if (f.close()) return true;
+    }
+    report_unopenable(path, f.fault());
+    return false;
 }
 
 /* Labels 2 to 5: counts, latest, best and target times with their sums. */
@@ -193,7 +197,7 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     const float x_lo = pass.x_lo, x_hi = pass.x_hi;
     TextFile f(script, "w");
     if (!f.is_open()) {
-        report_unopenable(script);
+        report_unopenable(script, f.fault());
         return 1;
     }
     FILE *out = f.fp();
@@ -260,15 +264,9 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
         {"kake_trg.txt", target_sec_k}, {"wari_trg.txt", target_sec_w},
     };
     for (const DataFile &df : files) {
-        if (!write_pair(gx + df.suffix, df.value, d_min, df.value, d_end)) {
-            report_unopenable(gx + df.suffix);
-            return 1;
-        }
+        if (!write_pair(gx + df.suffix, df.value, d_min, df.value, d_end)) return 1;
     }
-    if (!measuring && !write_pair(gx + "nowd_hor.txt", x_lo, d_max, x_hi, d_max)) {
-        report_unopenable(gx + "nowd_hor.txt");
-        return 1;
-    }
+    if (!measuring && !write_pair(gx + "nowd_hor.txt", x_lo, d_max, x_hi, d_max)) return 1;
 
     std::fprintf(out, "set parametric\n");
     std::fprintf(out, "\n");
@@ -302,7 +300,7 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     if (!measuring) std::fprintf(out, "pause -1 'Enterキーを押してください'\n");
     std::fprintf(out, "\n");
     if (!f.close()) {
-        report_unopenable(script);
+        report_unopenable(script, f.fault());
         return 1;
     }
     return 0;

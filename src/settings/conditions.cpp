@@ -257,20 +257,22 @@ static std::string max_rewrite_text(const ConfReader &r, const SettingsText &rea
 [[noreturn]] static void finish_max_rewrite(ConfReader &r)
 {
     SettingsText read;
-    int err = EIO;
     int rc = read_settings_text(*r.file, &read);
     r.file->close();
-    const std::string command = "copy dum " + *r.path;
-    if (rc == 0 && read.lines.size() < 1 + SETTING_COUNT) {
+    if (rc != 0) {
+        report_copy_failure("copy dum " + *r.path, *r.path, EIO);
+        con_wait();
+        end_run(1);
+    }
+    if (read.lines.size() < 1 + SETTING_COUNT) {
         /* the lines just checked are gone: the file was changed in place */
         report_settings_changed(*r.path);
         rc = 1;
-    } else if (rc == 0) {
-        rc = replace_settings_file(*r.path, read, max_rewrite_text(r, read), &err);
+    } else {
+        rc = replace_settings_file(*r.path, read, max_rewrite_text(r, read), "dum");
     }
     if (rc == 1) end_with_closing(1);
     if (rc != 0) {
-        report_start_failure(command, err);
         con_wait();
         end_run(1);
     }

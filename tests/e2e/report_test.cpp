@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <map>
 
 #include "../fixtures/page_cases.h"
 #include "harness.h"
@@ -98,6 +99,25 @@ TEST(RecordList, OnlyGrade0PracticeShowsWhereItIs)
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(inst.exists("dat/rec_list.htm"));
     EXPECT_EQ(inst.opened(), "");
+}
+
+// A list that cannot be written whole is reported with its cause and not
+// opened: the last list stays as it was.
+TEST(RecordList, UnwritableListIsReportedAndNotOpened)
+{
+    for (const char *file : {"rec_list.txt", "rec_list.htm"}) {
+        Install inst;
+        inst.write("dat/taro/recdat/taro_9.mip", mip("taro", 9, "20.0", 30, 10, 0));
+        inst.write("dat/rec_list.htm", "last list\n");
+        std::map<std::string, std::string> env = inst.display_env();
+        env["MIPA_FAIL_WRITE"] = file;
+        RunResult r = inst.run("", {"#"}, env);
+        EXPECT_EQ(r.out, "\"" + std::string(file) +
+                             "\"が開けませんでした。\nディスクに空きがありません。\n\n" + CLOSING)
+            << file;
+        EXPECT_EQ(inst.read("dat/rec_list.htm"), "last list\n") << file;
+        EXPECT_EQ(inst.opened(), "") << file;
+    }
 }
 
 TEST(GradedReports, DisplayOnlyRunReachesThePage)
