@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "desktop/plot_settings.h"
 #include "graphs/gp_program.h"
+#include "graphs/plot_settings.h"
 #include "platform/platform.h"
 
 /* A size from the environment, between 10 and 1000 (else `fallback`). */

@@ -10,7 +10,6 @@
 #include "console/console.h"
 #include "console/textfile.h"
 #include "platform/platform.h"
-#include "problems/mondai.h"
 #include "settings/rewrite.h"
 #include "settings/values.h"
 
