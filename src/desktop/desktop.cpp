@@ -12,7 +12,7 @@
 
 #include "console/console.h"
 #include "desktop/desktop_link.h"
-#include "desktop/plot_settings.h"
+#include "graphs/plot_settings.h"
 #include "platform/platform.h"
 
 static const char *const NO_SHORTCUT = "no_shortcut";

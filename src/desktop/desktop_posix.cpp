@@ -11,7 +11,7 @@
 #include "console/console.h"
 #include "console/textfile.h"
 #include "desktop/desktop_link.h"
-#include "desktop/plot_settings.h"
+#include "graphs/plot_settings.h"
 #include "platform/platform.h"
 
 const char *const LINK_NAME = "mipa.desktop";

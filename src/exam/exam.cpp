@@ -27,9 +27,14 @@ struct SheetItem {
     int i = 0;    /* its number within the category, from 0 */
     Problem p;
     bool answered = false;
-    bool right = false;
     std::string typed;
+    Judgement judged; /* of the typed answer, once answered: why it is wrong */
 };
+
+static bool is_right(const SheetItem &item)
+{
+    return item.answered && item.judged.fault == ANSWER_RIGHT;
+}
 
 /* The sheet: the rules, the drill conditions of each part, every problem. */
 struct Sheet {
@@ -145,7 +150,7 @@ static SittingEnd sit(Sheet *sh, std::uint32_t deadline)
             }
             item.answered = true;
             item.typed = line;
-            item.right = judge_entry_silently(c, item.p, item.i, answer);
+            item.judged = judge_answer(c, item.p, item.i, answer);
             open--;
         }
         round = skipped;
@@ -164,7 +169,7 @@ static ExamSitting score_sheet(const Sheet &sh)
         s.scores.push_back(sc);
     }
     for (const SheetItem &item : sh.items)
-        if (item.right) s.scores[static_cast<size_t>(item.part)].right++;
+        if (is_right(item)) s.scores[static_cast<size_t>(item.part)].right++;
     for (size_t k = 0; k < s.scores.size(); k++)
         s.points += s.scores[k].right * sh.rules.parts[k].points;
     s.total = exam_total(sh.rules);
@@ -192,7 +197,7 @@ static void print_review(const Sheet &sh)
 {
     bool any = false;
     for (const SheetItem &item : sh.items) {
-        if (item.right) continue;
+        if (is_right(item)) continue;
         if (!any) std::printf("見直し (まちがえた問題と答えなかった問題)\n");
         any = true;
         DrillConditions one_line = sh.conds[static_cast<size_t>(item.part)];
