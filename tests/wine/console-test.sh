@@ -4,9 +4,10 @@
 # drill must read as Japanese, also when the console was set to UTF-8 (code
 # page 65001) before the start and a Japanese name is typed there; the
 # console's code pages are the learner's again after the run, also after a
-# Ctrl-C.
+# Ctrl-C; a Ctrl-C in the drill leaves it with its words and waits for Enter.
 #   console-test.sh CASE WINE_RUN WINE_DIR STAGE CONSOLE_EXE ANSWERS_EXE
-# CASE: drill (the console as wine starts it), utf8-drill, utf8-ctrl-c.
+# CASE: drill (the console as wine starts it), utf8-drill, utf8-ctrl-c,
+# drill-ctrl-c.
 set -eu
 case_=$1 run=$2 dir=$3 stage=$4 console=$5 answers=$6
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +16,7 @@ pty_install "$stage" "$case_"
 
 # Grade 5 掛算 with graphs off, on the clocks of the whole-run tests.
 name=taro
-[ "$case_" = drill ] || name=たろう
+case $case_ in utf8-*) name=たろう ;; esac
 mkdir -p "dat/$name"
 printf '5\r\n10.0\r\n10.0\r\n10.0\r\n' >"dat/$name/$name.txt"
 sed -i '7s/^1/0/' kyuu_conf/5k.txt
@@ -24,7 +25,7 @@ export MIPA_FAKE_NOW=1797467415 MIPA_FAKE_TICKS=1000,83456
 [ "$(wc -l <"$work/answers.txt")" -eq 20 ] || fail "no answers: $(cat "$work/answers.txt")"
 
 cp_args=
-[ "$case_" = drill ] || cp_args="--cp 65001"
+case $case_ in utf8-*) cp_args="--cp 65001" ;; esac
 pty_start "$work" "'$run' '$dir' '$console' $cp_args mipa.exe"
 pty_wait "お名前は？: " || fail "no greeting"
 if [ "$case_" = utf8-ctrl-c ]; then
@@ -38,6 +39,21 @@ if [ "$case_" = utf8-ctrl-c ]; then
 fi
 pty_type "$name k"
 pty_wait "5級の掛算" || fail "no headline"
+if [ "$case_" = drill-ctrl-c ]; then
+    pty_wait "= " || fail "no first problem"
+    pty_ctrl_c || fail "no program to interrupt"
+    pty_wait "終了するにはEnterキーを押してください。" || fail "no wait after Ctrl-C"
+    pty_text | tr -d '\n' | grep -qF "= 練習が中断されました。この練習は記録しません。終了するにはEnterキーを押してください。" ||
+        fail "not the words of an interrupted drill"
+    sleep 1
+    pty_shown "[code pages after the run" 1 && fail "no wait after Ctrl-C"
+    pty_type ""
+    pty_wait "[code pages after the run: output 932, input 932; status 1]" || fail "no end"
+    pty_end
+    [ ! -e "dat/$name/${name}_5k.txt" ] || fail "recorded: $(cat "dat/$name/${name}_5k.txt")"
+    echo "$case_: ok"
+    exit 0
+fi
 n=0
 while read -r a; do
     n=$((n + 1))
