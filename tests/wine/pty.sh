@@ -92,11 +92,11 @@ pty_key() {
 # server does, a SIGINT to the program's wine process, a moment after the
 # key has ended the read.
 pty_ctrl_c() {
-    pty_key '\003'
-    sleep 0.2
     pid=$(ps -eo pid,args | grep -F "mipa.exe${1:+ $1}" | grep -vF -e mipa_wine_console -e grep |
         awk '{ print $1 }' | head -1)
     [ -n "$pid" ] || return 1
+    pty_key '\003'
+    sleep 0.1
     kill -INT "$pid"
 }
 
