@@ -86,14 +86,13 @@ pty_key() {
 
 # Windows gives a Ctrl-C to the console, which ends a read in progress, and
 # to the handlers of the program, on a thread of its own. wine's console on
-# a terminal does the first at the key; its server sends the event to the
-# processes of the console host's process group, which the console of a
-# program started from a terminal has none of. The test sends it as that
-# server does, a SIGINT to the program's wine process, a moment after the
-# key has ended the read.
+# a terminal does the first at the key, but the event does not reach the
+# program's handlers there (wine 8). The test gives it as wine itself does,
+# a SIGINT to the program's wine process (the one running, with exactly
+# those arguments), a moment after the key has ended the read.
 pty_ctrl_c() {
-    pid=$(ps -eo pid,args | grep -F "mipa.exe${1:+ $1}" | grep -vF -e mipa_wine_console -e grep |
-        awk '{ print $1 }' | head -1)
+    pid=$(ps -eo pid=,stat=,args= | awk -v want="mipa.exe${1:+ $1}" '$2 !~ /^Z/ {
+        $1 = $1; args = $0; sub(/^[^ ]+ [^ ]+ /, "", args); if (args == want) print $1 }' | head -1)
     [ -n "$pid" ] || return 1
     pty_key '\003'
     sleep 0.1
