@@ -74,13 +74,13 @@ int run_drill(const DrillConditions &c, DrillResult *result)
         int rc = drill_problem(c, p, i, &result->machigai_num);
         if (rc == 0) continue;
         /* a drill left unanswered is no practice: nothing of it is kept */
-        const bool interrupted = plat_interrupted();
-        if (rc == 2 && interrupted)
+        const bool interrupted = rc == 2 && plat_interrupted();
+        if (interrupted)
             std::printf("\n練習が中断されました。この練習は記録しません。\n");
         else if (rc == 2)
             std::printf("\n入力が終わったので練習を中断しました。この練習は記録しません。\n");
         plat_catch_interrupts(false);
-        if (rc == 2 && interrupted) con_wait_after_interrupt();
+        if (interrupted) con_wait_after_interrupt();
         return 2;
     }
     plat_catch_interrupts(false);
