@@ -20,6 +20,16 @@ void con_wait()
     plat_read_line(ignored, LINE_LIMIT);
 }
 
+void con_wait_after_interrupt()
+{
+    if (!plat_interrupt_wants_wait()) return;
+    plat_catch_interrupts(true); /* the first is forgotten; a second ends the wait */
+    plat_discard_typeahead();
+    std::printf("終了するにはEnterキーを押してください。");
+    con_wait();
+    plat_catch_interrupts(false);
+}
+
 void pause_and_exit()
 {
     std::printf("終了するにはEnterキーを押してください。");

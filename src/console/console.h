@@ -33,6 +33,13 @@ struct RunEnd {
 /* Waits until Enter is pressed (returns at once at end of input). */
 void con_wait();
 
+/* After a drill or sitting was left on an interrupt and said so, with the
+** interrupts no longer caught: where the platform wants it
+** (plat_interrupt_wants_wait: Ctrl-C on Windows), prints
+** "終了するにはEnterキーを押してください。" and waits for Enter; a second
+** interrupt ends the wait. Elsewhere returns at once. */
+void con_wait_after_interrupt();
+
 /* Prints "プログラムを終了します。\n" and "終了するにはEnterキーを押してください。",
 ** waits and ends the run with `status`. */
 [[noreturn]] void end_with_closing(int status);

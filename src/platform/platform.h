@@ -95,12 +95,20 @@ void plat_catch_interrupts(bool on);
 /* Whether an interrupt was noted since plat_catch_interrupts(true). */
 bool plat_interrupted();
 
+/* Whether a run that ends after the interrupt should wait for Enter, so that
+** its last words can be read before the console goes: on Windows after
+** Ctrl-C or Ctrl-Break (a console opened for the program closes with it).
+** Not after a closed window, a log-off or a shutdown, nor on POSIX, whose
+** terminal stays (and SIGTERM and SIGHUP ask for an end without a wait). */
+bool plat_interrupt_wants_wait();
+
 /* Reads one line like plat_read_line, but stops waiting once the tick
 ** counter (plat_ticks_ms, test overrides included) has reached `deadline`,
 ** also in the middle of a line being typed. Returns 0, -1 at end of input
-** when nothing was read, or 1 when the deadline came first: what was typed
-** of the line is then dropped (at a terminal it may still be waiting there;
-** plat_discard_typeahead drops it). */
+** when nothing was read and after an interrupt (as plat_read_line; `line`
+** is then empty, also when part of it was typed), or 1 when the deadline
+** came first: what was typed of the line is then dropped (at a terminal it
+** may still be waiting there; plat_discard_typeahead drops it). */
 int plat_read_line_until(std::string &line, size_t limit, std::uint32_t deadline);
 
 /* Drops input typed ahead at a terminal (nothing happens on pipes and files,

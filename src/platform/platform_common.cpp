@@ -17,8 +17,10 @@
 #include "platform/os_input.h"
 #include "platform/platform.h"
 
-/* Large enough for everything a run prints between two reads, so that a
-** two-byte character is never split between two writes to the console. */
+/* Enough for most of what a run prints between two reads, so that a text
+** reaches the console whole; a longer one is written when the buffer is
+** full, wherever that falls (on Windows the console is then written at
+** character boundaries, see os_console_drain). */
 static const size_t CONSOLE_BUFFER = 32768;
 
 void plat_console_begin()
@@ -37,7 +39,29 @@ void plat_console_end()
 void plat_flush_output()
 {
     std::fflush(stdout);
+    os_console_drain();
     std::fflush(stderr);
+}
+
+static bool is_sjis_lead(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+size_t sjis_whole_prefix(const char *data, size_t size)
+{
+    /* a second byte may look like a lead byte: boundaries are known only
+    ** from the start */
+    size_t i = 0;
+    while (i < size) {
+        if (!is_sjis_lead(static_cast<unsigned char>(data[i]))) {
+            i++;
+            continue;
+        }
+        if (i + 1 == size) return i;
+        i += 2;
+    }
+    return size;
 }
 
 int plat_read_line(std::string &line, size_t limit)
@@ -52,7 +76,8 @@ int plat_read_line(std::string &line, size_t limit)
         if (c == '\n') break;
         if (line.size() < limit) line.push_back(static_cast<char>(c));
     }
-    if (plat_interrupted()) { /* the read was cut short: what it holds is no line */
+    if (c == EOF ? os_read_ended_by_interrupt() : plat_interrupted()) {
+        /* the read was cut short: what it holds is no line */
         line.clear();
         any = false;
     }
@@ -69,11 +94,12 @@ int plat_read_byte()
     plat_flush_output();
     if (plat_interrupted()) return -1;
     int c = std::getchar();
-    if (c == EOF || plat_interrupted()) {
+    if (c == EOF) {
+        os_read_ended_by_interrupt(); /* no byte either way; an interrupt is noted by now */
         std::clearerr(stdin);
         return -1;
     }
-    return c;
+    return plat_interrupted() ? -1 : c;
 }
 
 /* Milliseconds until `deadline` on the tick counter, negative once passed
@@ -81,6 +107,14 @@ int plat_read_byte()
 static std::int32_t ms_until(std::uint32_t deadline)
 {
     return static_cast<std::int32_t>(deadline - plat_ticks_ms());
+}
+
+/* The end of a read that an interrupt cut short: nothing of the line counts. */
+static int cut_short(std::string &line)
+{
+    line.clear();
+    std::clearerr(stdin);
+    return -1;
 }
 
 /* The longest single wait: the clock is read again after it, so that a
@@ -96,12 +130,15 @@ int plat_read_line_polled(std::string &line, size_t limit, std::uint32_t deadlin
     for (;;) {
         if (!ready(0)) {
             for (;;) {
+                /* an interrupt cuts a wait short (poll returns): what was typed is no line */
+                if (plat_interrupted()) return cut_short(line);
                 std::int32_t left = ms_until(deadline);
                 if (left <= 0) return 1;
                 if (ready(left < POLL_SLICE_MS ? static_cast<int>(left) : POLL_SLICE_MS)) break;
             }
         }
         int c = std::getchar();
+        if (c == EOF ? os_read_ended_by_interrupt() : plat_interrupted()) return cut_short(line);
         if (c == EOF) {
             std::clearerr(stdin);
             if (!any) return -1;

@@ -41,6 +41,8 @@ void os_console_begin() {}
 
 void os_console_end() {}
 
+void os_console_drain() {} /* the flush wrote to the terminal itself */
+
 void plat_discard_typeahead()
 {
     if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
@@ -81,6 +83,17 @@ void plat_catch_interrupts(bool on)
 bool plat_interrupted()
 {
     return g_interrupted != 0;
+}
+
+/* A signal's handler has run by the time the read it cut short returns. */
+bool os_read_ended_by_interrupt()
+{
+    return plat_interrupted();
+}
+
+bool plat_interrupt_wants_wait()
+{
+    return false; /* the terminal stays open after the run */
 }
 
 /* Whether the C library's buffer of stdin holds a byte, or its end was

@@ -63,6 +63,161 @@ static BOOL WINAPI console_event(DWORD)
     return FALSE;
 }
 
+/* Standard output on a console goes through a pipe to a thread of its own,
+** which writes it to the console in pieces that end at a character
+** boundary: the C library writes its buffer whenever it is full, wherever
+** that cuts a two-byte character (a long review passes its 32 KB), and the
+** console would show each half of a cut character as garbage. */
+struct ConsoleWriter {
+    HANDLE console = nullptr; /* the console's output */
+    HANDLE pipe = nullptr;    /* the end the thread reads, overlapped */
+    HANDLE thread = nullptr;
+    HANDLE data = nullptr;    /* the pending read's event */
+    HANDLE drain = nullptr;   /* asked for: everything written so far to the console */
+    HANDLE drained = nullptr; /* done */
+    int fd = -1;              /* the descriptor of the pipe's write end */
+    CRITICAL_SECTION asking;  /* one drain at a time (the deadline read has a thread) */
+};
+static ConsoleWriter g_writer;
+
+/* Writes the whole characters of `pending` to the console (`all`: every
+** byte) and keeps the rest. */
+static void write_to_console(std::string &pending, bool all)
+{
+    size_t n = all ? pending.size() : sjis_whole_prefix(pending.data(), pending.size());
+    size_t done = 0;
+    while (done < n) {
+        DWORD wrote = 0;
+        if (!WriteFile(g_writer.console, pending.data() + done, static_cast<DWORD>(n - done),
+                       &wrote, nullptr) ||
+            wrote == 0)
+            break; /* a console that takes nothing: the text is lost, as a direct write's */
+        done += wrote;
+    }
+    pending.erase(0, n);
+}
+
+/* Waits for the read `ov` started before and adds what it read to
+** `pending`. Returns false when the pipe's write end was closed. */
+static bool finish_read(OVERLAPPED *ov, char *buf, std::string &pending)
+{
+    DWORD n = 0;
+    if (GetOverlappedResult(g_writer.pipe, ov, &n, TRUE)) {
+        pending.append(buf, n);
+        return true;
+    }
+    return GetLastError() == ERROR_OPERATION_ABORTED; /* cancelled by a drain */
+}
+
+static DWORD WINAPI console_writer(LPVOID)
+{
+    static char buf[32768];
+    std::string pending;
+    for (;;) {
+        OVERLAPPED ov;
+        std::memset(&ov, 0, sizeof ov);
+        ov.hEvent = g_writer.data;
+        if (!ReadFile(g_writer.pipe, buf, sizeof buf, nullptr, &ov) &&
+            GetLastError() != ERROR_IO_PENDING)
+            break; /* the end: the write end was closed */
+        HANDLE waits[2] = {g_writer.data, g_writer.drain};
+        if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) {
+            if (!finish_read(&ov, buf, pending)) break;
+            write_to_console(pending, false);
+            continue;
+        }
+        /* Asked to drain: what the last flush wrote is in the read's buffer
+        ** or still in the pipe, and nothing more comes meanwhile. */
+        CancelIo(g_writer.pipe);
+        bool open = finish_read(&ov, buf, pending);
+        DWORD avail = 0;
+        while (open && PeekNamedPipe(g_writer.pipe, nullptr, 0, nullptr, &avail, nullptr) &&
+               avail > 0) {
+            std::memset(&ov, 0, sizeof ov);
+            ov.hEvent = g_writer.data;
+            DWORD want = avail < sizeof buf ? avail : static_cast<DWORD>(sizeof buf);
+            if (!ReadFile(g_writer.pipe, buf, want, nullptr, &ov) &&
+                GetLastError() != ERROR_IO_PENDING)
+                break;
+            open = finish_read(&ov, buf, pending);
+        }
+        write_to_console(pending, true);
+        SetEvent(g_writer.drained);
+        if (!open) break;
+    }
+    write_to_console(pending, true);
+    return 0;
+}
+
+/* Puts the pipe and its thread between the stream stdout and the console:
+** the stream writes to the pipe's descriptor, while descriptor 1 and the
+** process's standard output handle stay the console (programs started, the
+** title and the console's mode want it). When any part cannot be made, the
+** stream writes to the console itself. */
+static void start_console_writer()
+{
+    char name[64];
+    wsprintfA(name, "\\\\.\\pipe\\mipa-console-%lu-%lu",
+              static_cast<unsigned long>(GetCurrentProcessId()),
+              static_cast<unsigned long>(GetTickCount()));
+    ConsoleWriter &w = g_writer;
+    w.console = GetStdHandle(STD_OUTPUT_HANDLE);
+    w.pipe = CreateNamedPipeA(
+        name, PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 65536,
+        0, nullptr);
+    if (w.pipe == INVALID_HANDLE_VALUE) {
+        w.pipe = nullptr;
+        return;
+    }
+    HANDLE write_end = CreateFileA(name, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    w.data = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    w.drain = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    w.drained = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    w.fd = write_end == INVALID_HANDLE_VALUE
+               ? -1
+               : _open_osfhandle(reinterpret_cast<intptr_t>(write_end), _O_BINARY);
+    if (w.fd >= 0 && w.data && w.drain && w.drained) {
+        InitializeCriticalSection(&w.asking);
+        w.thread = CreateThread(nullptr, 0, console_writer, nullptr, 0, nullptr);
+        if (!w.thread) DeleteCriticalSection(&w.asking);
+    }
+    if (w.thread) {
+        stdout->_file = w.fd; /* msvcrt's stream: its buffer is written to this descriptor */
+        return;
+    }
+    if (w.fd >= 0)
+        _close(w.fd);
+    else if (write_end != INVALID_HANDLE_VALUE)
+        CloseHandle(write_end);
+    for (HANDLE h : {w.pipe, w.data, w.drain, w.drained})
+        if (h) CloseHandle(h);
+    w = ConsoleWriter();
+}
+
+void os_console_drain()
+{
+    if (!g_writer.thread) return;
+    EnterCriticalSection(&g_writer.asking);
+    SetEvent(g_writer.drain);
+    HANDLE ends[2] = {g_writer.drained, g_writer.thread}; /* a thread that failed drains nothing */
+    WaitForMultipleObjects(2, ends, FALSE, INFINITE);
+    LeaveCriticalSection(&g_writer.asking);
+}
+
+/* The stream writes to the console again; the thread writes the rest and ends. */
+static void stop_console_writer()
+{
+    ConsoleWriter &w = g_writer;
+    if (!w.thread) return;
+    std::fflush(stdout);
+    stdout->_file = 1;
+    _close(w.fd); /* the pipe's write end: the thread's read ends */
+    WaitForSingleObject(w.thread, 2000);
+    CloseHandle(w.thread);
+    w.thread = nullptr;
+}
+
 void os_console_begin()
 {
     const bool out = std_handle_is_console(STD_OUTPUT_HANDLE);
@@ -76,7 +231,9 @@ void os_console_begin()
     /* Text mode writes a long text in pieces of about 1 KB, which may cut a
     ** two-byte character in two; in binary mode each flush is one write, and
     ** the console itself starts a new line at a line feed, unless it was told
-    ** not to (then it is told so again for the run). */
+    ** not to (then it is told so again for the run). Longer texts go through
+    ** the console writer. */
+    if (out) start_console_writer();
     if (out) _setmode(_fileno(stdout), _O_BINARY);
     if (err) _setmode(_fileno(stderr), _O_BINARY);
     DWORD mode = 0;
@@ -88,6 +245,7 @@ void os_console_begin()
 
 void os_console_end()
 {
+    stop_console_writer();
     restore_console();
 }
 
@@ -134,22 +292,32 @@ static bool stdin_ready(int ms)
 
 /* One console line read by a thread of its own, so that the console's line
 ** editing and echo work as in every other read while the caller watches
-** the clock. */
+** the clock. Both the caller and the thread hold it; the last to let go
+** deletes it (a thread that cannot be ended is left with it). */
 struct ConsoleLine {
     std::string line;
     size_t limit = 0;
     int rc = -1;
+    volatile LONG holders = 2;
 };
+
+static void let_go(ConsoleLine *cl)
+{
+    if (InterlockedDecrement(&cl->holders) == 0) delete cl;
+}
 
 static DWORD WINAPI console_line_reader(LPVOID arg)
 {
     ConsoleLine *cl = static_cast<ConsoleLine *>(arg);
     cl->rc = plat_read_line(cl->line, cl->limit);
+    let_go(cl);
     return 0;
 }
 
 /* Ends a console line being typed: an Enter key put into the console's
-** input, which completes the read of the thread. */
+** input, which completes the read of the thread. An input handle that may
+** only be read cannot take it: the console's input is then opened anew for
+** writing. */
 static void press_enter(HANDLE in)
 {
     INPUT_RECORD keys[2];
@@ -164,29 +332,50 @@ static void press_enter(HANDLE in)
         keys[k].Event.KeyEvent.uChar.AsciiChar = '\r';
     }
     DWORD written = 0;
-    WriteConsoleInputA(in, keys, 2, &written);
+    if (WriteConsoleInputA(in, keys, 2, &written)) return;
+    HANDLE rw = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (rw == INVALID_HANDLE_VALUE) return;
+    WriteConsoleInputA(rw, keys, 2, &written);
+    CloseHandle(rw);
 }
+
+/* How long a reader thread is given to end after its read was ended. */
+static const DWORD READER_END_MS = 1000;
 
 static int read_console_line_until(std::string &line, size_t limit, std::uint32_t deadline)
 {
-    ConsoleLine cl;
-    cl.limit = limit;
+    ConsoleLine *cl = new ConsoleLine;
+    cl->limit = limit;
     plat_flush_output();
-    HANDLE reader = CreateThread(nullptr, 0, console_line_reader, &cl, 0, nullptr);
-    if (!reader) return plat_read_line(line, limit); /* no thread: a read without deadline */
+    HANDLE reader = CreateThread(nullptr, 0, console_line_reader, cl, 0, nullptr);
+    if (!reader) { /* no thread: a read without deadline */
+        delete cl;
+        return plat_read_line(line, limit);
+    }
     for (;;) {
         std::int32_t left = static_cast<std::int32_t>(deadline - plat_ticks_ms());
         if (left <= 0) break;
         DWORD wait = left < 100 ? static_cast<DWORD>(left) : 100;
         if (WaitForSingleObject(reader, wait) == WAIT_OBJECT_0) {
             CloseHandle(reader);
-            line = cl.line;
-            return cl.rc;
+            line = cl->line;
+            int rc = cl->rc;
+            let_go(cl);
+            return rc;
         }
     }
+    /* The Enter put into the console's input ends the read; where it could
+    ** not be put there, the read is cancelled; a read that still goes on is
+    ** left to itself (it takes the next line typed, which is dropped), and
+    ** the time is up all the same. */
     press_enter(GetStdHandle(STD_INPUT_HANDLE));
-    WaitForSingleObject(reader, INFINITE);
+    if (WaitForSingleObject(reader, READER_END_MS) != WAIT_OBJECT_0) {
+        CancelSynchronousIo(reader);
+        WaitForSingleObject(reader, READER_END_MS);
+    }
     CloseHandle(reader);
+    let_go(cl);
     line.clear();
     return 1;
 }
@@ -1251,6 +1440,9 @@ int plat_enter_program_dir()
 /* ---- Interrupts ---- */
 
 static volatile LONG g_interrupted = 0;
+static volatile LONG g_catching = 0;
+static volatile LONG g_keyboard = 0;      /* the interrupt was Ctrl-C or Ctrl-Break */
+static HANDLE g_interrupt_done = nullptr; /* set when the handler has done its work */
 
 /* Ends a console read in progress as if Enter were pressed; the reader then
 ** sees the interrupt. */
@@ -1264,21 +1456,69 @@ static void press_enter_for_reader()
 ** a shutdown go on to the default handler, which ends the process. */
 static BOOL WINAPI note_console_event(DWORD event)
 {
+    const bool keyboard = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+    InterlockedExchange(&g_keyboard, keyboard ? 1 : 0);
     InterlockedExchange(&g_interrupted, 1);
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    press_enter_for_reader();
-    return TRUE;
+    if (keyboard) press_enter_for_reader();
+    SetEvent(g_interrupt_done);
+    return keyboard ? TRUE : FALSE;
 }
 
 void plat_catch_interrupts(bool on)
 {
-    if (on) InterlockedExchange(&g_interrupted, 0);
+    if (!g_interrupt_done) g_interrupt_done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (on) {
+        InterlockedExchange(&g_interrupted, 0);
+        InterlockedExchange(&g_keyboard, 0);
+        ResetEvent(g_interrupt_done);
+    }
+    InterlockedExchange(&g_catching, on ? 1 : 0);
     SetConsoleCtrlHandler(note_console_event, on ? TRUE : FALSE);
 }
 
 bool plat_interrupted()
 {
     return InterlockedCompareExchange(&g_interrupted, 0, 0) != 0;
+}
+
+/* Standard input's descriptor made anew for the same console input: a C
+** library may keep a descriptor whose read gave nothing at its end for
+** good (wine's msvcrt does; Microsoft's does not for a console), and a
+** Ctrl-C ends a console read with nothing. */
+static void renew_console_input()
+{
+    HANDLE dup = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_INPUT_HANDLE), GetCurrentProcess(),
+                         &dup, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        return;
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(dup), _O_RDONLY | _O_TEXT);
+    if (fd < 0) {
+        CloseHandle(dup);
+        return;
+    }
+    if (_dup2(fd, _fileno(stdin)) == 0)
+        SetStdHandle(STD_INPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdin))));
+    _close(fd);
+    std::clearerr(stdin);
+}
+
+bool os_read_ended_by_interrupt()
+{
+    if (!InterlockedCompareExchange(&g_catching, 0, 0) || !g_interrupt_done ||
+        !std_handle_is_console(STD_INPUT_HANDLE))
+        return plat_interrupted();
+    /* Ctrl-C ends the console's read at once, and its handler is started
+    ** on a thread of its own only then: a moment for it (a real end of
+    ** input, Ctrl-Z at the console, waits that moment in vain) */
+    WaitForSingleObject(g_interrupt_done, 500);
+    if (!plat_interrupted()) return false;
+    renew_console_input();
+    return true;
+}
+
+bool plat_interrupt_wants_wait()
+{
+    return plat_interrupted() && InterlockedCompareExchange(&g_keyboard, 0, 0) != 0;
 }
 
 /* ---- Console title (Windows only) ---- */

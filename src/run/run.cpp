@@ -145,7 +145,7 @@ static std::time_t drill_and_record(const DrillConditions &c)
 {
     settings.close();
     ExamEnd e = run_exam(kyuu, rs.name);
-    if (e == EXAM_WAITED) end_run(1);
+    if (e == EXAM_WAITED || e == EXAM_INTERRUPTED) end_run(1);
     end_with_closing(e == EXAM_RECORDED ? 0 : 1);
 }
 

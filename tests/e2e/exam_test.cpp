@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +14,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -211,14 +214,18 @@ TEST(Exam, ImpossibleHistoryLinesAreToldOnceAndLeftOut)
 }
 
 // A run of the installed program on a pseudo-terminal in line mode, as a
-// learner at a terminal has it: what it shows, and keys typed.
+// learner at a terminal has it: the job of a shell, in the terminal's
+// foreground, so that Ctrl-C and Ctrl-Z typed there are its signals; what
+// it shows, and keys typed.
 class TerminalRun
 {
   public:
     TerminalRun(const Install &inst, const std::vector<std::string> &args,
                 const std::map<std::string, std::string> &env)
     {
-        if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
+        int job_pipe[2];
+        if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0 || pipe(job_pipe) != 0)
+            return;
         std::vector<std::string> argv = {"./mipa"};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<std::string> envs = {"HOME=" + inst.home, "PATH=/usr/local/bin:/usr/bin:/bin",
@@ -230,16 +237,34 @@ class TerminalRun
         av.push_back(nullptr);
         ev.push_back(nullptr);
         pid_ = fork();
-        if (pid_ == 0) {
+        if (pid_ == 0) { // the shell: the terminal's session, the run its job
             setsid();
+            ioctl(slave_, TIOCSCTTY, 0);
             dup2(slave_, 0), dup2(slave_, 1), dup2(slave_, 2);
             close(master_);
-            if (chdir(inst.root.c_str()) == 0) execve(av[0], av.data(), ev.data());
-            _exit(127);
+            pid_t job = fork();
+            if (job == 0) {
+                setpgid(0, 0);
+                signal(SIGTTOU, SIG_IGN); // taking the foreground from the background
+                tcsetpgrp(0, getpid());
+                signal(SIGTTOU, SIG_DFL);
+                if (chdir(inst.root.c_str()) == 0) execve(av[0], av.data(), ev.data());
+                _exit(127);
+            }
+            setpgid(job, job);
+            (void)!write(job_pipe[1], &job, sizeof job);
+            int status = 0;
+            while (waitpid(job, &status, 0) < 0) {
+            }
+            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
         }
+        close(job_pipe[1]);
+        if (pid_ > 0 && read(job_pipe[0], &job_, sizeof job_) != sizeof job_) job_ = -1;
+        close(job_pipe[0]);
     }
     ~TerminalRun()
     {
+        if (job_ > 0) kill(job_, SIGKILL);
         if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0)
             kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
         if (master_ >= 0) close(master_);
@@ -247,7 +272,23 @@ class TerminalRun
     }
     bool started() const
     {
-        return pid_ > 0;
+        return pid_ > 0 && job_ > 0;
+    }
+    // Sends a signal to the run itself.
+    void signal_run(int sig) const
+    {
+        kill(job_, sig);
+    }
+    // Whether the run is stopped (at most five seconds), reading what it shows.
+    bool wait_stopped()
+    {
+        for (int k = 0; k < 100; k++) {
+            std::ifstream stat("/proc/" + std::to_string(job_) + "/stat");
+            std::string pid, comm, state;
+            if (stat >> pid >> comm >> state && state == "T") return true;
+            read_some(50);
+        }
+        return false;
     }
     // Reads what the terminal shows until `text` is there (at most five seconds).
     bool wait_for(const std::string &text)
@@ -259,14 +300,17 @@ class TerminalRun
     {
         (void)!write(master_, keys.data(), keys.size());
     }
-    // Waits for the end of the run (at most five seconds), reading what it shows.
+    // Waits for the end of the run (at most five seconds), reading what it
+    // shows; its exit status (128 + the signal that ended it).
     int finish()
     {
         int status = -1;
         for (int k = 0; k < 100; k++) {
             read_some(50);
-            if (waitpid(pid_, &status, WNOHANG) == pid_)
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                read_some(0);
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
         }
         return -1;
     }
@@ -289,7 +333,8 @@ class TerminalRun
     }
 
     int master_ = -1, slave_ = -1;
-    pid_t pid_ = -1;
+    pid_t pid_ = -1; // the shell
+    pid_t job_ = -1; // the run
 };
 
 // At a terminal the time runs out while the learner is typing: the read
@@ -321,6 +366,72 @@ TEST(Exam, TimeRunsOutWhileTypingAtATerminal)
     EXPECT_EQ(run.shown.find("あなたの答: 12"), std::string::npos);
     EXPECT_FALSE(run.left_non_blocking());
     EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 120 0\n");
+}
+
+// The remaining time of the last problem shown, in seconds ("残り時間 MM:SS").
+int last_time_left(const std::string &shown)
+{
+    const size_t at = shown.rfind("残り時間 ");
+    if (at == std::string::npos) return -1;
+    const std::string mm_ss = shown.substr(at + std::strlen("残り時間 "), 5);
+    return std::stoi(mm_ss.substr(0, 2)) * 60 + std::stoi(mm_ss.substr(3, 2));
+}
+
+// An interrupt at the rules or during the sitting, typed at the terminal or
+// sent: the sitting says it was left, records nothing and ends with status 1
+// at once (no wait for Enter), giving the terminal its title back. In the
+// last case Ctrl-Z first stops the run for two seconds, which count against
+// the sitting's limit, before it is continued and answers one problem.
+TEST(Exam, InterruptedSittingRecordsNothing)
+{
+    struct Case {
+        const char *what;
+        bool at_rules;   // before the first problem
+        bool stop_first; // Ctrl-Z, two seconds, SIGCONT, one answer
+        int sig;         // sent; 0: Ctrl-C typed
+    } cases[] = {
+        {"Ctrl-C at the rules", true, false, 0},
+        {"Ctrl-C", false, false, 0},
+        {"SIGTERM", false, false, SIGTERM},
+        {"SIGHUP", false, false, SIGHUP},
+        {"Ctrl-Z, SIGCONT, Ctrl-C", false, true, 0},
+    };
+    const std::string said = "試験が中断されました。記録はしません。\r\n";
+    const std::string title_back = "\033[23;0t";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Install inst;
+        inst.write("dat/taro/taro.txt", graded_settings(9));
+        const std::vector<Item> items = sheet(9, YEN);
+        TerminalRun run(inst, {"taro", "s"}, {{"MIPA_FAKE_NOW", std::to_string(NOW)}});
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(run.wait_for("始めるにはEnterキーを押してください。")) << run.shown;
+        if (!c.at_rules) {
+            run.type("\n");
+            ASSERT_TRUE(run.wait_for("残り30問: ")) << run.shown;
+        }
+        if (c.stop_first) {
+            const int left_before = last_time_left(run.shown);
+            run.type("\x1a");
+            ASSERT_TRUE(run.wait_stopped()) << run.shown;
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            run.signal_run(SIGCONT);
+            run.type(items[0].right + "\n");
+            ASSERT_TRUE(run.wait_for("残り29問: ")) << run.shown;
+            EXPECT_LE(last_time_left(run.shown), left_before - 2) << run.shown;
+        }
+        if (c.sig != 0)
+            run.signal_run(c.sig);
+        else
+            run.type("\x03");
+        EXPECT_EQ(run.finish(), 1) << run.shown;
+        const std::string title_set = "\033[22;0t\033]0;mipa";
+        EXPECT_EQ(run.shown.compare(0, title_set.size(), title_set), 0) << run.shown;
+        const std::string tail = said + title_back;
+        ASSERT_GE(run.shown.size(), tail.size()) << run.shown;
+        EXPECT_EQ(run.shown.substr(run.shown.size() - tail.size()), tail) << run.shown;
+        EXPECT_FALSE(inst.exists(history_file(9)));
+    }
 }
 
 } // namespace
