@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -190,13 +191,65 @@ static float centis_time(const RecordLine &l, int i)
 
 /* ---- Reading the record in blocks ---- */
 
+/* A 64-bit hash of a stream of bytes, the same however the stream comes cut
+** into pieces: eight bytes at a time, in four lanes, each word multiplied
+** into its lane. Not meant to withstand a file made to collide. */
+class StreamHash
+{
+  public:
+    void add(const char *p, size_t n)
+    {
+        bytes_ += static_cast<long long>(n);
+        while (n > 0 && have_ > 0) take_byte(*p++), n--;
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            mix(w);
+        }
+        while (n > 0) take_byte(*p++), n--;
+    }
+    /* A hole of `n` bytes of a sparse file, told from as many NULs written. */
+    void add_hole(long long n)
+    {
+        bytes_ += n;
+        lane_[0] = (lane_[0] ^ static_cast<std::uint64_t>(bytes_) ^ 0x686f6c65ULL) * K;
+    }
+    long long bytes() const { return bytes_; }
+    std::uint64_t value() const
+    {
+        std::uint64_t h = static_cast<std::uint64_t>(bytes_) * K ^ (part_ << 8 | have_);
+        for (std::uint64_t l : lane_) h = (h ^ l ^ (l >> 29)) * K;
+        return h ^ (h >> 32);
+    }
+
+  private:
+    static constexpr std::uint64_t K = 0x9E3779B97F4A7C15ULL;
+    void mix(std::uint64_t w)
+    {
+        std::uint64_t &l = lane_[words_++ & 3];
+        l = (l ^ w) * K;
+        l ^= l >> 31;
+    }
+    void take_byte(char c)
+    {
+        part_ |= static_cast<std::uint64_t>(static_cast<unsigned char>(c)) << (8 * have_);
+        if (++have_ == 8) mix(part_), part_ = 0, have_ = 0;
+    }
+    std::uint64_t lane_[4] = {1, 2, 3, 4};
+    std::uint64_t part_ = 0; /* the bytes of a word not yet whole */
+    unsigned have_ = 0;
+    std::uint64_t words_ = 0;
+    long long bytes_ = 0;
+};
+
 /* The lines of a file read in blocks, without their line ends; a line
 ** longer than LINE_LIMIT comes without its text, however long it is, and
-** the holes of a sparse file are stepped over, not read. */
+** the holes of a sparse file are stepped over, not read. With `hash`, every
+** byte read and every hole goes into it. */
 class LineBlocks
 {
   public:
-    explicit LineBlocks(TextFile &f) : f_(f), buf_(1 << 16) {}
+    LineBlocks(TextFile &f, StreamHash *hash) : f_(f), buf_(1 << 16), hash_(hash) {}
     /* The next line in [*b, *e), *too_long set for an overlong one; false at the end. */
     bool next(const char **b, const char **e, bool *too_long)
     {
@@ -205,9 +258,14 @@ class LineBlocks
         for (;;) {
             if (pos_ == len_) {
                 /* a hole holds NULs and no line end: its line is overlong */
-                if (f_.skip_hole() > 0) any = overlong = true, carry_.clear();
+                const long long hole = f_.skip_hole();
+                if (hole > 0) any = overlong = true, carry_.clear();
                 len_ = f_.read_bytes(buf_.data(), buf_.size());
                 pos_ = 0;
+                if (hash_) {
+                    if (hole > 0) hash_->add_hole(hole);
+                    hash_->add(buf_.data(), len_);
+                }
                 if (len_ == 0) { /* the end: a last line without line end, or none */
                     *b = carry_.data();
                     *e = carry_.data() + carry_.size();
@@ -241,6 +299,7 @@ class LineBlocks
   private:
     TextFile &f_;
     std::vector<char> buf_;
+    StreamHash *hash_;
     size_t pos_ = 0, len_ = 0;
     std::string carry_; /* a line that runs over the end of a block */
 };
@@ -296,10 +355,12 @@ static void add_to_times(RecordTimes *t, const RecordLine &l, int col, size_t ke
 struct RecordCopy {
     TextFile file;
     std::string block;
+    long long bytes = 0;
     bool write(const char *b, const char *e)
     {
         block.append(b, e);
         block.push_back('\n');
+        bytes += e - b + 1;
         if (block.size() < (1 << 16)) return true;
         const bool ok = file.write(block);
         block.clear();
@@ -307,16 +368,33 @@ struct RecordCopy {
     }
 };
 
-int read_record(const std::string &rec_file, const RecordWants &want, RecordRead *out)
+/* What the copy's stamp says it was made from: the record's size and hash,
+** and the size of the copy as written. */
+struct CopyStamp {
+    long long record_bytes = -1;
+    unsigned long long hash = 0;
+    long long copy_bytes = -1;
+};
+
+static CopyStamp read_stamp(const std::string &path)
 {
-    if (plat_dir_exists(rec_file)) return -1; /* a folder in its place holds no record */
-    TextFile f(rec_file, "rb");
-    if (!f.is_open()) return -1;
+    CopyStamp s;
+    TextFile f(path, "r");
+    std::string line;
+    if (!f.is_open() || !f.read_line(line) ||
+        std::sscanf(line.c_str(), "%lld %llx %lld", &s.record_bytes, &s.hash, &s.copy_bytes) != 3)
+        return CopyStamp();
+    return s;
+}
+
+/* One pass over the record from its start into *out: the statistics, the
+** times, and (when `copy` is open) the copy's lines. */
+static bool read_pass(TextFile &f, const RecordWants &want, RecordCopy *copy, StreamHash *hash,
+                      RecordRead *out)
+{
     *out = RecordRead();
-    RecordCopy copy;
-    if (!want.copy.empty() && !copy.file.open(want.copy, "w")) end_unopenable(want.copy);
     const int col = want.time_column == 11 ? 1 : 0;
-    LineBlocks lines(f);
+    LineBlocks lines(f, hash);
     const char *b, *e;
     bool too_long;
     int runs[2] = {0, 0}; /* the current and the longest run of right drills */
@@ -330,14 +408,58 @@ int read_record(const std::string &rec_file, const RecordWants &want, RecordRead
         add_to_stats(&out->st, l, centis_time(l, 0), runs);
         if (want.time_column != 0)
             add_to_times(&out->times, l, col, want.keep_latest, out->st.t_st);
-        if (copy.file.is_open()) copied = copy.write(b, l.text_end[1]) && copied;
+        if (copy->file.is_open()) copied = copy->write(b, l.text_end[1]) && copied;
     }
     finish_stats(&out->st, runs);
-    if (copy.file.is_open() && out->st.rec_line == 0) copy.file.discard(); /* no graphs follow */
-    if (copy.file.is_open()) {
-        if (!copy.block.empty()) copied = copy.file.write(copy.block) && copied;
-        if (!copied || !copy.file.close()) end_unopenable(want.copy);
+    return copied;
+}
+
+/* Writes the copy in a pass of its own over the record, then its stamp.
+** The old stamp goes first: a run that stops between the two leaves a copy
+** without a stamp, which the next run writes anew. */
+static void write_copy(TextFile &f, const RecordWants &want, RecordRead *out)
+{
+    RecordCopy copy;
+    StreamHash hash;
+    if (!copy.file.open(want.copy, "w")) end_unopenable(want.copy);
+    if (!want.copy_stamp.empty()) plat_remove_file(want.copy_stamp);
+    bool copied = read_pass(f, want, &copy, &hash, out);
+    if (out->st.rec_line == 0) { /* no graphs follow */
+        copy.file.discard();
+        return;
     }
+    if (!copy.block.empty()) copied = copy.file.write(copy.block) && copied;
+    if (!copied || !copy.file.close()) end_unopenable(want.copy);
+    if (want.copy_stamp.empty()) return;
+    TextFile stamp(want.copy_stamp, "w");
+    char line[80];
+    std::snprintf(line, sizeof line, "%lld %016llx %lld\n", hash.bytes(),
+                  static_cast<unsigned long long>(hash.value()), copy.bytes);
+    if (stamp.is_open()) stamp.write(line); /* without it, only the next run writes the copy */
+}
+
+int read_record(const std::string &rec_file, const RecordWants &want, RecordRead *out)
+{
+    if (plat_dir_exists(rec_file)) return -1; /* a folder in its place holds no record */
+    TextFile f(rec_file, "rb");
+    if (!f.is_open()) return -1;
+    if (want.copy.empty()) {
+        RecordCopy none;
+        read_pass(f, want, &none, nullptr, out);
+        return 0;
+    }
+    /* the copy of an earlier run stays while the record has the bytes it
+    ** was made from: same sizes, then the same hash */
+    const CopyStamp stamp = want.copy_stamp.empty() ? CopyStamp() : read_stamp(want.copy_stamp);
+    if (stamp.record_bytes >= 0 && plat_file_size(rec_file) == stamp.record_bytes &&
+        plat_file_size(want.copy) == stamp.copy_bytes) {
+        RecordCopy none;
+        StreamHash hash;
+        read_pass(f, want, &none, &hash, out);
+        if (hash.bytes() == stamp.record_bytes && hash.value() == stamp.hash) return 0;
+        if (f.rewind() != 0) end_unopenable(rec_file); /* changed in place: read again */
+    }
+    write_copy(f, want, out);
     return 0;
 }
 
