@@ -317,8 +317,7 @@ void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams f
         if (fit_mode == 1) texts.push_back({"所要時間10%減期はありません。", ""});
     }
     const std::string text_version =
-        gp_text_layout(texts, axis, gp_text_canvas(), gp_key_cols(titles), nullptr, samples) +
-        text;
+        gp_text_layout(texts, axis, gp_text_canvas(), gp_key_cols(titles), nullptr, samples) + text;
     const std::string svg = graph_svg_name(c.kyuu, c.category, "henka");
 
     if (fit_mode != 0) {

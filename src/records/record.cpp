@@ -214,7 +214,10 @@ class StreamHash
         bytes_ += n;
         lane_[0] = (lane_[0] ^ static_cast<std::uint64_t>(bytes_) ^ 0x686f6c65ULL) * K;
     }
-    long long bytes() const { return bytes_; }
+    long long bytes() const
+    {
+        return bytes_;
+    }
     std::uint64_t value() const
     {
         std::uint64_t h = static_cast<std::uint64_t>(bytes_) * K ^ (part_ << 8 | have_);
@@ -422,12 +425,12 @@ static void write_copy(TextFile &f, const RecordWants &want, RecordRead *out)
     RecordCopy copy;
     StreamHash hash;
     if (!copy.file.open(want.copy, "w")) end_unopenable(want.copy);
-    if (!want.copy_stamp.empty()) plat_remove_file(want.copy_stamp);
     bool copied = read_pass(f, want, &copy, &hash, out);
-    if (out->st.rec_line == 0) { /* no graphs follow */
+    if (out->st.rec_line == 0) { /* no graphs follow: the copy and its stamp stay */
         copy.file.discard();
         return;
     }
+    if (!want.copy_stamp.empty()) plat_remove_file(want.copy_stamp);
     if (!copy.block.empty()) copied = copy.file.write(copy.block) && copied;
     if (!copied || !copy.file.close()) end_unopenable(want.copy);
     if (want.copy_stamp.empty()) return;

@@ -288,8 +288,9 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     if (measuring) {
         std::fprintf(out, "%s", plot.c_str());
     } else {
-        std::fprintf(out, "%s",
-                     gp_svg_output(graph_svg_name(kyuu, 0, "sum"), plot, GP_WINDOW_SAMPLES).c_str());
+        std::fprintf(
+            out, "%s",
+            gp_svg_output(graph_svg_name(kyuu, 0, "sum"), plot, GP_WINDOW_SAMPLES).c_str());
         std::fprintf(out, "%s",
                      gp_shown(text_version(labels, plot, x_lo, x_hi, kyuu), plot).c_str());
     }
