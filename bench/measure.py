@@ -177,7 +177,7 @@ def main():
         print("%10d %12.4f %10.4f %7.2fx %10.4f %12.4f %9.1f%% %9.1f %9.0f" % (
             n, prog, ref, ratio, own, kids, 100.0 * own / prog, peak / 1024, svg))
     print()
-    print("A graded learner's display run (taro d m: pre-fit, trend, histogram, both passes of")
+    print("A graded learner's display run (hana d m: pre-fit, trend, histogram, both passes of")
     print("the sum graph, the page) of 3 categories x 1,000 practices, real gnuplot, against")
     print("the same minimal fit of its 見取り算 record; peak memory of the program alone")
     print("(gnuplot = true) and of the whole run (the program and its gnuplot); SVG sizes")
