@@ -130,6 +130,10 @@ bool plat_display_available();
 bool plat_file_exists(const std::string &path);
 bool plat_dir_exists(const std::string &path);
 
+/* The size in bytes of a file (the holes of a sparse file included), -1
+** when there is none (or a folder) at `path`. */
+long long plat_file_size(const std::string &path);
+
 /* Creates one folder. Returns 0 (also when it already exists) or an errno. */
 int plat_make_dir(const std::string &path);
 

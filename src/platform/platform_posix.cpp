@@ -211,6 +211,13 @@ bool plat_dir_exists(const std::string &path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+long long plat_file_size(const std::string &path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
 int plat_make_dir(const std::string &path)
 {
     if (mkdir(path.c_str(), 0755) == 0) return 0;

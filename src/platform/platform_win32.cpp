@@ -464,6 +464,16 @@ bool plat_dir_exists(const std::string &path)
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+long long plat_file_size(const std::string &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA d;
+    if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &d) ||
+        (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return -1;
+    return static_cast<long long>((static_cast<unsigned long long>(d.nFileSizeHigh) << 32) |
+                                  d.nFileSizeLow);
+}
+
 int plat_make_dir(const std::string &path)
 {
     if (CreateDirectoryW(wide(path).c_str(), nullptr)) return 0;

@@ -36,6 +36,7 @@ GraphFiles graph_files(const std::string &name, int kyuu, char category)
     f.nowd = stem + "_nowd.txt";
     f.trgd = stem + "_trgd.txt";
     f.rec_copy = stem + "_rec.txt";
+    f.rec_id = stem + "_rec_id.txt";
     f.hist = stem + "_hist.txt";
     f.now = stem + "_now.txt";
     f.trg = stem + "_trg.txt";

@@ -22,9 +22,14 @@ bool LineBlocks::next_line(const char **b, const char **e, bool *too_long)
     for (;;) {
         if (pos_ == len_) {
             /* a hole holds NULs and no line end: its line is overlong */
-            if (f_.skip_hole() > 0) any = overlong = true, carry_.clear();
+            const long long hole = f_.skip_hole();
+            if (hole > 0) any = overlong = true, carry_.clear();
             len_ = f_.read_bytes(buf_.data(), buf_.size());
             pos_ = 0;
+            if (hash_) {
+                if (hole > 0) hash_->add_hole(hole);
+                hash_->add(buf_.data(), len_);
+            }
             if (len_ == 0) { /* the end: a last line without line end, or none */
                 *b = carry_.data();
                 *e = carry_.data() + carry_.size();

@@ -75,6 +75,9 @@ struct RecordWants {
     int time_column = 0;    /* 10 or 11: fill RecordTimes from that column; 0: no times */
     size_t keep_latest = 0; /* how many of the latest times to keep */
     std::string copy;       /* the record copy to write (its lines only), "" for none */
+    /* where the copy's stamp tells the record it was made from: a copy whose
+    ** record is unchanged is not written again; "" writes it on every read */
+    std::string copy_stamp;
 };
 
 /* One read of the record. A line of the record line's form holds the 11
@@ -98,7 +101,10 @@ struct RecordRead {
 
 /* Reads rec_file once, in blocks, into *out (memory stays the same whatever
 ** the file's size). Returns 0, or -1 when the file cannot be opened. A copy
-** that cannot be written ends the run (status 1) after its message. */
+** that cannot be written ends the run (status 1) after its message. When
+** the stamp says that the copy was made from a record of the same size, the
+** copy is written only when the hash of the record's bytes differs, in a
+** second read. */
 int read_record(const std::string &rec_file, const RecordWants &want, RecordRead *out);
 
 /* Reads rec_file into *st (read_record without times or copy). Returns 0, or

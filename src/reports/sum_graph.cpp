@@ -180,7 +180,8 @@ static std::string text_version(const std::string &labels, const std::string &pl
         "目標値の和", "最短時間の和",   "近似曲線の和", "最新練習の和の履歴", "最新練習日"};
     if (kyuu != 9) titles.insert(titles.end(), {"割算", "割算目標値"});
     const int key_cols = 0; /* the titles are padded: the key takes its columns */
-    std::string s = gp_text_layout(texts, "日時", gp_text_canvas(), key_cols);
+    std::string s =
+        gp_text_layout(texts, "日時", gp_text_canvas(), key_cols, nullptr, GP_WINDOW_SAMPLES);
     gp_appendf(s, "set xlabel %s\n", gp_quote(gp_text_cells("所要時間[分]", key_cols)).c_str());
     const double m = (static_cast<double>(x_hi) - x_lo) * 0.03;
     gp_appendf(s, "set xrange [ %f : %f ]\n", x_lo - m, x_hi + m);
@@ -234,7 +235,7 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     std::fprintf(out, "%s", labels.c_str());
     std::fprintf(out, "\n");
     std::fprintf(out, "unset mouse\n");
-    std::fprintf(out, "set sample 10000\n");
+    std::fprintf(out, "set sample %d\n", GP_WINDOW_SAMPLES);
     std::fprintf(out, "set xlabel '所要時間[分]'\n");
     std::fprintf(out, "set label 7 '日時' at screen 0.04, 0.5 rotate\n");
     std::fprintf(out, "\n");
@@ -288,7 +289,9 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     if (measuring) {
         std::fprintf(out, "%s", plot.c_str());
     } else {
-        std::fprintf(out, "%s", gp_svg_output(graph_svg_name(kyuu, 0, "sum"), plot).c_str());
+        std::fprintf(
+            out, "%s",
+            gp_svg_output(graph_svg_name(kyuu, 0, "sum"), plot, GP_WINDOW_SAMPLES).c_str());
         std::fprintf(out, "%s",
                      gp_shown(text_version(labels, plot, x_lo, x_hi, kyuu), plot).c_str());
     }
