@@ -1,5 +1,5 @@
 /*
-** Text files read line by line with the system's line limit.
+** Text files read line by line with the system's line limit or to their end.
 */
 #include "console/textfile.h"
 
@@ -65,6 +65,16 @@ bool TextFile::read_line(std::string &line)
 size_t TextFile::read_bytes(char *buf, size_t size)
 {
     return fp_ ? std::fread(buf, 1, size, fp_) : 0;
+}
+
+bool TextFile::read_rest(std::string &text)
+{
+    text.clear();
+    if (!fp_) return false;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, fp_)) > 0) text.append(buf, n);
+    return !std::ferror(fp_);
 }
 
 long long TextFile::skip_hole()

@@ -35,6 +35,9 @@ class TextFile {
     /* Reads up to `size` bytes as they stand (a file opened "rb"); returns
     ** how many, 0 at the end of the file or on a read error. */
     size_t read_bytes(char *buf, size_t size);
+    /* Reads the rest of the file as it stands (a file opened "rb") into
+    ** `text`; returns false on a read error, `text` then holding what was read. */
+    bool read_rest(std::string &text);
     /* At a hole of a sparse file (NULs never written), moves past it and
     ** returns its size; else 0. */
     long long skip_hole();

@@ -59,9 +59,7 @@ static bool append_piece(TextFile &page, const std::string &piece,
     TextFile in(piece, "rb");
     if (!in.is_open()) return false;
     std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, in.fp())) > 0) text.append(buf, n);
+    in.read_rest(text);
     std::string eol;
     const size_t at = after_table.empty() ? std::string::npos : table_end_line(text, &eol);
     if (at != std::string::npos) text.insert(at, with_line_ends(after_table, eol));
@@ -88,9 +86,7 @@ static bool svg_complete(const std::string &path)
     TextFile f(path, "rb");
     if (!f.is_open()) return false;
     std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.fp())) > 0) text.append(buf, n);
+    f.read_rest(text);
     const size_t end = text.find_last_not_of(" \r\n\t");
     return end != std::string::npos && end >= 5 && text.compare(end - 5, 6, "</svg>") == 0;
 }
@@ -177,9 +173,7 @@ static bool exam_section(const std::string &piece, std::string *text)
     if (!plat_file_exists(piece)) return true;
     TextFile in(piece, "rb");
     if (!in.is_open()) return false;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, in.fp())) > 0) text->append(buf, n);
+    in.read_rest(*text);
     return true;
 }
 

@@ -17,10 +17,7 @@ int read_settings_text(TextFile &file, SettingsText *out)
 {
     *out = SettingsText();
     if (file.rewind() != 0) return -1;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, file.fp())) > 0) out->read.append(buf, n);
-    if (std::ferror(file.fp())) {
+    if (!file.read_rest(out->read)) {
         *out = SettingsText();
         return -1;
     }

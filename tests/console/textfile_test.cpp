@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 
+#include "../fixtures/temp_file.h"
 #include "console/console.h"
 
 namespace
@@ -91,6 +92,30 @@ TEST_F(TextFileWrite, ReadOnlyFileIsKept)
     EXPECT_EQ(fs::status(path).permissions(),
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(entries(), 1u);
+}
+
+// The rest of a file is read as it stands, past the size of one read: from
+// the start with the byte-order mark and the line ends, after a line what
+// follows it, at the end nothing.
+TEST(TextFileRead, RestIsReadAsItStands)
+{
+    TempFile f("taro.txt");
+    std::string text = std::string("\xEF\xBB\xBF") + "5\r\n";
+    while (text.size() < 10000) text += std::to_string(text.size()) + "\t# line\r\n";
+    std::ofstream(f.path, std::ios::binary) << text;
+    TextFile in(f.path, "rb");
+    std::string rest = "left over";
+    ASSERT_TRUE(in.read_rest(rest));
+    EXPECT_EQ(rest, text);
+    ASSERT_EQ(in.rewind(), 0);
+    std::string line;
+    ASSERT_TRUE(in.read_line(line));
+    ASSERT_TRUE(in.read_rest(rest));
+    EXPECT_EQ(rest, text.substr(text.find('\n') + 1));
+    ASSERT_TRUE(in.read_rest(rest));
+    EXPECT_EQ(rest, "");
+    TextFile unopened;
+    EXPECT_FALSE(unopened.read_rest(rest));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // edit, remove and the grade-0 maximum value.
 #include <gtest/gtest.h>
 
-#include "expected_texts.h"
+#include "../fixtures/expected_texts.h"
 #include "harness.h"
 
 namespace {

@@ -4,9 +4,7 @@
 // another, no settings file is torn or takes another learner's content.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <set>
-#include <thread>
 
 #include "harness.h"
 #include "learners.h"
@@ -62,13 +60,8 @@ TEST(Concurrency, DrillsOfOneLearnerEndingTogetherKeepEveryLine)
 // headline is out.
 int drill_maximum(const Install &inst, const Install::Running &drill)
 {
-    for (int tries = 0; tries < 2000; tries++) {
-        const std::string out = inst.output(drill);
-        if (out.find("所要時間計測を開始します。") != std::string::npos)
-            return out.find("最大値は     120 です。") != std::string::npos ? 120 : 99;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return 99;
+    if (!inst.wait_for(drill, "所要時間計測を開始します。")) return 99;
+    return inst.output(drill).find("最大値は     120 です。") != std::string::npos ? 120 : 99;
 }
 
 TEST(Concurrency, DrillWhileTheMaximumIsRewrittenSeesOneWholeFile)

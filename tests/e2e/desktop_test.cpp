@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "expected_texts.h"
+#include "../fixtures/expected_texts.h"
 #include "harness.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "expected_texts.h"
-#include "drill_answers.h"
+#include "../fixtures/drill_answers.h"
+#include "../fixtures/expected_texts.h"
 #include "harness.h"
 
 namespace {

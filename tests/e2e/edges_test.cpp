@@ -10,9 +10,8 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
-#include "drill_answers.h"
+#include "../fixtures/drill_answers.h"
 #include "harness.h"
 #include "learners.h"
 
@@ -40,16 +39,6 @@ DrillConditions grade0_conditions(int max1, int max2, int bits, int kou)
     c.max_num1 = max1, c.max_num2 = max2, c.enzan_bits = bits;
     c.mondai_num = 10, c.kou_num = kou;
     return c;
-}
-
-// Waits until a run in progress has printed `text` (false after 10 s).
-bool wait_for(const Install &inst, const Install::Running &r, const std::string &text)
-{
-    for (int tries = 0; tries < 2000; tries++) {
-        if (inst.output(r).find(text) != std::string::npos) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
 }
 
 // The template's maxima with * and 5 terms give products of 101^5 and more:
@@ -123,9 +112,9 @@ TEST(Edges, InterruptedDrillRecordsNothing)
         inst.write(SETTINGS, learners::GRADE0);
         Install::Running run = inst.start({"taro"}, learners::clocks(NOW));
         inst.feed(run, learners::grade0_answers(NOW)[0]);
-        ASSERT_TRUE(wait_for(inst, run, "残り  9問: ")) << inst.output(run);
+        ASSERT_TRUE(inst.wait_for(run, "残り  9問: ")) << inst.output(run);
         kill(run.pid, sig);
-        EXPECT_TRUE(wait_for(inst, run, ABANDONED)) << sig;
+        EXPECT_TRUE(inst.wait_for(run, ABANDONED)) << sig;
         RunResult r = inst.finish(run);
         const std::string tail = "= \n練習が中断されました。" + ABANDONED;
         ASSERT_GE(r.out.size(), tail.size()) << r.out;
@@ -136,7 +125,7 @@ TEST(Edges, InterruptedDrillRecordsNothing)
     // outside the drill an interrupt still ends the program at once
     Install inst;
     Install::Running run = inst.start({}, {});
-    ASSERT_TRUE(wait_for(inst, run, "お名前は？: "));
+    ASSERT_TRUE(inst.wait_for(run, "お名前は？: "));
     kill(run.pid, SIGTERM);
     RunResult r = inst.finish(run);
     EXPECT_EQ(r.status, -1); /* killed by the signal */

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "drill_answers.h"
+#include "../fixtures/drill_answers.h"
 #include "harness.h"
 #include "records/record.h"
 

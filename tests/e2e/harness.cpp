@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -125,10 +127,14 @@ Install::~Install()
     fs::remove_all(fs::path(root).parent_path(), ec);
 }
 
-// ./mipa with `args`, stopped after 60 seconds.
+// The longest a whole run may take.
+static const int RUN_LIMIT_MS = 60000;
+
+// ./mipa with `args`, stopped after RUN_LIMIT_MS.
 static std::vector<std::string> mipa_argv(const std::vector<std::string> &args)
 {
-    std::vector<std::string> argv = {"/usr/bin/timeout", "60", "./mipa"};
+    std::vector<std::string> argv = {"/usr/bin/timeout", std::to_string(RUN_LIMIT_MS / 1000),
+                                     "./mipa"};
     argv.insert(argv.end(), args.begin(), args.end());
     return argv;
 }
@@ -221,43 +227,14 @@ Install::run_on_terminal(const std::vector<std::string> &args,
                          const std::map<std::string, std::string> &env,
                          const std::function<std::string(const std::string &)> &typist) const
 {
-    std::vector<std::string> argv = {"./mipa"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> envs = environment(env);
-    int master = -1;
-    struct winsize ws = {};
-    ws.ws_row = 24;
-    ws.ws_col = 80;
-    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-    if (pid < 0) throw std::runtime_error("forkpty");
-    if (pid == 0) {
-        if (chdir(root.c_str()) != 0) _exit(121);
-        exec_strings(argv, envs);
-        _exit(123);
-    }
-    std::string out;
+    TerminalRun t(*this, args, env);
+    if (!t.started()) throw std::runtime_error("openpty");
     size_t pressed = 0;
-    for (int waited_ms = 0; waited_ms < 60000;) {
-        struct pollfd p = {master, POLLIN, 0};
-        if (poll(&p, 1, 50) == 0) {
-            waited_ms += 50;
-        } else {
-            char buf[4096];
-            ssize_t n = ::read(master, buf, sizeof buf);
-            if (n <= 0) break; // EIO: the terminal has no program left
-            out.append(buf, static_cast<size_t>(n));
-        }
-        const std::string typed = typist ? typist(out) : press_enter(out, &pressed);
-        if (!typed.empty() && ::write(master, typed.data(), typed.size()) < 0) break;
-    }
-    kill(pid, SIGKILL); // only after the time limit: it has ended otherwise
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(master);
     RunResult r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    for (size_t i = 0; i < out.size(); i++)
-        if (!(out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n')) r.out += out[i];
+    r.status = t.finish([&] { t.type(typist ? typist(t.shown) : press_enter(t.shown, &pressed)); });
+    for (size_t i = 0; i < t.shown.size(); i++)
+        if (!(t.shown[i] == '\r' && i + 1 < t.shown.size() && t.shown[i + 1] == '\n'))
+            r.out += t.shown[i];
     return r;
 }
 
@@ -337,6 +314,142 @@ void Install::kill_run(Running &r) const
 std::string Install::output(const Running &r) const
 {
     return slurp(r.out_path);
+}
+
+bool Install::wait_for(const Running &r, const std::string &text) const
+{
+    return wait_until([&] { return output(r).find(text) != std::string::npos; });
+}
+
+bool wait_until(const std::function<bool()> &done, int limit_ms)
+{
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TerminalRun::TerminalRun(const Install &inst, const std::vector<std::string> &args,
+                         const std::map<std::string, std::string> &env)
+{
+    struct winsize ws = {};
+    ws.ws_row = 24;
+    ws.ws_col = 80;
+    int job_pipe[2];
+    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
+    fcntl(master_, F_SETFD, FD_CLOEXEC); // not for the other runs of the test
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    if (pipe2(job_pipe, O_CLOEXEC) != 0) return;
+    std::vector<std::string> argv = {"./mipa"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> envs = inst.environment(env);
+    std::vector<char *> av, ev; // made before the fork: the test may have threads
+    for (std::string &a : argv) av.push_back(&a[0]);
+    for (std::string &e : envs) ev.push_back(&e[0]);
+    av.push_back(nullptr);
+    ev.push_back(nullptr);
+    shell_ = fork();
+    if (shell_ == 0) { // the shell: the terminal's session, the run its job
+        setsid();
+        ioctl(slave_, TIOCSCTTY, 0);
+        dup2(slave_, 0), dup2(slave_, 1), dup2(slave_, 2);
+        pid_t job = fork();
+        if (job == 0) {
+            setpgid(0, 0);
+            signal(SIGTTOU, SIG_IGN); // taking the foreground from the background
+            tcsetpgrp(0, getpid());
+            signal(SIGTTOU, SIG_DFL);
+            if (chdir(inst.root.c_str()) == 0) execve(av[0], av.data(), ev.data());
+            _exit(127);
+        }
+        setpgid(job, job);
+        (void)!write(job_pipe[1], &job, sizeof job);
+        int status = 0;
+        while (waitpid(job, &status, 0) < 0) {
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+    close(job_pipe[1]);
+    if (shell_ > 0 && ::read(job_pipe[0], &job_, sizeof job_) != sizeof job_) job_ = -1;
+    close(job_pipe[0]);
+}
+
+TerminalRun::~TerminalRun()
+{
+    if (shell_ > 0) {
+        if (job_ > 0) kill(-job_, SIGKILL), kill(job_, SIGKILL);
+        kill(shell_, SIGKILL);
+        waitpid(shell_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+}
+
+// Reads what the terminal has shown since the last look; false once no
+// program is left on it.
+bool TerminalRun::read_shown()
+{
+    for (;;) {
+        struct pollfd p = {master_, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0) return true;
+        char buf[4096];
+        ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) return false; // EIO: the terminal has no program left
+        shown.append(buf, static_cast<size_t>(n));
+    }
+}
+
+bool TerminalRun::wait_for(const std::string &text)
+{
+    return wait_until([&] {
+        read_shown();
+        return shown.find(text) != std::string::npos;
+    });
+}
+
+bool TerminalRun::wait_stopped()
+{
+    return wait_until([&] {
+        read_shown();
+        std::ifstream stat("/proc/" + std::to_string(job_) + "/stat");
+        std::string pid, comm, state;
+        return stat >> pid >> comm >> state && state == "T";
+    });
+}
+
+void TerminalRun::type(const std::string &keys)
+{
+    if (!keys.empty()) (void)!::write(master_, keys.data(), keys.size());
+}
+
+void TerminalRun::signal_run(int sig) const
+{
+    kill(job_, sig);
+}
+
+int TerminalRun::finish(const std::function<void()> &meanwhile)
+{
+    int status = 0;
+    auto ended = [&] {
+        read_shown();
+        if (waitpid(shell_, &status, WNOHANG) == shell_) return true;
+        if (meanwhile) meanwhile();
+        return false;
+    };
+    if (shell_ <= 0 || !wait_until(ended, RUN_LIMIT_MS)) return -1;
+    shell_ = -1;
+    left_non_blocking_ = (fcntl(slave_, F_GETFL) & O_NONBLOCK) != 0;
+    close(slave_);
+    slave_ = -1;
+    wait_until([&] { return !read_shown(); });
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool TerminalRun::left_non_blocking() const
+{
+    return slave_ >= 0 ? (fcntl(slave_, F_GETFL) & O_NONBLOCK) != 0 : left_non_blocking_;
 }
 
 static void write_text(const char *path, const std::string &text)
@@ -495,11 +608,27 @@ std::vector<std::string> Install::list(const std::string &rel) const
     return names;
 }
 
+// Whether a process runs the script `opener`: the kernel starts it as
+// "/bin/sh <opener> <document>", the command line that /proc shows.
+static bool opener_running(const std::string &opener)
+{
+    const std::string arg = opener + '\0';
+    std::error_code ec;
+    for (const auto &e : fs::directory_iterator("/proc", ec)) {
+        const std::string pid = e.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (slurp(e.path().string() + "/cmdline").find(arg) != std::string::npos) return true;
+    }
+    return false;
+}
+
 std::string Install::opened() const
 {
-    // The opener runs detached from the program: give it a moment to record.
-    for (int i = 0; i < 100 && !fs::exists(home + "/opened.txt"); i++) usleep(50000);
-    usleep(20000);
+    // The opener runs on by itself after the program ended; the program's
+    // start of it returns only once it runs its script. Its mark is the line
+    // it appends: every line is there once no opener of this installation is
+    // left.
+    wait_until([&] { return !opener_running(home + "/opener.sh"); });
     return slurp(home + "/opened.txt");
 }
 

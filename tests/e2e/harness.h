@@ -10,6 +10,13 @@
 
 #include "../fixtures/fixtures.h"
 
+// The longest a test waits for a run to reach a point it expects.
+constexpr int WAIT_LIMIT_MS = 20000;
+
+// Asks `done` every few milliseconds until it holds; false when it still does
+// not after `limit_ms`.
+bool wait_until(const std::function<bool()> &done, int limit_ms = WAIT_LIMIT_MS);
+
 struct RunResult {
     int status = -1;
     std::string out;  // standard output, byte for byte
@@ -29,11 +36,12 @@ class Install {
     RunResult run(const std::string &input, const std::vector<std::string> &args = {},
                   const std::map<std::string, std::string> &env = {}) const;
 
-    // Runs ./mipa in the folder on a terminal of its own (a pseudo-terminal of
-    // 80x24), with the environment of run(). `typist` sees everything printed
-    // so far and returns what to type next ("" for nothing); by default Enter
-    // is pressed at every press-Enter text. The output has the terminal's
-    // line ends turned back into "\n" and holds what the terminal echoed.
+    // Runs ./mipa in the folder on a terminal of its own (a TerminalRun) to
+    // its end (a minute at most). `typist` sees everything shown so far and
+    // returns what to type next ("" for nothing); by default Enter is pressed
+    // at every press-Enter text. The output has the terminal's line ends
+    // turned back into "\n" and holds what the terminal echoed; the status is
+    // TerminalRun::finish()'s.
     RunResult
     run_on_terminal(const std::vector<std::string> &args,
                     const std::map<std::string, std::string> &env = {},
@@ -61,6 +69,9 @@ class Install {
     void kill_run(Running &r) const;
     // What a run in progress has printed so far.
     std::string output(const Running &r) const;
+    // Waits until a run in progress has printed `text`; false when it has
+    // not within WAIT_LIMIT_MS.
+    bool wait_for(const Running &r, const std::string &text) const;
 
     // A folder of the installation changed for one run only: mounted
     // read-only, or as a full disk (a small tmpfs holding the folder's files
@@ -95,13 +106,60 @@ class Install {
     // that gnuplot drew in place of them, one after another.
     std::string window_drawings() const;
 
+    // The environment of every run (a fresh HOME, TZ=Asia/Tokyo, no display,
+    // the recording opener), with `env` added or put in place.
+    std::vector<std::string> environment(const std::map<std::string, std::string> &env) const;
+
     std::string root;  // the installation folder
     std::string home;  // HOME of the runs
 
   private:
-    std::vector<std::string> environment(const std::map<std::string, std::string> &env) const;
-
     struct FakeDisplay;
     mutable std::unique_ptr<FakeDisplay> display_;
 };
 
+// A run of ./mipa in the installation folder on a pseudo-terminal of 80x24 in
+// line mode, as a learner at a terminal has it: the job of a small shell, in
+// the terminal's foreground, so that Ctrl-C and Ctrl-Z typed there are its
+// signals. It has the environment of Install::run(). What the terminal
+// shows is read while the test waits; the run is killed if it is still
+// there when this goes.
+class TerminalRun
+{
+  public:
+    TerminalRun(const Install &inst, const std::vector<std::string> &args,
+                const std::map<std::string, std::string> &env = {});
+    ~TerminalRun();
+    TerminalRun(const TerminalRun &) = delete;
+    TerminalRun &operator=(const TerminalRun &) = delete;
+
+    bool started() const
+    {
+        return job_ > 0;
+    }
+    // Reads what the terminal shows until `text` is there; false when it is
+    // not within WAIT_LIMIT_MS.
+    bool wait_for(const std::string &text);
+    // Whether the run is stopped within WAIT_LIMIT_MS, reading what it shows.
+    bool wait_stopped();
+    void type(const std::string &keys);
+    // Sends a signal to the run itself.
+    void signal_run(int sig) const;
+    // Waits for the end of the run (a minute at most), reading what it shows
+    // and calling `meanwhile` after each look, then reads the terminal until
+    // no program is left on it. Returns its exit status (128 + the signal that
+    // ended it), -1 when it did not end in time.
+    int finish(const std::function<void()> &meanwhile = nullptr);
+    // Whether the terminal's input was left non-blocking for the processes after it.
+    bool left_non_blocking() const;
+
+    std::string shown; // what the terminal showed, its line ends as they came
+
+  private:
+    bool read_shown();
+
+    int master_ = -1, slave_ = -1;
+    int shell_ = -1; // the shell, -1 once it has been waited for
+    int job_ = -1;   // the run
+    bool left_non_blocking_ = false;
+};

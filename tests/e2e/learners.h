@@ -9,7 +9,7 @@
 #include <regex>
 #include <string>
 
-#include "drill_answers.h"
+#include "../fixtures/drill_answers.h"
 #include "harness.h"
 #include "records/record.h"
 #include "settings/conditions.h"

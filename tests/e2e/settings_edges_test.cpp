@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include "harness.h"
@@ -28,14 +26,6 @@ bool has(const std::string &text, const std::string &part)
     return text.find(part) != std::string::npos;
 }
 
-// Waits until a run in progress has printed `text` (it then waits for input).
-void wait_for(const Install &inst, const Install::Running &r, const std::string &text)
-{
-    for (int i = 0; i < 4000 && !has(inst.output(r), text); i++) // 20 s at most
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(has(inst.output(r), text)) << inst.output(r);
-}
-
 const char *const TARGET_Q = "変更しますか?";
 
 // A run that waits at its confirmation while another run changes the file
@@ -45,7 +35,7 @@ TEST(SettingsRewrite, ChangeMadeWhileARunWaitsIsNotLost)
     Install inst;
     inst.write(SETTINGS, graded_settings(5));
     Install::Running a = inst.start({"taro", "m", "3.5"});
-    wait_for(inst, a, TARGET_Q);
+    ASSERT_TRUE(inst.wait_for(a, TARGET_Q)) << inst.output(a);
     RunResult b = inst.run("y\n\n", {"taro", "k", "2"});
     EXPECT_TRUE(has(b.out, "掛算の目標時間を2.00分(2'00\")に変更しました。")) << b.out;
     const std::string after_b = graded_settings(5, "10.0", "2.000000");
@@ -62,7 +52,7 @@ TEST(SettingsRewrite, ChangeMadeWhileARunWaitsIsNotLost)
 
     // The same for the grade asked for, while an editor saves the file anew.
     Install::Running c = inst.start({"taro", "c"});
-    wait_for(inst, c, "設定する級の値を入力してください。(3-9): ");
+    ASSERT_TRUE(inst.wait_for(c, "設定する級の値を入力してください。(3-9): ")) << inst.output(c);
     inst.write("dat/taro/taro.txt~", graded_settings(7));
     std::filesystem::rename(inst.root + "/dat/taro/taro.txt~", inst.root + "/" + SETTINGS);
     inst.feed(c, "3\n\n");
@@ -73,7 +63,7 @@ TEST(SettingsRewrite, ChangeMadeWhileARunWaitsIsNotLost)
 
     // Without a change in between, the waiting run's change is made.
     Install::Running d = inst.start({"taro", "w", "4"});
-    wait_for(inst, d, TARGET_Q);
+    ASSERT_TRUE(inst.wait_for(d, TARGET_Q)) << inst.output(d);
     inst.feed(d, "y\n\n");
     RunResult rd = inst.finish(d);
     EXPECT_FALSE(has(rd.out, CHANGED)) << rd.out;
@@ -123,8 +113,7 @@ RunResult run_paused(const Install &inst, const PausedRewrite &p,
     Install::Running r = inst.start(p.args, {{"MIPA_PAUSE_REWRITE", "taro.txt"}});
     inst.feed(r, p.input);
     const std::string mark = inst.root + "/" + SETTINGS + ".paused";
-    for (int i = 0; i < 4000 && !std::filesystem::exists(mark); i++) // 20 s at most
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    wait_until([&] { return std::filesystem::exists(mark); });
     EXPECT_TRUE(std::filesystem::exists(mark)) << p.what << "\n" << inst.output(r);
     during();
     std::filesystem::remove(mark);
@@ -242,7 +231,8 @@ TEST(SettingsRewrite, MaximumConfirmedAfterAnEditIsRefused)
     Install inst;
     inst.write(SETTINGS, learners::GRADE0);
     Install::Running a = inst.start({"taro", "120"});
-    wait_for(inst, a, "「演算する数の最大値」を120に変更しますか?(y/n): ");
+    ASSERT_TRUE(inst.wait_for(a, "「演算する数の最大値」を120に変更しますか?(y/n): "))
+        << inst.output(a);
     std::string edited = learners::GRADE0;
     edited.replace(edited.find("10\t# mondai"), 2, "20"); /* an editor writing in place */
     inst.write(SETTINGS, edited);
@@ -271,7 +261,7 @@ TEST(SettingsRewrite, RunsConfirmingAtOnceLoseNothingSilently)
         std::vector<Install::Running> runs;
         for (const Change &c : changes) {
             runs.push_back(inst.start({"taro", c.letter, c.time}));
-            wait_for(inst, runs.back(), TARGET_Q);
+            ASSERT_TRUE(inst.wait_for(runs.back(), TARGET_Q)) << inst.output(runs.back());
         }
         for (Install::Running &r : runs) inst.feed(r, "y\n\n");
         std::vector<std::string> made;

@@ -2,7 +2,7 @@
 // every fault ends with its message, a wait and status 1, changing nothing.
 #include <gtest/gtest.h>
 
-#include "expected_texts.h"
+#include "../fixtures/expected_texts.h"
 #include "harness.h"
 
 namespace {

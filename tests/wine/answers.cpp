@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../e2e/drill_answers.h"
+#include "../fixtures/drill_answers.h"
 
 int main(int argc, char **argv)
 {

@@ -2,7 +2,7 @@
 // with its hotkey, read back through COM, and gnuplot's wgnuplot.ini.
 #include <gtest/gtest.h>
 
-#include "../e2e/expected_texts.h"
+#include "../fixtures/expected_texts.h"
 #include "harness_win.h"
 
 namespace

@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "../e2e/expected_texts.h"
+#include "../fixtures/expected_texts.h"
 #include "../fixtures/page_cases.h"
 #include "console/console.h"
 #include "harness_win.h"

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "../e2e/expected_texts.h"
+#include "../fixtures/expected_texts.h"
 #include "desktop/desktop.h"
 #include "harness_win.h"
 #include "platform/platform.h"

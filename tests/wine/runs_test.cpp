@@ -3,9 +3,9 @@
 // the commands e and r. The expectations are the Linux runs' texts.
 #include <gtest/gtest.h>
 
-#include "../e2e/expected_texts.h"
+#include "../fixtures/drill_answers.h"
+#include "../fixtures/expected_texts.h"
 #include "harness_win.h"
-#include "../e2e/drill_answers.h"
 
 namespace
 {
