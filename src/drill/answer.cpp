@@ -159,21 +159,27 @@ static const char *rounding_message(RoundingHint rounding)
     }
 }
 
-void print_judgement(const Judgement &j)
+/* One message line after `indent`; nothing for "". */
+static void put_message(const char *indent, const char *message)
+{
+    if (*message != '\0') std::printf("%s%s", indent, message);
+}
+
+void print_judgement(const Judgement &j, const char *indent)
 {
     if (j.fault == ANSWER_COMMA_MISSING)
-        std::printf("整数部の右から%d文字目の左にコンマが必要です。\n", j.place);
+        std::printf("%s整数部の右から%d文字目の左にコンマが必要です。\n", indent, j.place);
     else if (j.fault == ANSWER_COMMA_MISPLACED)
-        std::printf("数値右から%d文字目のコンマの位置が違っています。\n", j.place);
+        std::printf("%s数値右から%d文字目のコンマの位置が違っています。\n", indent, j.place);
     else if (j.fault == ANSWER_NOT_DIGIT && j.shown.size() == 1) /* %c: a NUL byte as typed */
-        std::printf("数値右から%d文字目に数字以外の文字'%c'が入っています。\n", j.place,
+        std::printf("%s数値右から%d文字目に数字以外の文字'%c'が入っています。\n", indent, j.place,
                     j.shown[0]);
     else if (j.fault == ANSWER_NOT_DIGIT)
-        std::printf("数値右から%d文字目に数字以外の文字'%s'が入っています。\n", j.place,
+        std::printf("%s数値右から%d文字目に数字以外の文字'%s'が入っています。\n", indent, j.place,
                     j.shown.c_str());
     else
-        std::fputs(fault_message(j.fault), stdout);
-    std::fputs(rounding_message(j.rounding), stdout);
+        put_message(indent, fault_message(j.fault));
+    put_message(indent, rounding_message(j.rounding));
 }
 
 int check_ans(const std::string &line, int *typed_ans, int yen, int decimals, int *typed_exp)

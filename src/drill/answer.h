@@ -68,10 +68,10 @@ void answer_form(const DrillConditions &c, const Problem &p, int i, int *yen, in
 ** gets the rounding hint its places call for. */
 Judgement judge_answer(const DrillConditions &c, const Problem &p, int i, const std::string &line);
 
-/* Prints the messages of a judgement, each on its own line: the fault's,
-** then the rounding hint's. A right answer, a wrong value and a number too
-** large print nothing of their own. */
-void print_judgement(const Judgement &j);
+/* Prints the messages of a judgement, each on its own line after `indent`:
+** the fault's, then the rounding hint's. A right answer, a wrong value and a
+** number too large print nothing of their own. */
+void print_judgement(const Judgement &j, const char *indent = "");
 
 /* The drill's judgement: judge_answer, its messages printed. Returns true
 ** when correct. */

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "console/console.h"
@@ -182,6 +183,12 @@ static ExamSitting score_sheet(const Sheet &sh)
     return s;
 }
 
+static void print_score(const ExamSitting &s)
+{
+    std::printf("得点: %d点 / %d点 (合格点 %d点) %s\n", s.points, s.total, s.pass_mark,
+                s.passed ? "合格" : "不合格");
+}
+
 static void print_result(const Sheet &sh, const ExamSitting &s)
 {
     std::printf("\n%d級の試験の結果\n", sh.rules.kyuu);
@@ -190,31 +197,88 @@ static void print_result(const Sheet &sh, const ExamSitting &s)
         std::printf("  %s %3d問中 %3d問正解 %3d点\n", padded_name(sc.category), sc.count, sc.right,
                     sc.right * sh.rules.parts[k].points);
     }
-    std::printf("得点: %d点 / %d点 (合格点 %d点) %s\n", s.points, s.total, s.pass_mark,
-                s.passed ? "合格" : "不合格");
+    print_score(s);
     std::printf("所要時間: %d分%02d秒\n\n", s.used_sec / 60, s.used_sec % 60);
 }
 
-/* Every wrong or unanswered problem, in one line with its right answer,
-** and below it what the learner wrote. */
-static void print_review(const Sheet &sh)
+/* Why a typed answer is wrong: the form's fault, or a number that is not
+** the answer; then the rounding rule its places break. */
+static void print_why(const Judgement &j)
+{
+    if (j.fault == ANSWER_WRONG_VALUE || j.fault == ANSWER_TOO_LARGE)
+        std::printf("    答の数値が違います。\n");
+    print_judgement(j, "    ");
+}
+
+/* The numbers of the unanswered problems of one part, runs of consecutive
+** numbers as their first and last ("3, 6-20"). */
+static std::string open_numbers(const Sheet &sh, int part)
+{
+    std::string text;
+    int first = -1, last = -1;
+    auto close_run = [&] {
+        if (first < 0) return;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(first + 1);
+        if (last > first) text += "-" + std::to_string(last + 1);
+    };
+    for (const SheetItem &item : sh.items) {
+        if (item.part != part || item.answered) continue;
+        if (first >= 0 && item.i == last + 1) {
+            last = item.i;
+            continue;
+        }
+        close_run();
+        first = last = item.i;
+    }
+    close_run();
+    return text;
+}
+
+/* The unanswered problems in one line, by category; nothing when all were answered. */
+static void print_unanswered(const Sheet &sh)
+{
+    int open = 0;
+    for (const SheetItem &item : sh.items) open += item.answered ? 0 : 1;
+    if (open == 0) return;
+    std::printf("答えなかった問題 (%d問): ", open);
+    const char *sep = "";
+    for (size_t k = 0; k < sh.rules.parts.size(); k++) {
+        const std::string numbers = open_numbers(sh, static_cast<int>(k));
+        if (numbers.empty()) continue;
+        std::printf("%s%s 第%s問", sep, exam_category_name(sh.rules.parts[k].category),
+                    numbers.c_str());
+        sep = "、";
+    }
+    std::printf("\n");
+}
+
+/* Every wrong problem in one line with its right answer, below it what the
+** learner wrote and why it is wrong; then the unanswered problems by their
+** numbers, and the score again, which the review would push off the screen. */
+static void print_review(const Sheet &sh, const ExamSitting &s)
 {
     bool any = false;
     for (const SheetItem &item : sh.items) {
         if (is_right(item)) continue;
         if (!any) std::printf("見直し (まちがえた問題と答えなかった問題)\n");
         any = true;
+        if (!item.answered) continue;
         DrillConditions one_line = sh.conds[static_cast<size_t>(item.part)];
         one_line.hyouji_format = 0;
         std::printf("%s 第%d問: ", exam_category_name(one_line.category), item.i + 1);
         if (show_layout(one_line, item.p, item.i) != 0) end_run(1);
         print_written_answer(one_line, item.p, item.i);
-        if (item.answered)
-            std::printf("\n    あなたの答: %s\n", item.typed.c_str());
-        else
-            std::printf("\n    あなたの答: (なし)\n");
+        std::printf("\n    あなたの答: %s\n", item.typed.c_str());
+        print_why(item.judged);
     }
-    if (!any) std::printf("全問正解です。\n");
+    if (!any) {
+        std::printf("全問正解です。\n\n");
+        return;
+    }
+    print_unanswered(sh);
+    std::printf("\n");
+    print_score(s);
     std::printf("\n");
 }
 
@@ -260,7 +324,7 @@ ExamEnd run_exam(int kyuu, const std::string &name)
     s.end_time = plat_time_now();
     s.used_sec = static_cast<int>(used_ms / 1000u);
     print_result(sh, s);
-    print_review(sh);
+    print_review(sh, s);
     const std::string path = "dat" PLAT_SEP + name + PLAT_SEP + exam_history_file(name, kyuu);
     if (add_exam_sitting(path, s) != 0) return EXAM_CLOSING;
     return EXAM_RECORDED;

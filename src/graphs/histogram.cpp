@@ -39,24 +39,73 @@ static long long centis(double v)
     return std::llround(v * 100.0);
 }
 
-static Bars place_bars(float lo, float hi, float hashira_num)
+/* The lowest and highest time of the record's practices, or false when none has a number. */
+static bool time_span(const std::map<float, long long> &times, float *lowest, float *highest)
+{
+    bool any = false;
+    for (const auto &t : times) {
+        if (std::isnan(t.first)) continue;
+        if (!any || t.first < *lowest) *lowest = t.first;
+        if (!any || t.first > *highest) *highest = t.first;
+        any = true;
+    }
+    return any;
+}
+
+/* floor(a / b) for b > 0. */
+static long long floor_div(long long a, long long b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+/* The bars of the given width from the grid of centres at whole multiples of
+** the width: the first bar's left edge the largest grid edge not above lo.
+** Where that edge lies above the lowest practice (lo below half a bar, as with
+** no target), the bars start at the largest whole multiple of the width not
+** above the lowest practice instead. The last bar holds hi. */
+static Bars bars_of_width(long long width, long long lo_c, long long hi_c, long long lowest_c)
 {
     Bars b;
-    const long long lo_c = centis(lo), hi_c = centis(hi);
+    b.width = width;
+    const long long w_h = 2 * b.width;
+    /* x_start: the largest width/2 + j * width (j >= 0) not above lo */
+    const long long j = 2 * lo_c >= b.width ? (2 * lo_c - b.width) / w_h : 0;
+    b.start_h = b.width + j * w_h;
+    if (b.start_h > 2 * lowest_c) b.start_h = floor_div(lowest_c, b.width) * w_h;
+    /* x_last: the largest x_start + k * width (k >= 0) not above hi */
+    const long long k = 2 * hi_c >= b.start_h ? (2 * hi_c - b.start_h) / w_h : 0;
+    b.last_h = b.start_h + k * w_h;
+    b.count = k + 1;
+    return b;
+}
+
+/* The bars over lo..hi (the best and worst time and the target), which every
+** practice of the record falls in: the width from lo..hi and hashira_num,
+** the span widened to the lowest and highest practice where they lie outside
+** (the graph's column and the best and worst time come from different
+** columns when whole drills are drawn). */
+static Bars place_bars(float lo, float hi, float hashira_num,
+                       const std::map<float, long long> &times)
+{
+    long long lo_c = centis(lo), hi_c = centis(hi);
     double hashira = hashira_num;
     if (!(hashira >= 3.0)) hashira = 3.0;
     if (hashira > MAX_BARS + 1.0) hashira = MAX_BARS + 1.0;
     const double per_bar = static_cast<double>(hi_c - lo_c) / (hashira - 1.0);
     /* all times alike: the narrowest bar instead of none */
-    b.width = per_bar >= 1.0 ? static_cast<long long>(std::floor(per_bar + 1e-9)) : 1;
-    const long long w_h = 2 * b.width;
-    /* x_start: the largest width/2 + j * width (j >= 0) not above lo */
-    const long long j = 2 * lo_c >= b.width ? (2 * lo_c - b.width) / w_h : 0;
-    b.start_h = b.width + j * w_h;
-    /* x_last: the largest x_start + k * width (k >= 0) not above hi */
-    const long long k = 2 * hi_c >= b.start_h ? (2 * hi_c - b.start_h) / w_h : 0;
-    b.last_h = b.start_h + k * w_h;
-    b.count = k + 1;
+    long long width = per_bar >= 1.0 ? static_cast<long long>(std::floor(per_bar + 1e-9)) : 1;
+    float lowest = lo, highest = hi;
+    if (time_span(times, &lowest, &highest)) {
+        if (centis(lowest) < lo_c) lo_c = centis(lowest);
+        if (centis(highest) > hi_c) hi_c = centis(highest);
+    }
+    Bars b = bars_of_width(width, lo_c, hi_c, centis(lowest));
+    /* practices far outside the best and worst time (a record whose columns
+    ** disagree): wider bars rather than more than twice the most */
+    if (b.count > 2 * static_cast<long long>(MAX_BARS)) {
+        width = (hi_c - lo_c) / static_cast<long long>(MAX_BARS) + 1;
+        b = bars_of_width(width, lo_c, hi_c, centis(lowest));
+    }
     return b;
 }
 
@@ -111,7 +160,7 @@ int mk_hist_data(int rec_line, int n, float hashira_num, float low, float high, 
 {
     const float lo = target_time < low ? target_time : low;
     const float hi = target_time > high ? target_time : high;
-    const Bars b = place_bars(lo, hi, hashira_num);
+    const Bars b = place_bars(lo, hi, hashira_num, times.counts);
     range->hist_lo = static_cast<double>(b.start_h - b.width) / 200.0;
     range->hist_hi = static_cast<double>(b.last_h + 3 * b.width) / 200.0;
 

@@ -22,8 +22,10 @@ struct HistRange {
 ** them) into `hist_file`: block 0 of all practices, and with rec_line >= 3 * n
 ** the blocks 1..3 of the three latest groups of n practices, oldest first
 ** (times.latest must then hold at least the 3 * n latest times). `low` and
-** `high` are the best and worst time in the graph's unit; the bars span them
-** and the target. Bars are 0.01 s wide at the least. Returns 0, or 1 after
+** `high` are the best and worst time in the graph's unit; the bar width
+** comes from them and the target, and the bars span them, the target and
+** every practice of the record (each with a number falls in exactly one
+** bar). Bars are 0.01 s wide at the least. Returns 0, or 1 after
 ** the message and a wait when the file cannot be written. */
 int mk_hist_data(int rec_line, int n, float hashira_num, float low, float high, float target_time,
                  const RecordTimes &times, HistRange *range, const std::string &hist_file);

@@ -76,7 +76,13 @@ TEST(Exam, TimeLimitEndsASittingThatWaitsForInput)
     EXPECT_NE(r.out.find("得点: 5点 / 200点 (合格点 120点) 不合格\n所要時間: 20分00秒\n"),
               std::string::npos)
         << r.out;
-    EXPECT_EQ(review_of(r.out).size(), 29u);
+    EXPECT_TRUE(review_of(r.out).empty()) << r.out;
+    EXPECT_NE(r.out.find("見直し (まちがえた問題と答えなかった問題)\n"
+                         "答えなかった問題 (29問): 乗算 第2-20問、見取算 第1-10問\n\n"
+                         "得点: 5点 / 200点 (合格点 120点) 不合格\n\n" +
+                         std::string(CLOSING)),
+              std::string::npos)
+        << r.out;
     EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 120 0\n");
 }
 
@@ -301,6 +307,61 @@ TEST(Exam, InterruptedSittingRecordsNothing)
         EXPECT_EQ(run.shown.substr(run.shown.size() - tail.size()), tail) << run.shown;
         EXPECT_FALSE(inst.exists(history_file(9)));
     }
+}
+
+// At a terminal the time runs out with most of the sheet unanswered: the
+// review shows each wrong answer with why it is wrong, the unanswered
+// problems by their numbers in one line, and the score once more at its end.
+TEST(Exam, ReviewOfASittingWhoseTimeRanOut)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(9));
+    const std::vector<Item> items = sheet(9, YEN);
+    // thirty seconds a reading: the twenty minutes are up some two seconds
+    // after the sixth problem
+    TerminalRun run(inst, {"taro", "s"}, clocks("0,30000"));
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.wait_for("始めるにはEnterキーを押してください。")) << run.shown;
+    run.type("\n");
+    // 乗算 1 right, 2 a wrong number, 3 skipped, 4 right, 5 no number at its end
+    const struct {
+        const char *shown;
+        std::string typed;
+    } answers[] = {{"残り30問: ", items[0].right},
+                   {"残り29問: ", "1"},
+                   {"残り28問: ", ""},
+                   {"残り28問: ", items[3].right},
+                   {"残り27問: ", "12a"}};
+    std::string shown; // what the terminal showed before run.shown
+    for (const auto &a : answers) {
+        ASSERT_TRUE(run.wait_for(a.shown)) << shown << run.shown;
+        shown += run.shown, run.shown.clear(); // the next prompt may read the same
+        run.type(a.typed + "\n");
+    }
+    ASSERT_TRUE(run.wait_for("残り26問: ")) << shown << run.shown;
+    ASSERT_TRUE(run.wait_for("時間切れです。")) << shown << run.shown;
+    ASSERT_TRUE(run.wait_for(PRESS_ENTER)) << shown << run.shown;
+    run.type("\n");
+    EXPECT_EQ(run.finish(), 0) << shown << run.shown;
+
+    std::string out = shown + run.shown;
+    for (size_t at; (at = out.find("\r\n")) != std::string::npos;) out.erase(at, 1);
+    const std::map<ProblemKey, Reviewed> reviewed = review_of(out);
+    ASSERT_EQ(reviewed.size(), 2u) << out;
+    EXPECT_EQ(reviewed.at({"乗算", 2}).typed, "1");
+    EXPECT_EQ(reviewed.at({"乗算", 2}).why, "答の数値が違います。");
+    EXPECT_EQ(reviewed.at({"乗算", 2}).right, items[1].right);
+    EXPECT_EQ(reviewed.at({"乗算", 5}).typed, "12a");
+    EXPECT_EQ(reviewed.at({"乗算", 5}).why, "答の最後の文字は数値として下さい。");
+    const std::string end = "    答の最後の文字は数値として下さい。\n"
+                            "答えなかった問題 (26問): 乗算 第3, 6-20問、見取算 第1-10問\n\n"
+                            "得点: 10点 / 200点 (合格点 120点) 不合格\n\n" +
+                            std::string(CLOSING);
+    EXPECT_NE(out.find(end), std::string::npos) << out;
+    EXPECT_NE(out.find("得点: 10点 / 200点 (合格点 120点) 不合格\n所要時間: 20分00秒\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k2/20 m0/10 10 200 120 0\n");
 }
 
 } // namespace

@@ -193,4 +193,33 @@ TEST(GraphRun, NoticesBeforeTheFitsAndTheHistogram)
     }
 }
 
+// Three drills of about 10.5 s and one of 76.6 s with a target of 3'30":
+// the bars of 22.16 s that the target and the times give start at 0, so that
+// the fast drills, below half a bar, are drawn with the slow one.
+TEST(GraphRun, HistogramCountsEveryDrill)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(5, "3.5"));
+    const struct {
+        double ichimon, zenmon;
+    } drills[] = {{7.66, 76.60}, {1.05, 10.53}, {1.05, 10.50}, {1.05, 10.53}};
+    std::string rec;
+    for (int i = 0; i < 4; i++) {
+        const long sec = DEC17 + i * 3600L;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%10ld %s 9999 9999 3 10 10 0 %6.2f %6.2f\n", sec,
+                      tokyo_date(sec, "%y/%m/%d %H:%M:%S").c_str(), drills[i].ichimon,
+                      drills[i].zenmon);
+        rec += buf;
+    }
+    inst.write(REC, rec);
+    RunResult r = inst.run("", {"taro", "d", "m"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(inst.read("dat/taro/gxdat/taro_5m_hist.txt"),
+              "11.08\t3\n33.24\t0\n55.40\t0\n77.56\t1\n99.72\t0\n121.88\t0\n144.04\t0\n"
+              "166.20\t0\n188.36\t0\n210.52\t0\n\n");
+    const std::string script = inst.read("dat/taro/taro_5_hist.dem");
+    EXPECT_TRUE(has(script, "p [-0.18:3.88][0:4] ")) << script; // -11.08 s to 232.68 s, in minutes
+}
+
 } // namespace

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 #include "graph_fixture.h"
 #include "window_script.h"
@@ -87,18 +89,110 @@ TEST_F(Histogram, EqualTimesGiveOneNarrowBar)
     EXPECT_DOUBLE_EQ(r.hist_hi, 10.01);
 }
 
+// One bar of a data file's block: its left edge and width in half-hundredths
+// of a second (where every edge is whole), and its count.
+struct Bar {
+    long long left, width, count;
+};
+
+// The bars of block 0 as written, their edges from the range's half-bar
+// margins (hist_lo is half a bar before the first, hist_hi one and a half
+// after the last's left edge); each centre as written lies in the middle.
+std::vector<Bar> block0_bars(const std::string &text, HistRange r)
+{
+    std::vector<Bar> bars;
+    std::istringstream in(text);
+    std::string line;
+    std::vector<double> centres;
+    while (std::getline(in, line) && !line.empty()) {
+        double centre = 0.0;
+        long long count = 0;
+        EXPECT_EQ(std::sscanf(line.c_str(), "%lf\t%lld", &centre, &count), 2) << line;
+        centres.push_back(centre);
+        bars.push_back({0, 0, count});
+    }
+    const long long lo = std::llround(r.hist_lo * 200.0), hi = std::llround(r.hist_hi * 200.0);
+    const long long n = static_cast<long long>(bars.size());
+    const long long half = (hi - lo) / (2 * n + 2); // half a bar
+    for (long long i = 0; i < n; i++) {
+        Bar &b = bars[static_cast<size_t>(i)];
+        b.width = 2 * half, b.left = lo + half + i * b.width;
+        EXPECT_NEAR(centres[static_cast<size_t>(i)], (b.left + half) / 200.0, 0.0051) << text;
+    }
+    return bars;
+}
+
+// Sets of times, each with the best and worst time passed as the run passes
+// them (or, for a record whose columns disagree, other values), the target
+// and the number of bars: every practice falls in exactly one bar of the
+// width that the best and worst time and the target give, and the bars'
+// counts are the practices in them.
+TEST_F(Histogram, EveryPracticeFallsInExactlyOneBar)
+{
+    struct Case {
+        const char *what;
+        std::vector<double> ts;
+        float low, high, target, hashira;
+        long long width; // in hundredths; 0: wider than that, for want of bars
+    } cases[] = {
+        {"below half a bar", {76.6, 10.53, 10.50, 10.53}, 10.50f, 76.6f, 210.0f, 10.0f, 2216},
+        {"the same without a target", {76.6, 10.53, 10.50, 10.53}, 10.50f, 76.6f, 0.0f, 10.0f, 851},
+        {"all equal, the target too", {10.0, 10.0, 10.0, 10.0}, 10.0f, 10.0f, 10.0f, 10.0f, 1},
+        {"all equal, no target", {10.0, 10.0, 10.0, 10.0}, 10.0f, 10.0f, 0.0f, 10.0f, 111},
+        {"a single outlier", {10.0, 10.1, 10.2, 10.1, 500.0}, 10.0f, 500.0f, 0.0f, 10.0f, 5555},
+        {"outlier and target", {10.0, 10.1, 10.2, 10.1, 500.0}, 10.0f, 500.0f, 10.1f, 4.5f, 14000},
+        {"a time of zero", {0.0, 5.0, 7.0, 9.0}, 0.0f, 9.0f, 0.0f, 10.0f, 100},
+        {"a negative time", {-3.0, 2.0, 4.0, 8.0}, -3.0f, 8.0f, 0.0f, 10.0f, 122},
+        {"beyond the best and worst", {10.0, 12.0, 40.0, 9.01}, 10.0f, 20.0f, 15.0f, 10.0f, 111},
+        {"one beyond all reason", {10.0, 12.0, 1e9, 20.0}, 10.0f, 20.0f, 15.0f, 10.0f, 0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        spit("rec.txt", times(k.ts));
+        HistRange r;
+        ASSERT_EQ(mk_hist_data(4, 10, k.hashira, k.low, k.high, k.target, kept("rec.txt", 0), &r,
+                               "hist.txt"),
+                  0);
+        const std::string text = slurp("hist.txt");
+        const std::vector<Bar> bars = block0_bars(text, r);
+        ASSERT_FALSE(bars.empty()) << text;
+        if (k.width != 0) {
+            EXPECT_EQ(bars[0].width, 2 * k.width) << text;
+        } else {
+            EXPECT_LE(bars.size(), 20001u);
+        }
+        std::vector<long long> in_bar(bars.size(), 0);
+        for (double t : k.ts) {
+            const long long c = 2 * std::llround(t * 100.0);
+            int found = 0;
+            for (size_t i = 0; i < bars.size(); i++)
+                if (bars[i].left <= c && c < bars[i].left + bars[i].width) found++, in_bar[i]++;
+            EXPECT_EQ(found, 1) << t << "\n" << text;
+        }
+        long long sum = 0;
+        for (size_t i = 0; i < bars.size(); i++) {
+            EXPECT_EQ(bars[i].count, in_bar[i]) << i << "\n" << text;
+            sum += bars[i].count;
+        }
+        EXPECT_EQ(sum, static_cast<long long>(k.ts.size())) << text;
+        EXPECT_EQ(r.ymax_all, *std::max_element(in_bar.begin(), in_bar.end()) + 1);
+    }
+}
+
 TEST_F(Histogram, OutlandishTimesAndBarCounts)
 {
     // a time of no number falls in no bar; one beyond all reason counts as a
-    // billion seconds (the short times lie below the first bar of 5e8 s)
+    // billion seconds (the short times lie below the grid's first bar of
+    // 5e8 s, so the bars start at 0)
     spit("rec.txt", times({10.0, 12.0, NAN, 1e12}));
     HistRange r;
     ASSERT_EQ(mk_hist_data(4, 10, 3.0f, 10.0f, 1e12f, 0.0f, kept("rec.txt", 0), &r, "hist.txt"), 0);
-    EXPECT_EQ(slurp("hist.txt"), "500000000.00\t0\n1000000000.00\t1\n\n");
-    // bars asked for by the million: 10000 at the most
+    EXPECT_EQ(slurp("hist.txt"), "250000000.00\t2\n750000000.00\t0\n1250000000.00\t1\n\n");
+    // bars asked for by the million: 10000 at the most, and the one more
+    // that the short times need
     ASSERT_EQ(mk_hist_data(4, 10, 1e6f, 10.0f, 1e12f, 0.0f, kept("rec.txt", 0), &r, "hist.txt"), 0);
     const std::string text = slurp("hist.txt");
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10000 + 1);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10001 + 1);
 }
 
 TEST_F(Histogram, ThreeLatestGroupsOnceThereAreEnough)

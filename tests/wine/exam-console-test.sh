@@ -1,10 +1,11 @@
 #!/bin/sh
 # A mock examination in wine's console on a pseudo-terminal: the time runs
 # out while the learner is typing an answer. The read of the console line
-# ends at once (the typed part is dropped and not judged), the result follows,
-# and the sitting is recorded with the one answer given. The same where the
-# console's input cannot be written to (a handle for reading only), so that
-# no Enter can be put there to end the read. A Ctrl-C in the sitting leaves
+# ends at once (the typed part is dropped and not judged), the result follows
+# with the review (the unanswered problems by their numbers, the score once
+# more), and the sitting is recorded with the one answer given. The same
+# where the console's input cannot be written to (a handle for reading only),
+# so that no Enter can be put there to end the read. A Ctrl-C in the sitting leaves
 # it with its words, records nothing and waits for Enter.
 #   exam-console-test.sh CASE WINE_RUN WINE_DIR STAGE CONSOLE_EXE ANSWERS_EXE
 # CASE: time-up, time-up-read-only, ctrl-c.
@@ -53,10 +54,13 @@ pty_wait "[code pages after the run" || fail "the run did not end"
 pty_end
 
 text=$(pty_text)
-for shown in "得点: 5点 / 200点 (合格点 120点) 不合格" "所要時間: 20分00秒" "あなたの答: (なし)"; do
+for shown in "得点: 5点 / 200点 (合格点 120点) 不合格" "所要時間: 20分00秒" \
+    "答えなかった問題 (29問): 乗算 第2-20問、見取算 第1-10問"; do
     printf '%s\n' "$text" | grep -qF -- "$shown" || fail "not shown: $shown"
 done
 printf '%s\n' "$text" | grep -qF "あなたの答: 12" && fail "the typed part was judged"
+[ "$(printf '%s\n' "$text" | grep -cF "得点: 5点 / 200点 (合格点 120点) 不合格")" = 2 ] ||
+    fail "the score is not shown again under the review"
 [ "$(tr -d '\r' <dat/taro/taro_9_exam.txt)" = " 850815015 26/12/17 09:30:15 1200 k1/20 m0/10 5 200 120 0" ] ||
     fail "history: $(cat dat/taro/taro_9_exam.txt)"
 echo "exam-$case_: ok"

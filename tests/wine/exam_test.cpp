@@ -57,6 +57,10 @@ TEST(WineExam, TimeLimitEndsASittingThatWaitsAtAPipe)
     EXPECT_NE(r.out.find("残り29問: 45 * 9 = \n\n時間切れです。\n\n9級の試験の結果\n"),
               std::string::npos)
         << r.out;
+    EXPECT_NE(r.out.find("答えなかった問題 (29問): 乗算 第2-20問、見取算 第1-10問\n\n"
+                         "得点: 5点 / 200点 (合格点 120点) 不合格\n\n"),
+              std::string::npos)
+        << r.out;
     EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 120 0\n");
 }
 
