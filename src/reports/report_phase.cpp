@@ -15,7 +15,7 @@
 #include "reports/legend.h"
 #include "reports/opener.h"
 #include "reports/page.h"
-#include "reports/sum_graph.h"
+#include "graphs/sum_graph.h"
 #include "reports/summary.h"
 #include "reports/summary_text.h"
 #include "settings/conditions.h"

@@ -10,7 +10,7 @@
 #include "records/graph_data.h"
 #include "records/record.h"
 #include "reports/legend.h"
-#include "reports/sum_graph.h"
+#include "graphs/sum_graph.h"
 #include "run/name_line.h"
 #include "settings/conditions.h"
 #include "skeleton.h"
