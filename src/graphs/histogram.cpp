@@ -176,22 +176,18 @@ static std::vector<GpPlotItem> hist_items(const HistDem &h, int k, bool ref_titl
     std::string bars, title;
     gp_appendf(bars, " ev :::%d::%d u %s:2 w boxes %s", k, k, x,
                k == 0 ? "lt 10 lw 2 fs so 0.3 " : "lt 3 lw 2 fs pa 4 ");
-    const int n = h.n;
-    if (!hist_split(h)) {
-    } else if (k == 0) {
+    if (hist_split(h) && k == 0)
         gp_appendf(title, "全体%d回", h.rec_line);
-    } else if (k < 3) {
-        gp_appendf(title, "最新の%d-%d回", (3 - k) * n + 1, (4 - k) * n);
-    } else {
-        gp_appendf(title, "最新の1-%d回", n);
-    }
+    else if (hist_split(h)) /* the groups of n, oldest lowest */
+        gp_appendf(title, "最新の%d-%d回", (3 - k) * h.n + 1, (4 - k) * h.n);
     const char *after = k == 0 ? ", " : k < 3 ? "," : "   ,";
     const bool target = h.target_time != 0.0f;
     const std::string refs = std::string(" u ") + x + ":2 w l lt ";
     std::vector<GpPlotItem> items = {{h.hist_file, "", bars, title, after}};
-    items.push_back({h.now_file, "", refs + "1 lw 2 ", ref_titles ? "最新記録" : "",
-                     target ? ", " : "\n"});
-    if (target) items.push_back({h.trg_file, "", refs + "2 lw 2 ", ref_titles ? "目標時間" : "", "\n"});
+    items.push_back(
+        {h.now_file, "", refs + "1 lw 2 ", ref_titles ? "最新記録" : "", target ? ", " : "\n"});
+    if (target)
+        items.push_back({h.trg_file, "", refs + "2 lw 2 ", ref_titles ? "目標時間" : "", "\n"});
     return items;
 }
 
@@ -248,7 +244,8 @@ void mk_hist_dem(const HistDem &h)
 {
     const bool whole = h.zenmon_time == 1;
     const GpLabel axis = {5, {{"頻度"}}, "", "at screen 0.03,0.5 rotate"};
-    const GpLabel time = {6, {{whole ? "所要時間[分]" : "所要時間[秒]"}}, "", " at screen 0.85, 0.015"};
+    const GpLabel time = {
+        6, {{whole ? "所要時間[分]" : "所要時間[秒]"}}, "", " at screen 0.85, 0.015"};
     std::string s = gp_script_head();
     s += "set grid\n";
     s += "unset mouse\n";

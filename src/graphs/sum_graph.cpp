@@ -119,8 +119,8 @@ static std::vector<GpLabel> sum_labels(const std::string &name, int kyuu,
     gp_appendf(counts, "=%lld回/%.1lf日", count, static_cast<double>(t.days));
     labels.push_back({2, {{counts}}, "", " at screen 0.05, 0.95"});
 
-    static const char *const HEADS[3] = {"所要時間　　　　　今回: ", "所要時間　最短時間の和: ",
-                                         "目標時間　　　　　　　: "};
+    static const char *const HEADS[3] = {
+        "所要時間　　　　　今回: ", "所要時間　最短時間の和: ", "目標時間　　　　　　　: "};
     static const char *const PLACES[3] = {" at screen 0.06, 0.92", " at screen 0.06, 0.89",
                                           " at screen 0.06, 0.86"};
     for (int row = 0; row < 3; row++) {
@@ -168,8 +168,8 @@ static std::string sum_functions(int sum_type, const FitBlock *const b[3])
 
 /* The elements of the plot command, in order, one to a line. `t_shift`
 ** puts record seconds where gnuplot reads the local date strings. */
-static std::vector<GpPlotItem> sum_items(int sum_type, int n, bool measuring,
-                                         const std::string &gx, const std::string &his)
+static std::vector<GpPlotItem> sum_items(int sum_type, int n, bool measuring, const std::string &gx,
+                                         const std::string &his)
 {
     const char *f = sum_type == 2 ? "h" : "g";
     const std::string minutes = " u ($1/60.0):2 w l lt ";
@@ -179,23 +179,24 @@ static std::vector<GpPlotItem> sum_items(int sum_type, int n, bool measuring,
         const auto &k = SUM_CATEGORIES[i];
         const std::string curve = f + std::string(1, k.letter) + "(t)";
         sum += (i > 0 ? "+" : "") + curve;
-        items.push_back({"", curve + "/60.0,t_shift+t", " lt " + std::to_string(k.lt) + " lw 1 ",
-                         k.word, ""});
-        items.push_back({gx + k.target_file, "",
-                         minutes + std::to_string(k.lt) + " lw " + std::to_string(k.target_lw) +
-                             " ",
-                         k.word + std::string("目標値"), ""});
+        items.push_back(
+            {"", curve + "/60.0,t_shift+t", " lt " + std::to_string(k.lt) + " lw 1 ", k.word, ""});
+        items.push_back(
+            {gx + k.target_file, "",
+             minutes + std::to_string(k.lt) + " lw " + std::to_string(k.target_lw) + " ",
+             k.word + std::string("目標値"), ""});
     }
     items.push_back({gx + "nowd_all.txt", "", minutes + "14 lw 4 ", "最新練習の和", ""});
     items.push_back({gx + "nowd_trg.txt", "", minutes + "15 lw 3 ", "目標値の和", ""});
     items.push_back({gx + "nowd_min_sum.txt", "", minutes + "0 lw 2 ", "最短時間の和", ""});
     items.push_back({"", sum + ")/60.0,t_shift+t", " lt 4 lw 4 ", "近似曲線の和", ""});
     if (!his.empty())
-        items.push_back({his, "", " u ($1/60.0):2 w linesp lt 4 lw 1 pt 7 ps 1  ",
-                         "最新練習の和の履歴", ""});
+        items.push_back(
+            {his, "", " u ($1/60.0):2 w linesp lt 4 lw 1 pt 7 ps 1  ", "最新練習の和の履歴", ""});
     if (!measuring)
         items.push_back({gx + "nowd_hor.txt", "", " u 1:2 w l lt 5 lw 2 ", "最新練習日", ""});
-    for (size_t i = 0; i < items.size(); i++) items[i].after = i + 1 < items.size() ? ", \\\n" : "\n";
+    for (size_t i = 0; i < items.size(); i++)
+        items[i].after = i + 1 < items.size() ? ", \\\n" : "\n";
     return items;
 }
 
@@ -231,14 +232,43 @@ static bool write_sum_data(const std::string &gx, const SumTotals &t, const floa
         const char *suffix;
         double value;
     } files[] = {
-        {"nowd_trg.txt", trg[0] + trg[1] + trg[2]}, {"nowd_all.txt", t.sum_latest},
-        {"nowd_min_sum.txt", t.sum_best},           {"mitori_trg.txt", trg[0]},
-        {"kake_trg.txt", trg[1]},                   {"wari_trg.txt", trg[2]},
+        {"nowd_trg.txt", trg[0] + trg[1] + trg[2]},
+        {"nowd_all.txt", t.sum_latest},
+        {"nowd_min_sum.txt", t.sum_best},
+        {"mitori_trg.txt", trg[0]},
+        {"kake_trg.txt", trg[1]},
+        {"wari_trg.txt", trg[2]},
     };
     for (const auto &df : files)
         if (!write_pair(gx + df.suffix, df.value, d_min, df.value, d_end)) return false;
     const std::string d_max = date_string(t.t_max + t_base);
-    return pass.pass_mode == 1 || write_pair(gx + "nowd_hor.txt", pass.x_lo, d_max, pass.x_hi, d_max);
+    return pass.pass_mode == 1 ||
+           write_pair(gx + "nowd_hor.txt", pass.x_lo, d_max, pass.x_hi, d_max);
+}
+
+/* The script's settings, labels and functions up to the date axis. gnuplot
+** reads a local date string as if it were UTC and counts from 1970: record
+** second 0 lies at `t_shift`, the time base plus the local offset there. */
+static std::string sum_head(int sum_type, const std::vector<GpLabel> &labels,
+                            const FitBlock *const b[3], long t_shift)
+{
+    std::string s = "set encoding " PLAT_GP_ENCODING "\n";
+    s += "set size 1.0,0.96\n";
+    s += "set grid\n";
+    s += "set ydata time\n";
+    s += "set format y '%y/%m/%d' # 表示フォーマット\n";
+    s += "set timefmt '%y/%m/%d,%H:%M' # 読み取りフォーマット\n";
+    for (const GpLabel &l : labels) s += gp_label_cmd(l);
+    s += "\n";
+    s += "unset mouse\n";
+    gp_appendf(s, "set sample %d\n", GP_WINDOW_SAMPLES);
+    s += "set xlabel '所要時間[分]'\n";
+    s += "set label 7 '日時' at screen 0.04, 0.5 rotate\n";
+    s += "\n";
+    s += sum_functions(sum_type, b);
+    gp_appendf(s, "t_shift = %ld # 記録秒0の時刻(gnuplot)\n", t_shift);
+    s += "\n";
+    return s;
 }
 
 int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, FitParams fp,
@@ -256,27 +286,8 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     const float trg[3] = {c.target_sec_m, c.target_sec_k, c.target_sec_w};
     const std::vector<GpLabel> labels = sum_labels(name, kyuu, b, t, trg);
 
-    std::string s = "set encoding " PLAT_GP_ENCODING "\n";
-    s += "set size 1.0,0.96\n";
-    s += "set grid\n";
-    s += "set ydata time\n";
-    s += "set format y '%y/%m/%d' # 表示フォーマット\n";
-    s += "set timefmt '%y/%m/%d,%H:%M' # 読み取りフォーマット\n";
-    for (const GpLabel &l : labels) s += gp_label_cmd(l);
-    s += "\n";
-    s += "unset mouse\n";
-    gp_appendf(s, "set sample %d\n", GP_WINDOW_SAMPLES);
-    s += "set xlabel '所要時間[分]'\n";
-    s += "set label 7 '日時' at screen 0.04, 0.5 rotate\n";
-    s += "\n";
-    s += sum_functions(sum_type, b);
-
-    /* gnuplot reads a local date string as if it were UTC and counts from
-    ** 1970: record second 0 lies at t_base plus the local offset there. */
-    gp_appendf(s, "t_shift = %ld # 記録秒0の時刻(gnuplot)\n",
-               t_base + gp_utc_offset(static_cast<std::time_t>(t.t_max + t_base)));
-    s += "\n";
-
+    const long t_shift = t_base + gp_utc_offset(static_cast<std::time_t>(t.t_max + t_base));
+    std::string s = sum_head(sum_type, labels, b, t_shift);
     const std::string d_min = date_string(t.t_min + t_base);
     const long t_lo = static_cast<long>(local_midnight(t.t_min + t_base)) - t_base;
     const long e = t.t_max + c.disp_days * 86400L;

@@ -174,8 +174,10 @@ static std::vector<GpLabel> fit_labels(int fit_mode, const FitParams &fp)
     if (fit_mode == 0) return labels;
     const char *const line = " at screen 0.08, 0.92", *const log = " at screen 0.08, 0.89";
     if (fp.not_faster == 0) {
-        labels.push_back({3, {{"直線フィッティングでは %.2f [秒/週] 速くなっています。"}},
-                          "-1.0/a*3600*24*7", line});
+        labels.push_back({3,
+                          {{"直線フィッティングでは %.2f [秒/週] 速くなっています。"}},
+                          "-1.0/a*3600*24*7",
+                          line});
         if (fit_mode == 1)
             labels.push_back(
                 {4, {{"所要時間10%%減期は%.2f[日]です。"}}, " log10(0.90)*c/3600.0/24", log});
@@ -327,8 +329,7 @@ GraphLabels mk_henka_dem(const TrendDem &t)
     for (const GpLabel &l : fits) texts.push_back(gp_label_gptext(l));
     const int key_cols = gp_key_cols(gp_titles(items));
     const std::string text_version =
-        gp_text_layout(texts, gp_label_string(axis), gp_text_canvas(), key_cols, nullptr,
-                       samples) +
+        gp_text_layout(texts, gp_label_string(axis), gp_text_canvas(), key_cols, nullptr, samples) +
         trend_plot(t, fit_mode, gp_plot_items(items), true);
     const std::string svg = graph_svg_name(c.kyuu, c.category, "henka");
 

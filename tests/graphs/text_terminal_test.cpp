@@ -10,8 +10,8 @@
 #include "graphs/gp_script.h"
 #include "graphs/gp_text.h"
 #include "graphs/graph_phase.h"
-#include "records/fit_params.h"
 #include "graphs/sum_graph.h"
+#include "records/fit_params.h"
 
 using namespace graph_test;
 
@@ -361,10 +361,12 @@ TEST(TextWrap, LabelsAreWrittenFromTheirPieces)
         EXPECT_EQ(gp_label_string(l), "名:" + text + ", 5級");
     }
     const GpLabel fit = {4, {{"10%%減期は%.2f[日]"}}, " log10(c)", " at screen 0, 0"};
-    EXPECT_EQ(gp_label_cmd(fit), "set label 4 sprintf('10%%減期は%.2f[日]', log10(c)) at screen 0, 0\n");
+    EXPECT_EQ(gp_label_cmd(fit),
+              "set label 4 sprintf('10%%減期は%.2f[日]', log10(c)) at screen 0, 0\n");
     EXPECT_EQ(gp_label_gptext(fit).value, "log10(c)");
-    EXPECT_EQ(gp_name_texts({1, {{"お名前:"}, {"a, b", true}, {", 5級相当掛算, 最大値:9"}}})[0].text,
-              "お名前:a, b,");
+    EXPECT_EQ(
+        gp_name_texts({1, {{"お名前:"}, {"a, b", true}, {", 5級相当掛算, 最大値:9"}}})[0].text,
+        "お名前:a, b,");
     EXPECT_EQ(gp_name_texts({1, {{"お名前:"}, {"a, b", true}, {", 最大値:9, 9"}}})[1].text,
               "最大値:9, 9");
 }
