@@ -63,12 +63,10 @@ int exam_graph(const std::string &gp_file, int graph_wait, const std::string &na
     }
     char title[64];
     std::snprintf(title, sizeof title, "%d級の試験の得点", kyuu);
-    const std::vector<std::string> titles = {"得点", "合格点"};
-    std::string plot;
-    gp_appendf(plot,
-               "plot %s using 1:3 with linespoints pt 7 t '得点', "
-               "'' using 1:4 with lines lw 2 t '合格点'\n",
-               gp_quote(data).c_str());
+    const std::vector<GpPlotItem> items = {
+        {data, "", " using 1:3 with linespoints pt 7 ", "得点", ", "},
+        {"", "''", " using 1:4 with lines lw 2 ", "合格点", "\n"}};
+    const std::string plot = "plot " + gp_plot_items(items);
 
     std::string window;
     gp_appendf(window, "set title '%s'\nset xlabel '日付'\nset ylabel '得点'\nset key below\n",
@@ -78,7 +76,7 @@ int exam_graph(const std::string &gp_file, int graph_wait, const std::string &na
     std::string text = gp_text_layout({{title, ""}}, "得点", gp_text_canvas(), key_cols);
     text += "unset ylabel\n"; /* the axis's word stands above the frame */
     gp_appendf(text, "set xlabel %s\n", gp_quote(gp_text_cells("日付", key_cols)).c_str());
-    text += gp_text_titles(plot, titles);
+    text += "plot " + gp_plot_items(items, true);
 
     std::string s = gp_script_head() + graph_axes(sittings);
     s += gp_svg_output(graph_svg_name(kyuu, 0, "exam"), window);

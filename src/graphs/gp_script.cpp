@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/textfile.h"
+#include "platform/charset.h"
 
 void gp_appendf(std::string &s, const char *fmt, ...)
 {
@@ -76,6 +77,48 @@ std::string gp_quote(const std::string &text)
         }
     }
     return q + "\"";
+}
+
+/* The program's own words as a single-quoted literal (a quote doubled). */
+static std::string own_literal(const std::string &words)
+{
+    std::string s = "'";
+    for (char c : words) s += c == '\'' ? std::string("''") : std::string(1, c);
+    return s + "'";
+}
+
+std::string gp_label_string(const GpLabel &label)
+{
+    std::string text;
+    for (const GpPiece &p : label.text) text += p.text;
+    return text;
+}
+
+std::string gp_label_cmd(const GpLabel &label)
+{
+    std::string text;
+    for (const GpPiece &p : label.text)
+        text += (text.empty() ? "" : " . ") + (p.outside ? gp_quote(p.text) : own_literal(p.text));
+    if (!label.value.empty()) text = "sprintf(" + text + "," + label.value + ")";
+    std::string s;
+    gp_appendf(s, "set label %d %s%s\n", label.tag, text.c_str(), label.place.c_str());
+    return s;
+}
+
+std::string gp_plot_items(const std::vector<GpPlotItem> &items, bool cells)
+{
+    std::string s;
+    for (const GpPlotItem &i : items)
+        s += (i.file.empty() ? i.expr : gp_quote(i.file)) + i.before + "t " +
+             own_literal(cells ? plat_gp_cells(i.title) : i.title) + i.after;
+    return s;
+}
+
+std::vector<std::string> gp_titles(const std::vector<GpPlotItem> &items)
+{
+    std::vector<std::string> titles;
+    for (const GpPlotItem &i : items) titles.push_back(i.title);
+    return titles;
 }
 
 std::string gp_script_head()

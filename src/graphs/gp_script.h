@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -35,6 +36,54 @@ void gp_appendf(std::string &s, const char *fmt, ...) GP_PRINTF_LIKE(2, 3);
 ** one way outside text (a name, a settings value, a file name) enters a
 ** script; on every line it stays a string of its own. */
 std::string gp_quote(const std::string &text);
+
+/* A piece of a graph's text: the program's own words, or outside text (a
+** name, a settings value), which stays raw here and is quoted by gp_quote
+** only when a script line is written. */
+struct GpPiece {
+    std::string text;
+    bool outside = false;
+};
+
+/* A label of a graph as data: it shows its pieces joined or, with `value`
+** (a gnuplot expression), that text as a sprintf format whose one
+** conversion shows the value. `place` is what follows the text on the
+** window's command (" at screen 0.05, 0.98"); `value` is written there as it
+** stands after the format's comma. */
+struct GpLabel {
+    int tag = 0;
+    std::vector<GpPiece> text;
+    std::string value = "";
+    std::string place = "";
+};
+
+/* The text the label shows, its pieces joined (a format where it has a value). */
+std::string gp_label_string(const GpLabel &label);
+
+/* The window's command of the label with its line end: the program's words
+** single-quoted, outside text through gp_quote, joined by " . "; with a
+** value, "sprintf(<text>,<value>)". */
+std::string gp_label_cmd(const GpLabel &label);
+
+/* An element of a plot command as data: what it draws (the data file `file`,
+** quoted when written, or else the expression `expr`), what stands before
+** its key title, the title (the program's words) and what follows up to the
+** next element (style, separator or line end), each as written. */
+struct GpPlotItem {
+    std::string file = "";
+    std::string expr = "";
+    std::string before = "";
+    std::string title = "";
+    std::string after = "";
+};
+
+/* The elements as the plot command writes them, one after another; with
+** `cells` (the text terminal, a key that needs no narrowing) each title is
+** padded to its columns (plat_gp_cells). */
+std::string gp_plot_items(const std::vector<GpPlotItem> &items, bool cells = false);
+
+/* The key titles of the elements, in order. */
+std::vector<std::string> gp_titles(const std::vector<GpPlotItem> &items);
 
 /* The lines every script of the program starts with: UTF-8 text, and labels
 ** and titles shown as written (no enhanced-text markup). */

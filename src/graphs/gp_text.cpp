@@ -95,46 +95,6 @@ std::vector<std::string> gp_wrap(const std::string &text, int cols, int value_co
     return lines;
 }
 
-/* Appends the text of the string literal at `i` of a script line to `text`:
-** a single-quoted one (a doubled quote stands for one) or a double-quoted
-** one with octal escapes (as gp_quote writes it; gnuplot reads up to four
-** digits after a 0, else up to three). Returns the index after its closing
-** quote, or npos when no literal begins at `i`. */
-static size_t read_literal(const std::string &s, size_t i, std::string &text)
-{
-    if (i >= s.size() || (s[i] != '\'' && s[i] != '"')) return std::string::npos;
-    const char quote = s[i++];
-    while (i < s.size()) {
-        if (s[i] == quote && !(quote == '\'' && s.compare(i, 2, "''") == 0)) return i + 1;
-        if (s[i] == quote) { /* a doubled single quote */
-            text += quote;
-            i += 2;
-        } else if (quote == '"' && s[i] == '\\' && i + 1 < s.size()) {
-            const size_t most = s[i + 1] == '0' ? 4 : 3;
-            size_t n = 0;
-            int byte = 0;
-            while (n < most && i + 1 + n < s.size() && s[i + 1 + n] >= '0' && s[i + 1 + n] <= '7')
-                byte = byte * 8 + (s[i + 1 + n++] - '0');
-            text += n > 0 ? static_cast<char>(byte) : s[i + 1];
-            i += 1 + (n > 0 ? n : 1);
-        } else {
-            text += s[i++];
-        }
-    }
-    return std::string::npos;
-}
-
-std::string gp_label_text(const std::string &label_cmd)
-{
-    /* the text is one literal or several joined by " . " */
-    std::string text;
-    size_t i = label_cmd.find_first_of("'\"");
-    while ((i = read_literal(label_cmd, i, text)) != std::string::npos &&
-           label_cmd.compare(i, 3, " . ") == 0)
-        i += 3;
-    return text;
-}
-
 std::string gp_text_cells(const std::string &line, int key_cols)
 {
     const bool overruns =
@@ -142,15 +102,24 @@ std::string gp_text_cells(const std::string &line, int key_cols)
     return overruns ? plat_gp_cells(line) : line;
 }
 
-std::vector<GpText> gp_name_texts(const std::string &text)
+std::vector<GpText> gp_name_texts(const GpLabel &label1)
 {
-    /* the name ends before the grade ("5級相当") or, at grade 0, before the maximum */
-    const size_t grade = text.rfind("級相当");
-    size_t end = grade != std::string::npos ? text.rfind(", ", grade) : text.rfind(", 最大値:");
-    if (end == std::string::npos) return {{text, ""}};
-    end += 1; /* the comma stays with the name */
+    std::string name; /* up to the name's end, with the comma that follows it */
+    size_t i = 0;
+    while (i < label1.text.size() && !label1.text[i].outside) name += label1.text[i++].text;
+    if (i == label1.text.size()) return {{gp_label_string(label1), ""}};
+    name += label1.text[i++].text + ",";
+    std::string rest;
+    while (i < label1.text.size()) rest += label1.text[i++].text;
     const std::string widest = "お名前:" + std::string(64, 'x') + ",";
-    return {{text.substr(0, end), "", widest}, {trimmed(text.substr(end)), ""}};
+    return {{name, "", widest}, {trimmed(rest.substr(rest.compare(0, 1, ",") == 0)), ""}};
+}
+
+GpText gp_label_gptext(const GpLabel &label)
+{
+    /* the window's command may write the value after a blank */
+    const size_t v = label.value.find_first_not_of(' ');
+    return {gp_label_string(label), v == std::string::npos ? "" : label.value.substr(v)};
 }
 
 /* One line of a text as a label command on `row` (counted from the top). */
@@ -178,16 +147,6 @@ int gp_key_cols(const std::vector<std::string> &titles)
         if (over > most) most = over;
     }
     return most;
-}
-
-std::string gp_text_titles(std::string plot, const std::vector<std::string> &titles)
-{
-    for (const std::string &t : titles) {
-        const std::string from = "t '" + t + "'", to = "t '" + plat_gp_cells(t) + "'";
-        for (size_t at = 0; (at = plot.find(from, at)) != std::string::npos; at += to.size())
-            plot.replace(at, from.size(), to);
-    }
-    return plot;
 }
 
 std::string gp_text_layout(const std::vector<GpText> &texts, const std::string &axis,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphs/gp_run.h"
+#include "graphs/gp_script.h"
 
 /* The text terminal's canvas: gp_text_size() less the row that gnuplot's
 ** pause prompt takes below the graph, so that no row of it scrolls away. */
@@ -27,16 +28,14 @@ struct GpText {
 ** columns and is never broken. */
 std::vector<std::string> gp_wrap(const std::string &text, int cols, int value_cols = 0);
 
-/* The text of label 1 ("お名前:<name>, <grade and conditions>") as two texts:
-** the name with its comma, in the rows that the longest name (64 bytes, the
-** name line's limit) would take, and what follows; so the learner's name
-** moves no other text from its line. */
-std::vector<GpText> gp_name_texts(const std::string &label1_text);
+/* Label 1 (the learner's name, its first outside piece, then the grade and
+** conditions) as two texts: "お名前:<name>," in the rows that the longest
+** name (64 bytes, the name line's limit) would take, and what follows; so
+** the learner's name moves no other text from its line. */
+std::vector<GpText> gp_name_texts(const GpLabel &label1);
 
-/* The text of a label command of the scripts ("set label N '<text>' at ...",
-** the text also as literals joined by " . ", gp_quote's among them), read
-** back from its quoting. */
-std::string gp_label_text(const std::string &label_cmd);
+/* A label as a text of the text terminal: its text and its value. */
+GpText gp_label_gptext(const GpLabel &label);
 
 /* The columns by which the widest of the key's titles overruns its cells on
 ** the text terminal: gnuplot gives a double-width character one cell. */
@@ -46,10 +45,6 @@ int gp_key_cols(const std::vector<std::string> &titles);
 ** where its overrun (gnuplot's cells short of its columns) fits into the
 ** narrowing, else padded to its columns (plat_gp_cells). */
 std::string gp_text_cells(const std::string &line, int key_cols);
-
-/* `plot` with each key title of `titles` ("t '<title>'") padded to its
-** columns (plat_gp_cells), for a key that needs no narrowing of the terminal. */
-std::string gp_text_titles(std::string plot, const std::vector<std::string> &titles);
 
 /* The commands that lay a graph out on the text terminal of `size`: the
 ** terminal narrowed by `key_cols` (the double-width characters of the

@@ -37,9 +37,8 @@ static float time_scale(const DrillConditions &c)
 
 /* The histogram's data, markers and script; false when it is off for this run. */
 static bool prepare_histogram(const DrillConditions &c, const RecordRead &rec,
-                              const GraphFiles &files, const std::string &label1_cmd,
-                              const std::string &label2_cmd, const std::string &script,
-                              int *wait_at_end)
+                              const GraphFiles &files, const GraphLabels &labels,
+                              const std::string &script, int *wait_at_end)
 {
     const RecordStats &st = rec.st;
     if (st.rec_line <= 3) {
@@ -54,9 +53,9 @@ static bool prepare_histogram(const DrillConditions &c, const RecordRead &rec,
                      scale * st.worst_time, c.target_time, rec.times, &range, files.hist) != 0)
         return false;
     mk_hist_markers(scale * st.last_time, c.target_time, st.rec_line, files.now, files.trg);
-    mk_hist_dem(st.rec_line, c.bunkatsu_kaisuu, c.target_time, range, c.zenmon_time,
-                c.bunkatsu_disp, c.graph_wait, label1_cmd, label2_cmd, files.hist, files.now,
-                files.trg, script, graph_svg_name(c.kyuu, c.category, "hist"));
+    mk_hist_dem({st.rec_line, c.bunkatsu_kaisuu, c.target_time, range, c.zenmon_time,
+                 c.bunkatsu_disp, c.graph_wait, labels, files.hist, files.now, files.trg, script,
+                 graph_svg_name(c.kyuu, c.category, "hist")});
     if (st.rec_line < 3 * c.bunkatsu_kaisuu) {
         std::printf("現在の練習回数は%d回です。\n", st.rec_line);
         std::printf("ヒストグラムの3分割表示は練習開始から%d回練習以降に\n行われます。\n\n",
@@ -97,11 +96,10 @@ void graph_phase(const DrillConditions &cond, const std::string &name, const Rec
         mk_cd_fit(c.kyuu, name, c.category, &fp, st.t_st, c.zenmon_time, files.rec_copy, cd_script,
                   c.gp_file);
 
-    std::string label1_cmd, label2_cmd;
-    mk_henka_dem(c, name, fp, c.fit_disp == 1 ? 1 : 0, st, *dates, files, henka, &label1_cmd,
-                 &label2_cmd);
-    const bool hist_on = c.hist_disp == 1 && prepare_histogram(c, rec, files, label1_cmd,
-                                                               label2_cmd, hist, wait_at_end);
+    TrendDem trend = {c, name, fp, c.fit_disp == 1 ? 1 : 0, st, *dates, files, henka};
+    const GraphLabels labels = mk_henka_dem(trend);
+    const bool hist_on =
+        c.hist_disp == 1 && prepare_histogram(c, rec, files, labels, hist, wait_at_end);
     if (!hist_on) plat_remove_file(graph_svg_name(c.kyuu, c.category, "hist")); /* no stale one */
 
     /* the trend graph, falling back to the straight line alone, then to no fit */
@@ -118,7 +116,8 @@ void graph_phase(const DrillConditions &cond, const std::string &name, const Rec
         if (shown) break;
         report_gp_failure(henka, err);
         std::printf("%s", f.notice);
-        mk_henka_dem(c, name, fp, f.fit_mode, st, *dates, files, henka, &label1_cmd, &label2_cmd);
+        trend.fit_mode = f.fit_mode;
+        mk_henka_dem(trend);
         shown = run_gp(c.gp_file, henka, false, &err) != -1;
     }
     if (!shown) {

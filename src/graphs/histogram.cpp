@@ -204,122 +204,129 @@ void mk_hist_markers(float latest, float target_time, int rec_line, const std::s
     if (target_time != 0.0f) write_marker(trg_file, target_time, rec_line);
 }
 
-/* One panel: the bars of block k and the reference lines. `bars` holds the
-** style and title of the bars up to the comma before the latest marker. */
-static std::string panel(double lo, double hi, int ymax, int k, const std::string &bars, bool whole,
-                         float target_time, const std::string &hist_file,
-                         const std::string &now_file, const std::string &trg_file,
-                         bool ref_titles = true)
+/* Where the panels are drawn: in the window, or on the text terminal of
+** `size` below the `top` rows of the texts. */
+struct HistForm {
+    bool text;
+    GpTextSize size;
+    int top;
+};
+
+static bool hist_split(const HistDem &h)
 {
-    const char *x = whole ? "($1/60.0)" : "1";
-    std::string s;
-    gp_appendf(s, "p [%.2f:%.2f][0:%d] %s ev :::%d::%d u %s:2 w boxes %s", lo, hi, ymax,
-               gp_quote(hist_file).c_str(), k, k, x, bars.c_str());
-    gp_appendf(s, "%s u %s:2 w l lt 1 lw 2 t '%s'", gp_quote(now_file).c_str(), x,
-               ref_titles ? "最新記録" : "");
-    if (target_time != 0.0f)
-        gp_appendf(s, ", %s u %s:2 w l lt 2 lw 2 t '%s'", gp_quote(trg_file).c_str(), x,
-                   ref_titles ? "目標時間" : "");
-    return s + "\n";
+    return h.rec_line >= 3 * h.n && h.bunkatsu_disp == 1;
 }
 
-void mk_hist_dem(int rec_line, int n, float target_time, HistRange range, int zenmon_time,
-                 int bunkatsu_disp, int graph_wait, const std::string &label1_cmd,
-                 const std::string &label2_cmd, const std::string &hist_file,
-                 const std::string &now_file, const std::string &trg_file,
-                 const std::string &script, const std::string &svg_file)
+/* The elements of panel k: the bars of block k and the reference lines
+** (without their titles where `ref_titles` is false). */
+static std::vector<GpPlotItem> hist_items(const HistDem &h, int k, bool ref_titles)
 {
-    const bool whole = zenmon_time == 1;
+    const char *x = h.zenmon_time == 1 ? "($1/60.0)" : "1";
+    std::string bars, title;
+    gp_appendf(bars, " ev :::%d::%d u %s:2 w boxes %s", k, k, x,
+               k == 0 ? "lt 10 lw 2 fs so 0.3 " : "lt 3 lw 2 fs pa 4 ");
+    if (hist_split(h) && k == 0)
+        gp_appendf(title, "全体%d回", h.rec_line);
+    else if (hist_split(h)) /* the groups of n, oldest lowest */
+        gp_appendf(title, "最新の%d-%d回", (3 - k) * h.n + 1, (4 - k) * h.n);
+    const char *after = k == 0 ? ", " : k < 3 ? "," : "   ,";
+    const bool target = h.target_time != 0.0f;
+    const std::string refs = std::string(" u ") + x + ":2 w l lt ";
+    std::vector<GpPlotItem> items = {{h.hist_file, "", bars, title, after}};
+    items.push_back(
+        {h.now_file, "", refs + "1 lw 2 ", ref_titles ? "最新記録" : "", target ? ", " : "\n"});
+    if (target)
+        items.push_back({h.trg_file, "", refs + "2 lw 2 ", ref_titles ? "目標時間" : "", "\n"});
+    return items;
+}
+
+/* The lines that put panel k of the split view in place: in the window four
+** bands of the same height; on the text terminal fixed rows below the texts,
+** the lowest taking what the others leave, at least five rows, with the tics
+** and the axis word below it. */
+static std::string panel_place(const HistForm &f, int k)
+{
+    std::string s;
+    if (!f.text) {
+        static const char *const ORIGINS[4] = {".0", ".23", ".46", ".69"};
+        gp_appendf(s, "set origin .0,%s\n", ORIGINS[k]);
+        return s;
+    }
+    const int bottom = 2, panels = 4;
+    const int rows = f.size.rows - f.top - bottom, upper = (rows - 5) / (panels - 1);
+    const int first = k == 0 ? bottom : f.size.rows - f.top - upper * (panels - k);
+    const double y0 = first,
+                 y1 = k == 0 ? first + rows - upper * (panels - 1) - 1 : first + upper - 1;
+    gp_appendf(s, "set bmargin at screen %.4f\n", y0 / (f.size.rows - 1));
+    gp_appendf(s, "set tmargin at screen %.4f\n", y1 / (f.size.rows - 1));
+    return s;
+}
+
+/* The panels in the window or on the text terminal, where the reference
+** lines' titles stand only beside the lowest panel, for want of rows. */
+static std::string hist_panels(const HistDem &h, const HistForm &f, double lo, double hi)
+{
+    auto panel = [&](int k, bool ref_titles) {
+        std::string s;
+        gp_appendf(s, "p [%.2f:%.2f][0:%d] ", lo, hi,
+                   k == 0 ? h.range.ymax_all : h.range.ymax_split);
+        return s + gp_plot_items(hist_items(h, k, ref_titles));
+    };
+    if (!hist_split(h)) return (f.text ? "" : "set size 1.0,0.95\n") + panel(0, true);
+    const int ytics = h.range.ymax_split / 4 > 1 ? h.range.ymax_split / 4 : 1;
+    std::string s = "set multiplot\n";
+    s += "set format y '%3.0f'\n";
+    if (!f.text) s += "set size 1.0,0.28\n";
+    for (int k = 0; k < 4; k++) {
+        s += panel_place(f, k);
+        if (k == 1) {
+            s += "set format x ''\n";
+            if (f.text) s += "unset xlabel\n";
+            gp_appendf(s, "set ytics %d\n", ytics);
+        }
+        s += panel(k, !f.text || k == 0);
+    }
+    return s + "unset multiplot\n";
+}
+
+void mk_hist_dem(const HistDem &h)
+{
+    const bool whole = h.zenmon_time == 1;
+    const GpLabel axis = {5, {{"頻度"}}, "", "at screen 0.03,0.5 rotate"};
+    const GpLabel time = {
+        6, {{whole ? "所要時間[分]" : "所要時間[秒]"}}, "", " at screen 0.85, 0.015"};
     std::string s = gp_script_head();
     s += "set grid\n";
     s += "unset mouse\n";
-    s += label1_cmd + "\n";
-    s += label2_cmd + "\n";
-    s += "set label 5 '頻度'at screen 0.03,0.5 rotate\n";
-    s += whole ? "set label 6 '所要時間[分]' at screen 0.85, 0.015\n"
-               : "set label 6 '所要時間[秒]' at screen 0.85, 0.015\n";
-    double lo = range.hist_lo, hi = range.hist_hi;
-    if (target_time != 0.0f) { /* the target line lies inside */
-        if (target_time - 0.1 < lo) lo = target_time - 0.1;
-        if (target_time + 0.1 > hi) hi = target_time + 0.1;
+    s += gp_label_cmd(h.labels.name);
+    s += gp_label_cmd(h.labels.counts) + "\n";
+    s += gp_label_cmd(axis);
+    s += gp_label_cmd(time);
+    double lo = h.range.hist_lo, hi = h.range.hist_hi;
+    if (h.target_time != 0.0f) { /* the target line lies inside */
+        if (h.target_time - 0.1 < lo) lo = h.target_time - 0.1;
+        if (h.target_time + 0.1 > hi) hi = h.target_time + 0.1;
     }
     if (whole) lo /= 60.0, hi /= 60.0;
-    auto add = [&](std::string &to, int ymax, int k, const std::string &bars, bool refs = true) {
-        to += panel(lo, hi, ymax, k, bars, whole, target_time, hist_file, now_file, trg_file, refs);
-    };
-    const bool split = rec_line >= 3 * n && bunkatsu_disp == 1;
-    std::string bars[4];
-    if (split) {
-        gp_appendf(bars[0], "lt 10 lw 2 fs so 0.3 t '全体%d回', ", rec_line);
-        gp_appendf(bars[1], "lt 3 lw 2 fs pa 4 t '最新の%d-%d回',", 2 * n + 1, 3 * n);
-        gp_appendf(bars[2], "lt 3 lw 2 fs pa 4 t '最新の%d-%d回',", n + 1, 2 * n);
-        gp_appendf(bars[3], "lt 3 lw 2 fs pa 4 t '最新の1-%d回'   ,", n);
-    } else {
-        bars[0] = "lt 10 lw 2 fs so 0.3 t '', ";
-    }
-    const int ytics = range.ymax_split / 4 > 1 ? range.ymax_split / 4 : 1;
+    const std::string window = hist_panels(h, {false, {}, 0}, lo, hi);
 
-    std::string window; /* the window's panels */
-    if (split) {
-        static const char *const ORIGINS[4] = {".0", ".23", ".46", ".69"};
-        window += "set multiplot\n";
-        window += "set format y '%3.0f'\n";
-        window += "set size 1.0,0.28\n";
-        for (int k = 0; k < 4; k++) {
-            gp_appendf(window, "set origin .0,%s\n", ORIGINS[k]);
-            if (k == 1) {
-                window += "set format x ''\n";
-                gp_appendf(window, "set ytics %d\n", ytics);
-            }
-            add(window, k == 0 ? range.ymax_all : range.ymax_split, k, bars[k]);
-        }
-        window += "unset multiplot\n";
-    } else {
-        window += "set size 1.0,0.95\n";
-        add(window, range.ymax_all, 0, bars[0]);
-    }
-
-    /* on the text terminal: the labels above, the panels stacked below them
-    ** between fixed rows, the key of each beside it (the reference lines'
-    ** titles only beside the lowest, for want of rows) */
-    const GpTextSize size = gp_text_canvas();
-    std::vector<std::string> titles = {"最新記録", "目標時間"};
-    for (const std::string &b : bars) {
-        const size_t t = b.find("t '");
-        if (t != std::string::npos) titles.push_back(b.substr(t + 3, b.find('\'', t + 3) - t - 3));
-    }
-    int top = 0;
+    /* on the text terminal: the labels above, the panels stacked below them,
+    ** the key of each beside it */
+    std::vector<std::string> titles;
+    for (int k = 0; k < (hist_split(h) ? 4 : 1); k++)
+        for (const std::string &t : gp_titles(hist_items(h, k, true))) titles.push_back(t);
     const int key_cols = gp_key_cols(titles);
-    std::vector<GpText> texts = gp_name_texts(gp_label_text(label1_cmd));
-    texts.push_back({gp_label_text(label2_cmd), ""});
-    std::string text = gp_text_layout(texts, "頻度", size, key_cols, &top);
+    std::vector<GpText> texts = gp_name_texts(h.labels.name);
+    texts.push_back(gp_label_gptext(h.labels.counts));
+    HistForm text_form = {true, gp_text_canvas(), 0};
+    std::string text =
+        gp_text_layout(texts, gp_label_string(axis), text_form.size, key_cols, &text_form.top);
     gp_appendf(text, "set xlabel %s\n",
-               gp_quote(gp_text_cells(whole ? "所要時間[分]" : "所要時間[秒]", key_cols)).c_str());
-    if (split) {
-        const int bottom = 2, panels = 4; /* the tics and the axis word below the lowest */
-        const int rows = size.rows - top - bottom, upper = (rows - 5) / (panels - 1);
-        text += "set multiplot\n";
-        text += "set format y '%3.0f'\n";
-        for (int k = 0; k < panels; k++) {
-            /* the lowest takes what the others leave, at least five rows */
-            const int first = k == 0 ? bottom : size.rows - top - upper * (panels - k);
-            const double y0 = first,
-                         y1 = k == 0 ? first + rows - upper * (panels - 1) - 1 : first + upper - 1;
-            gp_appendf(text, "set bmargin at screen %.4f\n", y0 / (size.rows - 1));
-            gp_appendf(text, "set tmargin at screen %.4f\n", y1 / (size.rows - 1));
-            if (k == 1) {
-                text += "set format x ''\n";
-                text += "unset xlabel\n";
-                gp_appendf(text, "set ytics %d\n", ytics);
-            }
-            add(text, k == 0 ? range.ymax_all : range.ymax_split, k, bars[k], k == 0);
-        }
-        text += "unset multiplot\n";
-    } else {
-        add(text, range.ymax_all, 0, bars[0]);
-    }
-    s += gp_svg_output(svg_file, window);
+               gp_quote(gp_text_cells(gp_label_string(time), key_cols)).c_str());
+    text += hist_panels(h, text_form, lo, hi);
+
+    s += gp_svg_output(h.svg_file, window);
     s += gp_shown(text, window);
-    gp_appendf(s, "pause %d \"Enterキーを押してください\"\n", graph_wait);
-    gp_write_script(script, s);
+    gp_appendf(s, "pause %d \"Enterキーを押してください\"\n", h.graph_wait);
+    gp_write_script(h.script, s);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "graphs/trend.h"
 #include "records/record.h"
 
 /* What mk_hist_data found for the script: the horizontal range (half a bar
@@ -36,11 +37,25 @@ int mk_hist_data(int rec_line, int n, float hashira_num, float low, float high, 
 void mk_hist_markers(float latest, float target_time, int rec_line, const std::string &now_file,
                      const std::string &trg_file);
 
-/* Writes the histogram script: the split view of four panels with
+/* What the histogram script draws: rec_line practices in groups of n, the
+** bars placed by mk_hist_data, the reference lines, the trend graph's labels. */
+struct HistDem {
+    int rec_line = 0;
+    int n = 0;
+    float target_time = 0.0f;
+    HistRange range;
+    int zenmon_time = 0;
+    int bunkatsu_disp = 0;
+    int graph_wait = 0;
+    GraphLabels labels;
+    std::string hist_file;
+    std::string now_file;
+    std::string trg_file;
+    std::string script;
+    std::string svg_file;
+};
+
+/* Writes the histogram script h.script: the split view of four panels with
 ** rec_line >= 3 * n and bunkatsu_disp 1, else one panel of all practices,
-** drawn on the terminal shown and into `svg_file` (gp_svg_output). */
-void mk_hist_dem(int rec_line, int n, float target_time, HistRange range, int zenmon_time,
-                 int bunkatsu_disp, int graph_wait, const std::string &label1_cmd,
-                 const std::string &label2_cmd, const std::string &hist_file,
-                 const std::string &now_file, const std::string &trg_file,
-                 const std::string &script, const std::string &svg_file);
+** drawn on the terminal shown and into h.svg_file (gp_svg_output). */
+void mk_hist_dem(const HistDem &h);

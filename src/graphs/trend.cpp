@@ -126,67 +126,87 @@ static void min_sec(double t, int *min, double *sec)
     }
 }
 
-static std::string label1(const DrillConditions &c, const std::string &name)
+static GpLabel name_label(const DrillConditions &c, const std::string &name)
 {
-    std::string l;
-    const std::string qname = gp_quote(name);
+    std::string conditions;
     if (c.kyuu >= 1 && c.kyuu <= 9) {
         const char *word = c.category == 'k' ? "掛算" : c.category == 'w' ? "割算" : "見取り算";
-        gp_appendf(l,
-                   "set label 1 'お名前:' . %s . ', %d級相当%s, 最大値:%d, %d 問題数:%d, 項数:%d,",
-                   qname.c_str(), c.kyuu, word, c.max_num1, c.max_num2, c.mondai_num, c.kou_num);
-    } else {
-        gp_appendf(l, "set label 1 'お名前:' . %s . ', 最大値:%d, %d 問題数:%d, 項数:%d,",
-                   qname.c_str(), c.max_num1, c.max_num2, c.mondai_num, c.kou_num);
+        gp_appendf(conditions, ", %d級相当%s", c.kyuu, word);
     }
-    gp_appendf(l, " 演算:「' . %s . '」", gp_quote(c.enzan_str).c_str());
-    return l + "' at screen 0.05, 0.98";
+    gp_appendf(conditions, ", 最大値:%d, %d 問題数:%d, 項数:%d, 演算:「", c.max_num1, c.max_num2,
+               c.mondai_num, c.kou_num);
+    return {1,
+            {{"お名前:"}, {name, true}, {conditions}, {c.enzan_str, true}, {"」"}},
+            "",
+            " at screen 0.05, 0.98"};
 }
 
-static std::string label2(const DrillConditions &c, const RecordStats &st)
+static GpLabel counts_label(const DrillConditions &c, const RecordStats &st)
 {
     const float scale = time_scale(c);
     int now_m, best_m;
     double now_s, best_s;
     min_sec(scale * st.last_time, &now_m, &now_s);
     min_sec(scale * st.beat_time, &best_m, &best_s);
-    std::string l;
+    std::string text;
     if (st.rec_line <= 1) {
-        gp_appendf(l,
-                   "set label 2 '所要時間 今回: %d''%02.0f\", 総練習回数:%d回です。' at screen "
-                   "0.05, 0.95\n",
-                   now_m, now_s, st.rec_line);
-        return l;
+        gp_appendf(text, "所要時間 今回: %d'%02.0f\", 総練習回数:%d回です。", now_m, now_s,
+                   st.rec_line);
+        return {2, {{text}}, "", " at screen 0.05, 0.95"};
     }
     const double span = static_cast<double>(st.t_ed) - st.t_st;
     const double days = span / 86400.0;
     std::string frequency; /* as on the summary page: none over 0.1 day or less */
     if (days > 0.1) gp_appendf(frequency, "%0.1f回/日, ", st.rec_line / days);
-    std::string text;
+    if (st.last_time < st.beat_time) text = "(^_^) 最速値を更新しました (^_^)  ";
     gp_appendf(text,
-               "所要時間 今回: %d''%02.0f\", 以前最速値: %d''%02.0f\", 総練習回数:%d回, %0.1f日, "
-               "%s最大連続正解数:%d回, 現在連続正解数:%d回 です。' at screen 0.05, 0.95\n",
+               "所要時間 今回: %d'%02.0f\", 以前最速値: %d'%02.0f\", 総練習回数:%d回, %0.1f日, "
+               "%s最大連続正解数:%d回, 現在連続正解数:%d回 です。",
                now_m, now_s, best_m, best_s, st.rec_line, days, frequency.c_str(),
                st.cont_right_max, st.cont_right_there);
-    if (st.last_time < st.beat_time)
-        gp_appendf(l, "set label 2 '(^_^) 最速値を更新しました (^_^)  %s", text.c_str());
-    else
-        gp_appendf(l, "set label 2 '%s", text.c_str());
-    return l;
+    return {2, {{text}}, "", " at screen 0.05, 0.95"};
 }
 
-/* Title and style of the practices in the plot command. */
-static const char *const HISTORY = "t '所要時間履歴' w linesp lt 3 pt 7 ps 1, ";
-
-/* The reference lines that end each plot command. */
-static std::string reference_lines(const DrillConditions &c, const GraphFiles &files)
+/* Labels 3 and 4: what the fits found, their values from the fitted parameters. */
+static std::vector<GpLabel> fit_labels(int fit_mode, const FitParams &fp)
 {
-    const char *x = c.zenmon_time == 1 ? "($1/60.0)" : "1";
-    std::string s;
-    gp_appendf(s, "%s u %s:2 w l lt 1 lw 2 t '最新記録'", gp_quote(files.nowd).c_str(), x);
-    if (c.target_time != 0.0f)
-        gp_appendf(s, ", %s u %s:2 w l lt 2 lw 2 t '目標時間'", gp_quote(files.trgd).c_str(), x);
-    return s + "\n";
+    std::vector<GpLabel> labels;
+    if (fit_mode == 0) return labels;
+    const char *const line = " at screen 0.08, 0.92", *const log = " at screen 0.08, 0.89";
+    if (fp.not_faster == 0) {
+        labels.push_back({3,
+                          {{"直線フィッティングでは %.2f [秒/週] 速くなっています。"}},
+                          "-1.0/a*3600*24*7",
+                          line});
+        if (fit_mode == 1)
+            labels.push_back(
+                {4, {{"所要時間10%%減期は%.2f[日]です。"}}, " log10(0.90)*c/3600.0/24", log});
+    } else {
+        labels.push_back({3, {{"直線フィッティングでは速くなっていません。"}}, "", line});
+        if (fit_mode == 1) labels.push_back({4, {{"所要時間10%減期はありません。"}}, "", log});
+    }
+    return labels;
+}
+
+/* The elements of the plot: the practices, the fitted lines, the reference lines. */
+static std::vector<GpPlotItem> trend_items(const DrillConditions &c, int fit_mode,
+                                           const FitParams &fp, const GraphFiles &files)
+{
+    const bool whole = c.zenmon_time == 1;
+    const bool target = c.target_time != 0.0f;
+    std::vector<GpPlotItem> items;
+    items.push_back({files.rec_copy, "", whole ? " using ($11/60.0):2 " : " using 10:2 ",
+                     "所要時間履歴", " w linesp lt 3 pt 7 ps 1, "});
+    if (fit_mode != 0 && fp.not_faster != 1) {
+        items.push_back({"", whole ? "f(x*60.0)" : "f(x)", " lw 3 ", "直線フィッティング", ", "});
+        if (c.disp_days != 0 && fit_mode == 1)
+            items.push_back(
+                {"", whole ? "k(x*60.0)" : "k(x)", " ", "対数フィッティング", " lt 4, "});
+    }
+    const std::string refs = std::string(" u ") + (whole ? "($1/60.0)" : "1") + ":2 w l lt ";
+    items.push_back({files.nowd, "", refs + "1 lw 2 ", "最新記録", target ? ", " : "\n"});
+    if (target) items.push_back({files.trgd, "", refs + "2 lw 2 ", "目標時間", "\n"});
+    return items;
 }
 
 /* The lower end of the time axis (drills timed whole): the smallest of the
@@ -204,144 +224,128 @@ static double time_axis_min(const DrillConditions &c, const FitParams &fp, const
     return x_min;
 }
 
-void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams fp, int fit_mode,
-                  const RecordStats &st, const GraphDates &dates, const GraphFiles &files,
-                  const std::string &script, std::string *label1_cmd, std::string *label2_cmd)
+/* The fits of the script: the straight line and, in fit mode 1, the logarithm. */
+static std::string fit_commands(const TrendDem &t, int fit_mode, double c0, double d0)
 {
-    if (c.kyuu >= 1 && c.kyuu <= 9) write_renrec(c, name, st, dates);
-    double c0 = 0.0, d0 = 0.0;
-    fit_mode = usable_fit_mode(fit_mode, fp, st, &c0, &d0);
-    const bool whole = c.zenmon_time == 1;
-    const int tcol = whole ? 11 : 10;
-    const std::string rec = gp_quote(files.rec_copy);
+    const int tcol = t.c.zenmon_time == 1 ? 11 : 10;
+    const std::string rec = gp_quote(t.files.rec_copy);
     /* the fitted lines are in record seconds, the date axis in gnuplot's time */
-    const long rec0 = gp_time_of_rec0(static_cast<std::time_t>(st.t_ed) + T_BASE);
-
-    *label1_cmd = label1(c, name);
-    std::string s = gp_script_head();
-    s += "set size 1.0,0.90\n";
-    s += st.kikan_flag == 1 ? "set format y \"%y/%m/%d %H:%M\"\n" : "set format y \"%y/%m/%d\"\n";
-    s += *label1_cmd + "\n";
-
-    double x_min = 0.0; /* the straight line alone leaves the axis at 0 */
+    const long rec0 = gp_time_of_rec0(static_cast<std::time_t>(t.st.t_ed) + T_BASE);
+    std::string s;
     if (fit_mode != 0) {
         gp_appendf(s, "f(x)=a*x+b+%ld.0\n", rec0);
         s += "g(x)=(x-b)/a\n";
-        gp_appendf(s, "a=%lf\n", fp.cd_a);
-        gp_appendf(s, "b=%lf\n", fp.cd_b);
+        gp_appendf(s, "a=%lf\n", t.fp.cd_a);
+        gp_appendf(s, "b=%lf\n", t.fp.cd_b);
         s += GP_FIT_SETTINGS;
         gp_appendf(s, "fit g(x) %s using 1:%d via a,b\n", rec.c_str(), tcol);
         s += "fit_lin_ok=FIT_CONVERGED\n";
     }
     if (fit_mode == 1) {
-        x_min = time_axis_min(c, fp, st);
         gp_appendf(s, "c=%lf\n", c0);
         gp_appendf(s, "d=%lf\n", d0);
-        if (c.disp_days != 0) gp_appendf(s, "k(x)=c*log10(x)+d+%ld.0\n", rec0);
+        if (t.c.disp_days != 0) gp_appendf(s, "k(x)=c*log10(x)+d+%ld.0\n", rec0);
         s += "h(x)=10.0**((x-d)/c)\n";
         s += GP_FIT_SETTINGS;
         /* fitted from the first practice on: dates near 1e9 leave the
         ** logarithm's fit badly conditioned; d is moved back afterwards */
-        const long x0 = st.t_st;
+        const long x0 = t.st.t_st;
         gp_appendf(s, "d=d-%ld.0\n", x0);
         gp_appendf(s, "fit h(x) %s using ($1-%ld.0):%d via c,d\n", rec.c_str(), x0, tcol);
         gp_appendf(s, "d=d+%ld.0\n", x0);
         s += "fit_log_ok=FIT_CONVERGED\n";
     }
-    if (fit_mode != 0 && fp.not_faster == 0) {
-        s += "set label 3 sprintf('直線フィッティングでは %.2f [秒/週] 速くなっています。',"
-             "-1.0/a*3600*24*7) at screen 0.08, 0.92\n";
-        if (fit_mode == 1)
-            s += "set label 4 sprintf('所要時間10%%減期は%.2f[日]です。', "
-                 "log10(0.90)*c/3600.0/24) at screen 0.08, 0.89\n";
-    } else if (fit_mode != 0) {
-        s += "set label 3 '直線フィッティングでは速くなっていません。' at screen 0.08, 0.92\n";
-        if (fit_mode == 1)
-            s += "set label 4 '所要時間10%減期はありません。' at screen 0.08, 0.89\n";
-    }
-    *label2_cmd = label2(c, st);
-    s += *label2_cmd;
+    return s;
+}
 
+/* The plot command of the window (`text` false) or of the text terminal,
+** where the time axis begins a little before the fastest practice, so that
+** no point lies on the frame. */
+static std::string trend_plot(const TrendDem &t, int fit_mode, const std::string &items, bool text)
+{
+    const DrillConditions &c = t.c;
+    std::string s = text ? "set offsets graph 0.04, graph 0.02, 0, 0\n" : "";
+    if (fit_mode == 0 || c.zenmon_time != 1) return s + "plot " + items;
+    /* the straight line alone leaves the axis at 0 */
+    const double x_min = fit_mode == 1 ? time_axis_min(c, t.fp, t.st) : 0.0;
+    double lo = x_min;
+    if (text) {
+        const double hi = std::fmax(time_scale(c) * t.st.worst_time, c.target_time);
+        lo = std::fmax(0.0, std::fmin(x_min, time_scale(c) * t.st.best_time - 0.04 * (hi - x_min)));
+    }
+    gp_appendf(s, "plot [%.3lf:*] %s", lo / 60.0, items.c_str());
+    return s;
+}
+
+/* The fit's results that the summary page reads, kept only where they converged. */
+static std::string fit_results(const TrendDem &t, int fit_mode)
+{
+    const float scale = time_scale(t.c);
+    std::string s;
+    gp_appendf(s, "dur = %f\n", scale * t.st.last_time);
+    gp_appendf(s, "dur_min_rec = %f\n", scale * t.st.beat_time);
+    gp_appendf(s, "rec_line = %d\n", t.st.rec_line);
+    gp_appendf(s, "t_st = %ld\n", static_cast<long>(t.st.t_st));
+    gp_appendf(s, "t_ed = %ld\n", static_cast<long>(t.st.t_ed));
+    s += "if (!fit_lin_ok) undefine a b\n";
+    if (fit_mode == 1) s += "if (!fit_log_ok) undefine c d\n";
+    gp_appendf(s, "save var %s\n", gp_quote(t.files.fit).c_str());
+    return s;
+}
+
+GraphLabels mk_henka_dem(const TrendDem &t)
+{
+    const DrillConditions &c = t.c;
+    const RecordStats &st = t.st;
+    if (c.kyuu >= 1 && c.kyuu <= 9) write_renrec(c, t.name, st, t.dates);
+    double c0 = 0.0, d0 = 0.0;
+    const int fit_mode = usable_fit_mode(t.fit_mode, t.fp, st, &c0, &d0);
+    const GraphLabels labels = {name_label(c, t.name), counts_label(c, st)};
+    const std::vector<GpLabel> fits = fit_labels(fit_mode, t.fp);
+    const GpLabel axis = {7, {{"日時"}}, "", " at screen 0.04, 0.5 rotate"};
+
+    std::string s = gp_script_head();
+    s += "set size 1.0,0.90\n";
+    s += st.kikan_flag == 1 ? "set format y \"%y/%m/%d %H:%M\"\n" : "set format y \"%y/%m/%d\"\n";
+    s += gp_label_cmd(labels.name);
+    s += fit_commands(t, fit_mode, c0, d0);
+    for (const GpLabel &l : fits) s += gp_label_cmd(l);
+    s += gp_label_cmd(labels.counts);
     s += "set ydata time\n";
     s += "set timefmt '%y/%m/%d %H:%M:%S'\n";
     const int samples = c.disp_days != 0 ? GP_WINDOW_SAMPLES : 0; /* none: gnuplot's 100 */
     if (samples) gp_appendf(s, "set sample %d\n", samples);
-    gp_appendf(s, "set yrange ['%s':'%s']\n", dates.str_st.c_str(), dates.end_date.c_str());
+    gp_appendf(s, "set yrange ['%s':'%s']\n", t.dates.str_st.c_str(), t.dates.end_date.c_str());
     s += "set grid\n";
     s += "unset mouse\n";
-    s += whole ? "set xlabel '所要時間[分]'\n" : "set xlabel '所要時間[秒]'\n";
-    s += "set label 7 '日時' at screen 0.04, 0.5 rotate\n";
+    s += c.zenmon_time == 1 ? "set xlabel '所要時間[分]'\n" : "set xlabel '所要時間[秒]'\n";
+    s += gp_label_cmd(axis);
 
-    /* the plot's elements after its range, and the titles of its key */
-    std::string elements;
-    std::vector<std::string> titles = {"所要時間履歴", "最新記録"};
-    if (whole)
-        gp_appendf(elements, "%s using ($11/60.0):2 %s", rec.c_str(), HISTORY);
-    else
-        gp_appendf(elements, "%s using 10:2 %s", rec.c_str(), HISTORY);
-    if (fit_mode != 0 && fp.not_faster != 1) {
-        elements += whole ? "f(x*60.0) lw 3 t '直線フィッティング', "
-                          : "f(x) lw 3 t '直線フィッティング', ";
-        titles.push_back("直線フィッティング");
-        if (c.disp_days != 0 && fit_mode == 1) {
-            elements += whole ? "k(x*60.0) t '対数フィッティング' lt 4, "
-                              : "k(x) t '対数フィッティング' lt 4, ";
-            titles.push_back("対数フィッティング");
-        }
-    }
-    elements += reference_lines(c, files);
-    if (c.target_time != 0.0f) titles.push_back("目標時間");
-
-    /* the window's plot; on the text terminal the time axis begins a little
-    ** before the fastest practice, so that no point lies on the frame */
-    std::string window = "plot " + elements, text = "set offsets graph 0.04, graph 0.02, 0, 0\n";
-    if (fit_mode != 0 && whole) {
-        window.clear();
-        gp_appendf(window, "plot [%.3lf:*] %s", x_min / 60.0, elements.c_str());
-        const double hi = std::fmax(time_scale(c) * st.worst_time, c.target_time);
-        const double lo =
-            std::fmax(0.0, std::fmin(x_min, time_scale(c) * st.best_time - 0.04 * (hi - x_min)));
-        gp_appendf(text, "plot [%.3lf:*] %s", lo / 60.0, elements.c_str());
-    } else {
-        text += "plot " + elements;
-    }
-    const std::string axis = "日時";
-    std::vector<GpText> texts = gp_name_texts(gp_label_text(*label1_cmd));
-    texts.push_back({gp_label_text(*label2_cmd), ""});
-    if (fit_mode != 0 && fp.not_faster == 0) {
-        texts.push_back(
-            {"直線フィッティングでは %.2f [秒/週] 速くなっています。", "-1.0/a*3600*24*7"});
-        if (fit_mode == 1)
-            texts.push_back({"所要時間10%%減期は%.2f[日]です。", "log10(0.90)*c/3600.0/24"});
-    } else if (fit_mode != 0) {
-        texts.push_back({"直線フィッティングでは速くなっていません。", ""});
-        if (fit_mode == 1) texts.push_back({"所要時間10%減期はありません。", ""});
-    }
+    /* the window's drawing and the text terminal's, from the same labels and elements */
+    const std::vector<GpPlotItem> items = trend_items(c, fit_mode, t.fp, t.files);
+    const std::string window = trend_plot(t, fit_mode, gp_plot_items(items), false);
+    std::vector<GpText> texts = gp_name_texts(labels.name);
+    texts.push_back(gp_label_gptext(labels.counts));
+    for (const GpLabel &l : fits) texts.push_back(gp_label_gptext(l));
+    const int key_cols = gp_key_cols(gp_titles(items));
     const std::string text_version =
-        gp_text_layout(texts, axis, gp_text_canvas(), gp_key_cols(titles), nullptr, samples) + text;
+        gp_text_layout(texts, gp_label_string(axis), gp_text_canvas(), key_cols, nullptr, samples) +
+        trend_plot(t, fit_mode, gp_plot_items(items), true);
     const std::string svg = graph_svg_name(c.kyuu, c.category, "henka");
 
     if (fit_mode != 0) {
-        plat_remove_file(files.fit);
+        plat_remove_file(t.files.fit);
         s += "set xrange [] writeback\n";
         s += gp_svg_output(svg, window, samples);
         s += gp_shown(text_version, window);
         s += "set xrange restore\n";
-        const float scale = time_scale(c);
-        gp_appendf(s, "dur = %f\n", scale * st.last_time);
-        gp_appendf(s, "dur_min_rec = %f\n", scale * st.beat_time);
-        gp_appendf(s, "rec_line = %d\n", st.rec_line);
-        gp_appendf(s, "t_st = %ld\n", static_cast<long>(st.t_st));
-        gp_appendf(s, "t_ed = %ld\n", static_cast<long>(st.t_ed));
-        /* a fit that stopped short is not kept as a result */
-        s += "if (!fit_lin_ok) undefine a b\n";
-        if (fit_mode == 1) s += "if (!fit_log_ok) undefine c d\n";
-        gp_appendf(s, "save var %s\n", gp_quote(files.fit).c_str());
+        s += fit_results(t, fit_mode);
     } else {
         s += gp_svg_output(svg, window, samples);
         s += gp_shown(text_version, window);
         plat_remove_file("fit.log");
     }
     gp_appendf(s, "pause %d \"Enterキーを押してください\"\n", c.graph_wait);
-    gp_write_script(script, s);
+    gp_write_script(t.script, s);
+    return labels;
 }

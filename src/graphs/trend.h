@@ -7,12 +7,11 @@
 #include <ctime>
 #include <string>
 
+#include "graphs/gp_script.h"
 #include "records/fit_params.h"
-
-struct DrillConditions;
-struct GraphDates;
-struct GraphFiles;
-struct RecordStats;
+#include "records/graph_data.h"
+#include "records/record.h"
+#include "settings/conditions.h"
 
 /* gnuplot reads date strings as UTC wall-clock time: the value it gives the
 ** local date and time of record second 0 on this machine, T_BASE plus the
@@ -30,14 +29,30 @@ int mk_cd_fit(int kyuu, const std::string &name, char category, FitParams *fp, i
               int zenmon_time, const std::string &rec_copy, const std::string &script,
               const std::string &gp_file);
 
-/* Writes the trend script `script` (and, for grades 1..9, the category's
-** renrec file) with fit_mode 1 (both fits), -1 (the straight line only) or 0
-** (no fit). A fit that cannot start from fp's pre-fit line is written as the
-** mode that can: no fit without a pre-fit line, the straight line only when
-** fp.start has no logarithmic line and the straight one gives no positive
-** times at the first and the latest practice.
-** Fills *label1_cmd (the label-1 command, no line end) and *label2_cmd (the
-** label-2 command with its line end) for the histogram. */
-void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams fp, int fit_mode,
-                  const RecordStats &st, const GraphDates &dates, const GraphFiles &files,
-                  const std::string &script, std::string *label1_cmd, std::string *label2_cmd);
+/* The labels of the learner and of the counts: the trend graph's, shown
+** again by the histogram. */
+struct GraphLabels {
+    GpLabel name;   /* label 1: the name, the grade and its conditions */
+    GpLabel counts; /* label 2: the latest and best times, the counts */
+};
+
+/* What the trend script draws: the learner's conditions, name and record,
+** the pre-fit line in fp, the dates and files of the graph phase. */
+struct TrendDem {
+    DrillConditions c;
+    std::string name;
+    FitParams fp;
+    int fit_mode = 0; /* 1 both fits, -1 the straight line only, 0 no fit */
+    RecordStats st;
+    GraphDates dates;
+    GraphFiles files;
+    std::string script;
+};
+
+/* Writes the trend script t.script (and, for grades 1..9, the category's
+** renrec file) in t.fit_mode. A fit that cannot start from fp's pre-fit line
+** is written as the mode that can: no fit without a pre-fit line, the
+** straight line only when fp.start has no logarithmic line and the straight
+** one gives no positive times at the first and the latest practice.
+** Returns labels 1 and 2 for the histogram. */
+GraphLabels mk_henka_dem(const TrendDem &t);

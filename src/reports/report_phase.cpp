@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "graphs/gp_run.h"
+#include "graphs/sum_graph.h"
 #include "platform/platform.h"
 #include "records/fit_params.h"
 #include "records/record.h"
@@ -15,7 +16,6 @@
 #include "reports/legend.h"
 #include "reports/opener.h"
 #include "reports/page.h"
-#include "reports/sum_graph.h"
 #include "reports/summary.h"
 #include "reports/summary_text.h"
 #include "settings/conditions.h"

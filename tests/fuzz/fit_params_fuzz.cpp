@@ -6,11 +6,11 @@
 // Input: a flags byte (bit 0 grade 9 instead of grade 5), then the name, the
 // fit files of m, k and w and the range file, separated by NUL bytes.
 #include "fuzz_util.h"
+#include "graphs/sum_graph.h"
 #include "records/fit_params.h"
 #include "records/graph_data.h"
 #include "records/record.h"
 #include "reports/legend.h"
-#include "reports/sum_graph.h"
 #include "run/name_line.h"
 #include "settings/conditions.h"
 #include "skeleton.h"

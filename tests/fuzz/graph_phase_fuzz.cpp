@@ -67,8 +67,8 @@ static std::string graph_scripts(uint8_t flags, const std::string &name, const s
         fp.cd_a = -1.0e6; /* a pre-fit line as gnuplot saves it */
         fp.cd_b = st.t_st;
         fp.start = fit_start_values(rec.times, st.t_st);
-        std::string l1, l2;
-        mk_henka_dem(c, name, fp, fit_mode, st, dates, files, "henka.dem", &l1, &l2);
+        const GraphLabels labels =
+            mk_henka_dem({c, name, fp, fit_mode, st, dates, files, "henka.dem"});
         scripts += fuzz::read_file("henka.dem");
         if (st.rec_line <= 3) return;
         const float scale = c.zenmon_time ? static_cast<float>(c.mondai_num) : 1.0f;
@@ -77,9 +77,9 @@ static std::string graph_scripts(uint8_t flags, const std::string &name, const s
                          scale * st.worst_time, c.target_time, rec.times, &range, files.hist) != 0)
             return;
         mk_hist_markers(scale * st.last_time, c.target_time, st.rec_line, files.now, files.trg);
-        mk_hist_dem(st.rec_line, c.bunkatsu_kaisuu, c.target_time, range, c.zenmon_time,
-                    c.bunkatsu_disp, c.graph_wait, l1, l2, files.hist, files.now, files.trg,
-                    "hist.dem", "hist.svg");
+        mk_hist_dem({st.rec_line, c.bunkatsu_kaisuu, c.target_time, range, c.zenmon_time,
+                     c.bunkatsu_disp, c.graph_wait, labels, files.hist, files.now, files.trg,
+                     "hist.dem", "hist.svg"});
         scripts += fuzz::read_file("hist.dem");
     });
     FUZZ_CHECK(status == -1);

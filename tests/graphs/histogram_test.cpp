@@ -256,8 +256,9 @@ class HistScript : public UserFolder
   protected:
     std::string script(int rec_line, float target, HistRange r, int zenmon, int bunkatsu)
     {
-        mk_hist_dem(rec_line, 10, target, r, zenmon, bunkatsu, -1, "set label 1 'L1'",
-                    "set label 2 'L2'\n", "h.txt", "n.txt", "t.txt", "hist.dem", "hist.svg");
+        const GraphLabels labels = {{1, {{"L1"}}}, {2, {{"L2"}}}};
+        mk_hist_dem({rec_line, 10, target, r, zenmon, bunkatsu, -1, labels, "h.txt", "n.txt",
+                     "t.txt", "hist.dem", "hist.svg"});
         return window_script(slurp("hist.dem"));
     }
 };

@@ -10,8 +10,8 @@
 #include "graphs/gp_script.h"
 #include "graphs/gp_text.h"
 #include "graphs/graph_phase.h"
+#include "graphs/sum_graph.h"
 #include "records/fit_params.h"
-#include "reports/sum_graph.h"
 
 using namespace graph_test;
 
@@ -343,18 +343,32 @@ TEST(TextWrap, LinesFitAndBreakAfterBlanksOrCommas)
     }
 }
 
-TEST(TextWrap, LabelTextsAreReadBackFromTheirQuoting)
+TEST(TextWrap, LabelsAreWrittenFromTheirPieces)
 {
-    EXPECT_EQ(gp_label_text("set label 1 'お名前:a' . \"'\" . 'b, 5級' at screen 0.05, 0.98"),
-              "お名前:a'b, 5級");
-    EXPECT_EQ(gp_label_text("set label 2 '今回: 4''02\", x' at screen 0.05, 0.95\n"),
-              "今回: 4'02\", x");
-    for (const std::string &text : {std::string("o'@GPVAL_PWD\\0123`x`"), std::string("\n1あ\"")})
-        EXPECT_EQ(
-            gp_label_text("set label 1 '名:' . " + gp_quote(text) + " . ', 5級' at screen 0, 0"),
-            "名:" + text + ", 5級");
-    EXPECT_EQ(gp_name_texts("お名前:a, b, 5級相当掛算, 最大値:9")[0].text, "お名前:a, b,");
-    EXPECT_EQ(gp_name_texts("お名前:a, b, 最大値:9, 9")[1].text, "最大値:9, 9");
+    // the window's command quotes each piece by its kind, the text terminal
+    // shows the pieces joined as they are
+    const GpLabel name = {1, {{"お名前:a"}, {"'", true}, {"b, 5級"}}, "", " at screen 0.05, 0.98"};
+    EXPECT_EQ(gp_label_cmd(name),
+              "set label 1 'お名前:a' . \"\\0047\" . 'b, 5級' at screen 0.05, 0.98\n");
+    EXPECT_EQ(gp_label_string(name), "お名前:a'b, 5級");
+    const GpLabel counts = {2, {{"今回: 4'02\", x"}}, "", " at screen 0.05, 0.95"};
+    EXPECT_EQ(gp_label_cmd(counts), "set label 2 '今回: 4''02\", x' at screen 0.05, 0.95\n");
+    EXPECT_EQ(gp_label_string(counts), "今回: 4'02\", x");
+    for (const std::string &text : {std::string("o'@GPVAL_PWD\\0123`x`"), std::string("\n1あ\"")}) {
+        const GpLabel l = {1, {{"名:"}, {text, true}, {", 5級"}}, "", " at screen 0, 0"};
+        EXPECT_EQ(gp_label_cmd(l),
+                  "set label 1 '名:' . " + gp_quote(text) + " . ', 5級' at screen 0, 0\n");
+        EXPECT_EQ(gp_label_string(l), "名:" + text + ", 5級");
+    }
+    const GpLabel fit = {4, {{"10%%減期は%.2f[日]"}}, " log10(c)", " at screen 0, 0"};
+    EXPECT_EQ(gp_label_cmd(fit),
+              "set label 4 sprintf('10%%減期は%.2f[日]', log10(c)) at screen 0, 0\n");
+    EXPECT_EQ(gp_label_gptext(fit).value, "log10(c)");
+    EXPECT_EQ(
+        gp_name_texts({1, {{"お名前:"}, {"a, b", true}, {", 5級相当掛算, 最大値:9"}}})[0].text,
+        "お名前:a, b,");
+    EXPECT_EQ(gp_name_texts({1, {{"お名前:"}, {"a, b", true}, {", 最大値:9, 9"}}})[1].text,
+              "最大値:9, 9");
 }
 
 } // namespace

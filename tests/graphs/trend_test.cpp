@@ -42,7 +42,11 @@ class TrendScript : public UserFolder
     std::string script(int fit_mode, const std::string &name = "taro")
     {
         files = graph_files(name, c.kyuu, c.category);
-        mk_henka_dem(c, name, fp, fit_mode, st, dates, files, "henka.dem", &label1, &label2);
+        const GraphLabels labels =
+            mk_henka_dem({c, name, fp, fit_mode, st, dates, files, "henka.dem"});
+        label1 = gp_label_cmd(labels.name);
+        label1.pop_back(); /* the command without its line end */
+        label2 = gp_label_cmd(labels.counts);
         return slurp("henka.dem");
     }
     DrillConditions c;

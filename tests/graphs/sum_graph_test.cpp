@@ -1,15 +1,15 @@
 // The category sum graph: its script and data files, both passes run by the
 // real gnuplot, the range read back, and record seconds against date strings.
-#include "reports/sum_graph.h"
+#include "graphs/sum_graph.h"
 
 #include <sys/wait.h>
 
 #include <cmath>
 
-#include "../graphs/window_script.h"
+#include "../reports/report_dir.h"
 #include "records/record.h"
-#include "report_dir.h"
 #include "settings/conditions.h"
+#include "window_script.h"
 
 namespace
 {
