@@ -31,16 +31,19 @@ struct SheetItem {
     std::string typed;
 };
 
-/* The sheet: the rules, the drill conditions of each part, every problem. */
+/* The sheet: the rules, the drill conditions of each part (as the problem
+** code takes them), every problem; `anzan` for the 暗算 examination. */
 struct Sheet {
+    bool anzan = false;
     ExamRules rules;
     std::vector<DrillConditions> conds;
     std::vector<SheetItem> items;
 };
 
 /* The category names padded to one width on the console. */
-static const char *padded_name(char category)
+static const char *padded_name(char category, bool anzan)
 {
+    if (anzan) return category == 'm' ? "みとり暗算" : category == 'k' ? "かけ暗算  " : "わり暗算  ";
     return category == 'm' ? "見取算" : category == 'k' ? "乗算  " : "除算  ";
 }
 
@@ -50,21 +53,22 @@ static ExamEnd read_sheet_conditions(Sheet *sh)
     for (const ExamPart &part : sh->rules.parts) {
         DrillConditions c;
         c.kyuu = sh->rules.kyuu;
-        c.category = part.category;
+        c.category = sh->anzan ? anzan_category(part.category) : part.category;
         TextFile none;
         if (read_conditions(&c, none, std::string(), 0) != 0) return EXAM_WAITED;
         c.mondai_num = part.count;
+        c = problem_conditions(c);
         if (!conditions_are_drillable(c)) return EXAM_CLOSING;
         sh->conds.push_back(c);
     }
     return EXAM_RECORDED;
 }
 
-static void print_rules(const ExamRules &r)
+static void print_rules(const ExamRules &r, bool anzan)
 {
-    std::printf("%d級の試験です。\n", r.kyuu);
+    std::printf(anzan ? "暗算%d級の試験です。\n" : "%d級の試験です。\n", r.kyuu);
     for (const ExamPart &part : r.parts)
-        std::printf("  %s %3d問 x %2d点 = %3d点\n", padded_name(part.category), part.count,
+        std::printf("  %s %3d問 x %2d点 = %3d点\n", padded_name(part.category, anzan), part.count,
                     part.points, part.count * part.points);
     std::printf("満点 %d点、合格点 %d点、制限時間 %d分\n\n", exam_total(r), r.pass_mark, r.minutes);
     std::printf("問題は問題用紙の順に出ます。答は1回だけ採点されます。\n");
@@ -175,10 +179,11 @@ static ExamSitting score_sheet(const Sheet &sh)
 
 static void print_result(const Sheet &sh, const ExamSitting &s)
 {
-    std::printf("\n%d級の試験の結果\n", sh.rules.kyuu);
+    std::printf(sh.anzan ? "\n暗算%d級の試験の結果\n" : "\n%d級の試験の結果\n", sh.rules.kyuu);
     for (size_t k = 0; k < s.scores.size(); k++) {
         const ExamScore &sc = s.scores[k];
-        std::printf("  %s %3d問中 %3d問正解 %3d点\n", padded_name(sc.category), sc.count, sc.right,
+        std::printf("  %s %3d問中 %3d問正解 %3d点\n", padded_name(sc.category, sh.anzan), sc.count,
+                    sc.right,
                     sc.right * sh.rules.parts[k].points);
     }
     std::printf("得点: %d点 / %d点 (合格点 %d点) %s\n", s.points, s.total, s.pass_mark,
@@ -197,7 +202,8 @@ static void print_review(const Sheet &sh)
         any = true;
         DrillConditions one_line = sh.conds[static_cast<size_t>(item.part)];
         one_line.hyouji_format = 0;
-        std::printf("%s 第%d問: ", exam_category_name(one_line.category), item.i + 1);
+        std::printf("%s 第%d問: ", exam_category_name(category_letter(one_line.category), sh.anzan),
+                    item.i + 1);
         if (show_layout(one_line, item.p, item.i) != 0) end_run(1);
         print_written_answer(one_line, item.p, item.i);
         if (item.answered)
@@ -209,14 +215,16 @@ static void print_review(const Sheet &sh)
     std::printf("\n");
 }
 
-ExamEnd run_exam(int kyuu, const std::string &name)
+ExamEnd run_exam(int kyuu, const std::string &name, bool anzan)
 {
     Sheet sh;
-    if (read_exam_rules(EXAM_TABLE_FILE, kyuu, &sh.rules) != 0) return EXAM_WAITED;
+    sh.anzan = anzan;
+    if (read_exam_rules(anzan ? ANZAN_EXAM_TABLE_FILE : EXAM_TABLE_FILE, kyuu, &sh.rules, anzan) != 0)
+        return EXAM_WAITED;
     ExamEnd e = read_sheet_conditions(&sh);
     if (e != EXAM_RECORDED) return e;
 
-    print_rules(sh.rules);
+    print_rules(sh.rules, anzan);
     std::string enter;
     if (con_read_line(enter) != 0) {
         std::printf("\n\n入力が終わったので試験を中止しました。記録はしません。\n\n");
@@ -239,7 +247,7 @@ ExamEnd run_exam(int kyuu, const std::string &name)
     s.used_sec = static_cast<int>(used_ms / 1000u);
     print_result(sh, s);
     print_review(sh);
-    const std::string path = "dat" PLAT_SEP + name + PLAT_SEP + exam_history_file(name, kyuu);
+    const std::string path = "dat" PLAT_SEP + name + PLAT_SEP + exam_history_file(name, kyuu, anzan);
     if (add_exam_sitting(path, s) != 0) return EXAM_CLOSING;
     return EXAM_RECORDED;
 }

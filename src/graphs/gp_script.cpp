@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/textfile.h"
+#include "settings/conditions.h"
 
 void gp_appendf(std::string &s, const char *fmt, ...)
 {
@@ -87,7 +88,7 @@ std::string graph_svg_name(int kyuu, char category, const char *graph)
 {
     std::string stem;
     if (category)
-        stem = std::to_string(kyuu) + category + "_";
+        stem = std::to_string(kyuu) + category_tag(category) + "_";
     else if (kyuu != 0)
         stem = std::to_string(kyuu) + "_";
     return stem + graph + ".svg";

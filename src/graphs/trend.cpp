@@ -130,8 +130,8 @@ static std::string label1(const DrillConditions &c, const std::string &name)
 {
     std::string l;
     const std::string qname = gp_quote(name);
-    if (c.kyuu >= 1 && c.kyuu <= 9) {
-        const char *word = c.category == 'k' ? "掛算" : c.category == 'w' ? "割算" : "見取り算";
+    if (c.kyuu >= 1 && (c.kyuu <= 9 || is_anzan(c.category))) {
+        const char *word = category_word(c.category);
         gp_appendf(l,
                    "set label 1 'お名前:' . %s . ', %d級相当%s, 最大値:%d, %d 問題数:%d, 項数:%d,",
                    qname.c_str(), c.kyuu, word, c.max_num1, c.max_num2, c.mondai_num, c.kou_num);
@@ -208,7 +208,7 @@ void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams f
                   const RecordStats &st, const GraphDates &dates, const GraphFiles &files,
                   const std::string &script, std::string *label1_cmd, std::string *label2_cmd)
 {
-    if (c.kyuu >= 1 && c.kyuu <= 9) write_renrec(c, name, st, dates);
+    if (c.kyuu >= 1 && (c.kyuu <= 9 || is_anzan(c.category))) write_renrec(c, name, st, dates);
     double c0 = 0.0, d0 = 0.0;
     fit_mode = usable_fit_mode(fit_mode, fp, st, &c0, &d0);
     const bool whole = c.zenmon_time == 1;

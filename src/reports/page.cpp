@@ -13,7 +13,10 @@
 #include "platform/platform.h"
 #include "records/graph_data.h"
 #include "reports/exam_section.h"
+#include "records/status_files.h"
 #include "reports/html.h"
+#include "settings/anzan_grade.h"
+#include "settings/conditions.h"
 
 std::string page_name(const std::string &name, int kyuu, const std::string &yymm)
 {
@@ -87,14 +90,30 @@ static std::string graph_section(const std::string &heading, const std::vector<P
 /* Practices of a category of the grade from its status file; -1 when it has none. */
 static int category_practices(const std::string &name, int kyuu, char category)
 {
-    TextFile f("recdat" PLAT_SEP + name + "_" + std::to_string(kyuu) + "_" + category +
-                   "_renrec.txt",
-               "r");
+    TextFile f(renrec_path(name, kyuu, category), "r");
     if (!f.is_open()) return -1;
     std::string line;
     for (int i = 0; i < 5 && f.read_line(line); i++) {
     }
     return std::atoi(line.c_str());
+}
+
+/* One category's trend graph and histogram, or the line that it has not
+** been practised. */
+static std::string category_graphs(const std::string &name, int kyuu, char category)
+{
+    const std::string none = SVG_MISSING;
+    const std::string word = category_word(category);
+    const int practices = category_practices(name, kyuu, category);
+    if (practices < 0) return graph_section(word, {{"", "", word + "はまだ練習していません。"}});
+    const std::string hist_missing =
+        practices <= 3 ? "ヒストグラムは練習4回目から描かれます。"
+                       : "ヒストグラムは表示しない設定か、gnuplotがSVGファイルを書き出せません"
+                         "でした。";
+    return graph_section(word, {{graph_svg_name(kyuu, category, "henka"),
+                                 word + "の所要時間の推移", none},
+                                {graph_svg_name(kyuu, category, "hist"), word + "のヒストグラム",
+                                 hist_missing}});
 }
 
 /* The graphs of the grade: the sum of its categories, then each category's
@@ -119,22 +138,21 @@ static std::string page_graphs(const std::string &name, int kyuu)
           all_fitted ? none
                      : "種目の和のグラフは、どの種目も練習開始から7日以上、20回以上練習すると描か"
                        "れます。"}});
-    for (int i = 0; i < n; i++) {
-        const std::string word = CATEGORIES[i].word;
-        const int practices = category_practices(name, kyuu, CATEGORIES[i].letter);
-        if (practices < 0) {
-            s += graph_section(word, {{"", "", word + "はまだ練習していません。"}});
-            continue;
-        }
-        const std::string hist_missing =
-            practices <= 3 ? "ヒストグラムは練習4回目から描かれます。"
-                           : "ヒストグラムは表示しない設定か、gnuplotがSVGファイルを書き出せません"
-                             "でした。";
-        s += graph_section(word, {{graph_svg_name(kyuu, CATEGORIES[i].letter, "henka"),
-                                   word + "の所要時間の推移", none},
-                                  {graph_svg_name(kyuu, CATEGORIES[i].letter, "hist"),
-                                   word + "のヒストグラム", hist_missing}});
-    }
+    for (int i = 0; i < n; i++) s += category_graphs(name, kyuu, CATEGORIES[i].letter);
+    return s;
+}
+
+/* The sections of the learner's 暗算 categories, when the learner has a
+** 暗算 grade: a heading, then each category's graphs as a written one's. */
+static std::string anzan_graphs(const std::string &name)
+{
+    int kyuu = 0;
+    if (read_anzan_grade(name + "_anzan.txt", &kyuu) != 0) return std::string();
+    std::string s = "<h3><center>" + html_escape("暗算" + std::to_string(kyuu) + "級") +
+                    "</center></h3>\n";
+    for (char letter : {'m', 'k', 'w'})
+        if (anzan_has_category(kyuu, letter))
+            s += category_graphs(name, kyuu, anzan_category(letter));
     return s;
 }
 
@@ -176,7 +194,8 @@ int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
     const std::string pieces[4] = {recdat + name + "_head.txt", recdat + name + grade + "_body.txt",
                                    recdat + name + grade + "_leg.txt", recdat + name + "_foot.txt"};
     for (const std::string &piece : pieces) {
-        const std::string after = piece == pieces[3] ? page_graphs(name, kyuu) + exam : "";
+        const std::string after =
+            piece == pieces[3] ? page_graphs(name, kyuu) + exam + anzan_graphs(name) : "";
         if (!append_piece(page, piece, after)) {
             page.close();
             report_unopenable(piece);

@@ -18,6 +18,7 @@
 #include "reports/sum_graph.h"
 #include "reports/summary.h"
 #include "reports/summary_text.h"
+#include "settings/anzan_grade.h"
 #include "settings/conditions.h"
 
 /* Runs one pass of the sum graph; a gnuplot that cannot be started ends the
@@ -61,7 +62,11 @@ static std::string console_summary(const DrillConditions &c, const std::string &
 {
     SummaryTable table;
     if (!read_summary_table(HIS_NUM, name, c, T_BASE, &table)) return std::string();
-    return summary_text(table);
+    int anzan_kyuu = 0;
+    std::string anzan;
+    if (read_anzan_grade(name + "_anzan.txt", &anzan_kyuu) == 0)
+        anzan = anzan_summary_text(name, anzan_kyuu, T_BASE);
+    return summary_text(table) + anzan;
 }
 
 void report_phase(const DrillConditions &c, const std::string &name, const RecordStats &st,
@@ -85,4 +90,16 @@ void report_phase(const DrillConditions &c, const std::string &name, const Recor
     }
     if (open_summary_page(name, c.kyuu, dates.yymm, console_summary(c, name) + exam_text))
         *wait_at_end = 1;
+}
+
+void anzan_report_phase(const DrillConditions &written, int anzan_kyuu, const std::string &name,
+                        const RecordStats &st, const GraphDates &dates, int *wait_at_end)
+{
+    GradeStatus gs;
+    if (read_grade_status(name, written, T_BASE, &gs)) {
+        report_phase(written, name, st, dates, wait_at_end);
+        return;
+    }
+    std::printf("%s", anzan_summary_text(name, anzan_kyuu, T_BASE).c_str());
+    *wait_at_end = 1;
 }

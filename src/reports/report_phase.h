@@ -16,3 +16,11 @@ struct RecordStats;
 ** Faults end the run here. */
 void report_phase(const DrillConditions &c, const std::string &name, const RecordStats &st,
                   const GraphDates &dates, int *wait_at_end);
+
+/* The reports after the graphs of a 暗算 category: when the learner has
+** practised the written grade of `written` (its conditions with disp_only
+** set, so that nothing is added to the written grade's histories), its
+** summary page with the 暗算 sections, as report_phase makes and shows it;
+** else only the console rows of the 暗算 categories of grade `anzan_kyuu`. */
+void anzan_report_phase(const DrillConditions &written, int anzan_kyuu, const std::string &name,
+                        const RecordStats &st, const GraphDates &dates, int *wait_at_end);

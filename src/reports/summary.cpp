@@ -12,6 +12,7 @@
 #include "console/textfile.h"
 #include "platform/platform.h"
 #include "records/record.h"
+#include "records/status_files.h"
 #include "reports/html.h"
 #include "settings/conditions.h"
 #include "settings/values.h"
@@ -344,14 +345,15 @@ bool read_grade_status(const std::string &name, const DrillConditions &c, long t
 {
     *gs = GradeStatus();
     gs->kyuu = c.kyuu;
+    gs->anzan = is_anzan(c.category);
     CategoryStatus *cs = gs->cs;
     cs[0].trg = c.target_sec_m;
     cs[1].trg = c.target_sec_k;
     cs[2].trg = c.target_sec_w;
-    const std::string base = name + "_" + std::to_string(c.kyuu);
     bool any = false;
     for (int i = 0; i < 3; i++) {
-        read_renrec("recdat" PLAT_SEP + base + "_" + CATEGORIES[i] + "_renrec.txt", &cs[i]);
+        const char category = gs->anzan ? anzan_category(CATEGORIES[i]) : CATEGORIES[i];
+        read_renrec(renrec_path(name, c.kyuu, category), &cs[i]);
         any = any || cs[i].present;
     }
     if (!any) return false;

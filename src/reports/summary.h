@@ -28,6 +28,7 @@ struct CategoryStatus {
 ** latest practice of any category. */
 struct GradeStatus {
     int kyuu = 0;
+    bool anzan = false; /* the 暗算 categories of 暗算 grade kyuu */
     CategoryStatus cs[3];
     std::int32_t t_first = 2147483647; /* record seconds */
     std::int32_t t_latest = 0;
@@ -49,7 +50,8 @@ int mk_htm_summary(int his_num, const std::string &name, const DrillConditions &
                    int *notice);
 
 /* Reads recdat/<name>_<kyuu>_<c>_renrec.txt of every category of grade
-** c.kyuu (1..9) into *gs, with c's targets for every category.
+** c.kyuu (1..9) into *gs, with c's targets for every category; when
+** c.category is a 暗算 one, those of the 暗算 categories of 暗算 grade c.kyuu.
 ** Returns false when no category has been practised. A renrec file not of
 ** ten lines ends the run. */
 bool read_grade_status(const std::string &name, const DrillConditions &c, long t_base,
