@@ -43,7 +43,8 @@ struct Sheet {
 /* The category names padded to one width on the console. */
 static const char *padded_name(char category, bool anzan)
 {
-    if (anzan) return category == 'm' ? "みとり暗算" : category == 'k' ? "かけ暗算  " : "わり暗算  ";
+    if (anzan)
+        return category == 'm' ? "みとり暗算" : category == 'k' ? "かけ暗算  " : "わり暗算  ";
     return category == 'm' ? "見取算" : category == 'k' ? "乗算  " : "除算  ";
 }
 
@@ -183,8 +184,7 @@ static void print_result(const Sheet &sh, const ExamSitting &s)
     for (size_t k = 0; k < s.scores.size(); k++) {
         const ExamScore &sc = s.scores[k];
         std::printf("  %s %3d問中 %3d問正解 %3d点\n", padded_name(sc.category, sh.anzan), sc.count,
-                    sc.right,
-                    sc.right * sh.rules.parts[k].points);
+                    sc.right, sc.right * sh.rules.parts[k].points);
     }
     std::printf("得点: %d点 / %d点 (合格点 %d点) %s\n", s.points, s.total, s.pass_mark,
                 s.passed ? "合格" : "不合格");
@@ -219,7 +219,8 @@ ExamEnd run_exam(int kyuu, const std::string &name, bool anzan)
 {
     Sheet sh;
     sh.anzan = anzan;
-    if (read_exam_rules(anzan ? ANZAN_EXAM_TABLE_FILE : EXAM_TABLE_FILE, kyuu, &sh.rules, anzan) != 0)
+    if (read_exam_rules(anzan ? ANZAN_EXAM_TABLE_FILE : EXAM_TABLE_FILE, kyuu, &sh.rules, anzan) !=
+        0)
         return EXAM_WAITED;
     ExamEnd e = read_sheet_conditions(&sh);
     if (e != EXAM_RECORDED) return e;
@@ -247,7 +248,8 @@ ExamEnd run_exam(int kyuu, const std::string &name, bool anzan)
     s.used_sec = static_cast<int>(used_ms / 1000u);
     print_result(sh, s);
     print_review(sh);
-    const std::string path = "dat" PLAT_SEP + name + PLAT_SEP + exam_history_file(name, kyuu, anzan);
+    const std::string path =
+        "dat" PLAT_SEP + name + PLAT_SEP + exam_history_file(name, kyuu, anzan);
     if (add_exam_sitting(path, s) != 0) return EXAM_CLOSING;
     return EXAM_RECORDED;
 }

@@ -12,8 +12,8 @@
 #include "graphs/gp_script.h"
 #include "platform/platform.h"
 #include "records/graph_data.h"
-#include "reports/exam_section.h"
 #include "records/status_files.h"
+#include "reports/exam_section.h"
 #include "reports/html.h"
 #include "settings/anzan_grade.h"
 #include "settings/conditions.h"
@@ -110,10 +110,9 @@ static std::string category_graphs(const std::string &name, int kyuu, char categ
         practices <= 3 ? "ヒストグラムは練習4回目から描かれます。"
                        : "ヒストグラムは表示しない設定か、gnuplotがSVGファイルを書き出せません"
                          "でした。";
-    return graph_section(word, {{graph_svg_name(kyuu, category, "henka"),
-                                 word + "の所要時間の推移", none},
-                                {graph_svg_name(kyuu, category, "hist"), word + "のヒストグラム",
-                                 hist_missing}});
+    return graph_section(
+        word, {{graph_svg_name(kyuu, category, "henka"), word + "の所要時間の推移", none},
+               {graph_svg_name(kyuu, category, "hist"), word + "のヒストグラム", hist_missing}});
 }
 
 /* The graphs of the grade: the sum of its categories, then each category's
@@ -148,8 +147,8 @@ static std::string anzan_graphs(const std::string &name)
 {
     int kyuu = 0;
     if (read_anzan_grade(name + "_anzan.txt", &kyuu) != 0) return std::string();
-    std::string s = "<h3><center>" + html_escape("暗算" + std::to_string(kyuu) + "級") +
-                    "</center></h3>\n";
+    std::string s =
+        "<h3><center>" + html_escape("暗算" + std::to_string(kyuu) + "級") + "</center></h3>\n";
     for (char letter : {'m', 'k', 'w'})
         if (anzan_has_category(kyuu, letter))
             s += category_graphs(name, kyuu, anzan_category(letter));

@@ -88,8 +88,7 @@ static TextRow time_row(const char *label, const GradeStatus &gs, float Category
     float sum = 0.0f;
     for (int i = 0; i < 3; i++) {
         const CategoryStatus &cs = gs.cs[i];
-        row.cells[i + 1] =
-            cs.present ? summary_time_text(cs.*field, false) : absent_text(i, gs);
+        row.cells[i + 1] = cs.present ? summary_time_text(cs.*field, false) : absent_text(i, gs);
         sum += cs.*field;
     }
     row.cells[4] = summary_time_text(sum, true);

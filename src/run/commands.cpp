@@ -91,8 +91,9 @@ std::string input_kyuu()
 static const char *refuse_anzan_kyuu(const std::string &word)
 {
     int v;
-    return read_int_value(word, &v) && v >= 1 && v <= ANZAN_KYUU_MAX ? nullptr
-                                                                      : "(1-10)を入力してください。\n";
+    return read_int_value(word, &v) && v >= 1 && v <= ANZAN_KYUU_MAX
+               ? nullptr
+               : "(1-10)を入力してください。\n";
 }
 
 /* Sets the learner's 暗算 grade from `text`; false after the refusal. */
@@ -382,7 +383,7 @@ static const struct {
     void (*exec)(CommandContext &);
 } COMMAND_TABLE[] = {
     {"mkw", cmd_practise}, {"d", cmd_display}, {"c", cmd_change_grade}, {"e", cmd_edit},
-    {"r", cmd_remove},     {"s", cmd_exam},    {"a", cmd_anzan}, {nullptr, cmd_new_max},
+    {"r", cmd_remove},     {"s", cmd_exam},    {"a", cmd_anzan},        {nullptr, cmd_new_max},
 };
 
 void dispatch_commands(NameLine &line, const UserSettings &us, TextFile &settings,

@@ -163,8 +163,8 @@ static DrillConditions settle_conditions(RunState &rs)
 
     CommandResult cmd;
     dispatch_commands(rs.line, us, settings, settings_path, &cmd);
-    if (cmd.exam) exam_phase(rs, cmd.anzan_kyuu ? cmd.anzan_kyuu : us.kyuu, cmd.anzan_kyuu != 0,
-                             settings);
+    if (cmd.exam)
+        exam_phase(rs, cmd.anzan_kyuu ? cmd.anzan_kyuu : us.kyuu, cmd.anzan_kyuu != 0, settings);
 
     DrillConditions cond;
     cond.kyuu = cmd.anzan_kyuu ? cmd.anzan_kyuu : us.kyuu;

@@ -303,9 +303,10 @@ static int read_settings(ConfReader &r, DrillConditions *c)
         int sum = 0;
         for (const KouPart &part : c->kou_parts) sum += part.count;
         if (sum != c->mondai_num) {
-            std::printf("\"%s\"で「問題中の項数」の問題数の合計%d問が「問題数」の%d問と合いません。\n"
-                        "終了するにはEnterキーを押してください。",
-                        r.path->c_str(), sum, c->mondai_num);
+            std::printf(
+                "\"%s\"で「問題中の項数」の問題数の合計%d問が「問題数」の%d問と合いません。\n"
+                "終了するにはEnterキーを押してください。",
+                r.path->c_str(), sum, c->mondai_num);
             con_wait();
             return 1;
         }
@@ -418,7 +419,8 @@ int read_conditions(DrillConditions *c, TextFile &user_file, const std::string &
             end_with_closing(1);
         }
         if (is_anzan(c->category) && !anzan_has_category(c->kyuu, category_letter(c->category))) {
-            std::printf("暗算%d級には%sの問題はありません。\n\n", c->kyuu, category_word(c->category));
+            std::printf("暗算%d級には%sの問題はありません。\n\n", c->kyuu,
+                        category_word(c->category));
             end_with_closing(1);
         }
         c->conf_file = "kyuu_conf" PLAT_SEP;

@@ -17,9 +17,9 @@ enum : int { OP_ADD = 1, OP_SUB = 2, OP_MUL = 4, OP_DIV = 8 };
 ** みとり暗算, 'K' かけ暗算, 'W' わり暗算. Their files carry "a" and the letter
 ** where a written category's carry the letter alone. */
 bool is_anzan(char category);
-char anzan_category(char letter); /* 'm' -> 'M' */
-char category_letter(char category); /* 'M' -> 'm', a written one as it is */
-std::string category_tag(char category); /* "m" or "am" */
+char anzan_category(char letter);         /* 'm' -> 'M' */
+char category_letter(char category);      /* 'M' -> 'm', a written one as it is */
+std::string category_tag(char category);  /* "m" or "am" */
 const char *category_word(char category); /* 見取り算 ... わり暗算 */
 
 /* The 暗算 grades run from 10級 to 1級; 7-10級 have みとり暗算 only. */

@@ -62,7 +62,7 @@ static int parse_part(const std::string &word, int kyuu, bool anzan, ExamPart *p
         x == std::string::npos || !read_count(word.substr(1, x - 1), &part->count) ||
         !read_count(word.substr(x + 1), &part->points)) {
         *fault = format_fault(letters[1] == '\0' ? "「%s」は種類(m)、問題数、'x'、配点を続けたもの"
-                                                 "(例: m50x10)にしてください。"
+                                                   "(例: m50x10)にしてください。"
                               : kyuu == 9 && !anzan
                                   ? "「%s」は種類(m,k)、問題数、'x'、配点を続けたもの"
                                     "(例: k20x5)にしてください。"

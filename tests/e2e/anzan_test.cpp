@@ -127,7 +127,8 @@ TEST(Anzan, LayoutsAndTheWrittenForm)
         make_mondai(&st, m, marks, i, &p);
         answers += std::to_string(p.acc[p.kou_num - 1]) + "\n";
         if (i == 0)
-            for (int k = 0; k < p.kou_num; k++) first_problem += "    " + std::to_string(p.kou[k]) + "\n";
+            for (int k = 0; k < p.kou_num; k++)
+                first_problem += "    " + std::to_string(p.kou[k]) + "\n";
     }
     r = inst.run(answers, {"taro", "a"}, clocks()); /* 8級: みとり暗算 alone, not asked */
     EXPECT_EQ(r.out.rfind("8級のみとり暗算\n", 0), 0u) << r.out;
@@ -220,11 +221,13 @@ TEST(Anzan, SittingOnATerminalUntilTheTimeIsUp)
     RunResult r = inst.run_on_terminal(
         {"taro", "as"}, {{"MIPA_FAKE_NOW", std::to_string(NOW)}, {"MIPA_FAKE_TICKS", "0,40000"}},
         [&](const std::string &shown) -> std::string {
-            if (step == 0 && shown.find("始めるにはEnterキーを押してください。") != std::string::npos)
+            if (step == 0 &&
+                shown.find("始めるにはEnterキーを押してください。") != std::string::npos)
                 return step++, "\n";
             if (step == 1 && shown.find("残り50問: ") != std::string::npos)
                 return step++, first + "\n";
-            if (step == 2 && shown.find("終了するにはEnterキーを押してください。") != std::string::npos)
+            if (step == 2 &&
+                shown.find("終了するにはEnterキーを押してください。") != std::string::npos)
                 return step++, "\n";
             return "";
         });

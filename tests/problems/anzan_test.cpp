@@ -84,7 +84,10 @@ class AnzanSets : public testing::Test
         ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
         ASSERT_EQ(chdir(MIPA_SOURCE_DIR "/install"), 0);
     }
-    void TearDown() override { ASSERT_EQ(chdir(old_), 0); }
+    void TearDown() override
+    {
+        ASSERT_EQ(chdir(old_), 0);
+    }
     char old_[4096];
 };
 
@@ -115,8 +118,8 @@ TEST_F(AnzanSets, EveryGradeAndKindDrawsTheSheetsShapes)
                 for (int n = 0; n < part.second; n++, i++) {
                     Problem p;
                     ASSERT_EQ(make_mondai(&st, c, marks, i, &p), 0) << what;
-                    const std::string at = what + " seed " + std::to_string(seed) +
-                                           " problem " + std::to_string(i + 1);
+                    const std::string at = what + " seed " + std::to_string(seed) + " problem " +
+                                           std::to_string(i + 1);
                     ASSERT_EQ(p.kou_num, part.first) << at;
                     const bool division = shape.ops == OP_DIV;
                     /* a division shows the dividend; its quotient is the answer */
