@@ -20,6 +20,16 @@ void con_wait()
     plat_read_line(ignored, LINE_LIMIT);
 }
 
+void con_wait_after_interrupt()
+{
+    if (!plat_interrupt_wants_wait()) return;
+    plat_catch_interrupts(true); /* the first is forgotten; a second ends the wait */
+    plat_discard_typeahead();
+    std::printf("終了するにはEnterキーを押してください。");
+    con_wait();
+    plat_catch_interrupts(false);
+}
+
 void pause_and_exit()
 {
     std::printf("終了するにはEnterキーを押してください。");
@@ -99,17 +109,49 @@ std::string ask_until_taken(const char *question, AnswerRefusal refusal, bool ne
     }
 }
 
-void report_unopenable(const std::string &path)
+void report_write_cause(const std::string &path, PlatFault fault)
 {
-    std::printf("\"%s\"が開けませんでした。\n\n", path.c_str());
+    if (plat_dir_exists(path)) fault = PLAT_FAULT_FOLDER;
+    switch (fault) {
+    case PLAT_FAULT_DISK_FULL:
+        std::printf("ディスクに空きがありません。\n");
+        break;
+    case PLAT_FAULT_DENIED:
+        std::printf("書き込む権限がありません。\n");
+        break;
+    case PLAT_FAULT_READ_ONLY:
+        std::printf("読み取り専用になっています。\n");
+        break;
+    case PLAT_FAULT_FOLDER:
+        std::printf("ファイルの場所にフォルダがあります。\n");
+        break;
+    case PLAT_FAULT_UNKNOWN:
+        break;
+    }
+}
+
+void report_copy_failure(const std::string &command, const std::string &path, int err)
+{
+    if (PLAT_NAMES_COPY_COMMAND)
+        report_start_failure(command, err);
+    else
+        std::printf("\"%s\"に書き込めませんでした。(エラー%d)\n", path.c_str(), err);
+    report_write_cause(path, plat_fault_of(err));
+}
+
+void report_unopenable(const std::string &path, PlatFault fault)
+{
+    std::printf("\"%s\"が開けませんでした。\n", path.c_str());
+    report_write_cause(path, fault);
+    std::printf("\n");
     std::printf("プログラムを終了します。\n");
     std::printf("終了するにはEnterキーを押してください。");
     con_wait();
 }
 
-void end_unopenable(const std::string &path)
+void end_unopenable(const std::string &path, PlatFault fault)
 {
-    report_unopenable(path);
+    report_unopenable(path, fault);
     end_run(1);
 }
 

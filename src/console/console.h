@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 /* Longest line read from the console or from any text file. */
 constexpr size_t LINE_LIMIT = 255;
 
@@ -30,6 +32,13 @@ struct RunEnd {
 
 /* Waits until Enter is pressed (returns at once at end of input). */
 void con_wait();
+
+/* After a drill or sitting was left on an interrupt and said so, with the
+** interrupts no longer caught: where the platform wants it
+** (plat_interrupt_wants_wait: Ctrl-C on Windows), prints
+** "終了するにはEnterキーを押してください。" and waits for Enter; a second
+** interrupt ends the wait. Elsewhere returns at once. */
+void con_wait_after_interrupt();
 
 /* Prints "プログラムを終了します。\n" and "終了するにはEnterキーを押してください。",
 ** waits and ends the run with `status`. */
@@ -67,14 +76,28 @@ int con_read_line(std::string &line);
 ** "\"%s\"で実行エラー%dが起きました。\n" with its command text and error number. */
 void report_start_failure(const std::string &command, int err);
 
+/* Prints in one line the cause of a failed write of `path`, when it is
+** known: a folder in the file's place (seen also when `fault` does not say
+** so), a full disk, no permission, a read-only file or disk. Nothing for an
+** unknown cause. */
+void report_write_cause(const std::string &path, PlatFault fault);
+
+/* Reports the file `path` that could not be put in place by a copy: on
+** Windows as the copy command `command` that does it there (report_start_failure),
+** elsewhere "\"%s\"に書き込めませんでした。(エラー%d)\n" with the path and the
+** error; then the line of its cause (report_write_cause). `err` is an error
+** of the platform layer. */
+void report_copy_failure(const std::string &command, const std::string &path, int err);
+
 /* Reports a file that could not be opened or not be written whole:
-** "\"%s\"が開けませんでした。\n\n" with its path, "プログラムを終了します。\n"
-** and the press-Enter text, then waits for Enter. The caller returns its
-** failure result (1) or ends the run. */
-void report_unopenable(const std::string &path);
+** "\"%s\"が開けませんでした。\n" with its path, the line of its cause
+** (report_write_cause), "\n", "プログラムを終了します。\n" and the press-Enter
+** text, then waits for Enter. The caller returns its failure result (1) or
+** ends the run. */
+void report_unopenable(const std::string &path, PlatFault fault = PLAT_FAULT_UNKNOWN);
 
 /* report_unopenable, then ends the run with status 1. */
-[[noreturn]] void end_unopenable(const std::string &path);
+[[noreturn]] void end_unopenable(const std::string &path, PlatFault fault = PLAT_FAULT_UNKNOWN);
 
 /* The first whitespace-delimited word of `text`. */
 std::string first_word(const std::string &text);

@@ -3,25 +3,33 @@
 */
 #include "console/textfile.h"
 
+#include <cerrno>
+
 #include "console/console.h"
 #include "platform/platform.h"
 
 bool TextFile::open(const std::string &path, const char *mode)
 {
-    close();
+    discard();
+    failed_ = false;
+    fault_ = PLAT_FAULT_UNKNOWN;
     if (mode[0] != 'w') {
         fp_ = std::fopen(path.c_str(), mode);
+        if (!fp_) fault_ = plat_fault_of_errno(errno);
         return fp_ != nullptr;
     }
-    if (plat_dir_exists(path)) return false;
+    if (plat_dir_exists(path)) {
+        fault_ = PLAT_FAULT_FOLDER;
+        return false;
+    }
     tmp_ = plat_temp_path(path);
     fp_ = std::fopen(tmp_.c_str(), mode);
     if (!fp_) {
+        fault_ = plat_fault_of_errno(errno);
         tmp_.clear();
         return false;
     }
     path_ = path;
-    failed_ = false;
     return true;
 }
 
@@ -74,6 +82,7 @@ bool TextFile::write(const std::string &text)
 {
     if (!fp_) return false;
     bool ok = std::fwrite(text.data(), 1, text.size(), fp_) == text.size();
+    if (!ok && !failed_) fault_ = plat_fault_of_errno(errno);
     if (!ok) failed_ = true;
     return ok;
 }
@@ -82,14 +91,20 @@ bool TextFile::close()
 {
     if (!fp_) return true;
     bool ok = !failed_ && !std::ferror(fp_); /* also what was written through fp() */
-    ok = std::fclose(fp_) == 0 && ok;
+    if (!ok && !failed_) fault_ = plat_fault_of_errno(errno); /* the write that failed last */
+    errno = 0;
+    if (std::fclose(fp_) != 0) {
+        if (ok) fault_ = plat_fault_of_errno(errno); /* the buffer's last write */
+        ok = false;
+    }
     fp_ = nullptr;
     if (!tmp_.empty()) {
         int err = 0;
-        if (!ok || plat_replace_file(tmp_, path_, &err) != 0) {
-            plat_remove_file(tmp_);
+        if (ok && plat_replace_file(tmp_, path_, &err) != 0) {
+            fault_ = plat_fault_of(err);
             ok = false;
         }
+        if (!ok) plat_remove_file(tmp_);
         tmp_.clear();
     }
     return ok;

@@ -7,18 +7,22 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/platform.h"
+
 /* One open text file. A UTF-8 byte-order mark before the first line is
 ** skipped. A line is read with its line end, as written, and
 ** holds at most LINE_LIMIT bytes before it; the rest of a longer line is
 ** skipped so that the following lines keep their numbers.
 ** A file opened for writing ("w", "wb") is written to a temporary file beside
-** it, which takes its place at close() only when every write succeeded: a
-** run that is killed, or a full disk, never leaves it half-written. */
+** it, which takes its place only at an explicit close() that succeeds, as a
+** lock file is committed: the destructor, and so every early return and the
+** unwinding of end_run, discards it, and a run that is killed, or a full
+** disk, never leaves it half-written. */
 class TextFile {
   public:
     TextFile() = default;
     TextFile(const std::string &path, const char *mode) { open(path, mode); }
-    ~TextFile() { close(); }
+    ~TextFile() { discard(); }
     TextFile(const TextFile &) = delete;
     TextFile &operator=(const TextFile &) = delete;
 
@@ -44,6 +48,8 @@ class TextFile {
     /* Gives up a file opened for writing: it keeps its old content (or stays
     ** missing). Other files are closed. */
     void discard();
+    /* Why the last open() or close() failed, as far as it is known. */
+    PlatFault fault() const { return fault_; }
     FILE *fp() { return fp_; }
 
   private:
@@ -51,4 +57,5 @@ class TextFile {
     std::string path_;
     std::string tmp_; /* the temporary file being written, "" when reading or appending */
     bool failed_ = false;
+    PlatFault fault_ = PLAT_FAULT_UNKNOWN;
 };

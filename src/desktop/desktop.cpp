@@ -12,7 +12,7 @@
 
 #include "console/console.h"
 #include "desktop/desktop_link.h"
-#include "desktop/plot_settings.h"
+#include "graphs/plot_settings.h"
 #include "platform/platform.h"
 
 static const char *const NO_SHORTCUT = "no_shortcut";
@@ -82,7 +82,7 @@ void offer_desktop_link(const std::string &desktop_dir, const std::string &progr
     const std::string src = std::string("templete") + PLAT_SEP + LINK_NAME;
     int err = 0;
     if (plat_copy_file(src, link, &err) != 0) {
-        report_start_failure("copy " + src + " \"" + desktop_dir + "\"", err);
+        report_copy_failure("copy " + src + " \"" + desktop_dir + "\"", link, err);
         end_with_closing(1);
     }
     std::printf("%s", LINK_WORDS.created);

@@ -11,7 +11,7 @@
 #include "console/console.h"
 #include "console/textfile.h"
 #include "desktop/desktop_link.h"
-#include "desktop/plot_settings.h"
+#include "graphs/plot_settings.h"
 #include "platform/platform.h"
 
 const char *const LINK_NAME = "mipa.desktop";
@@ -160,7 +160,7 @@ int prepare_plot_settings(const std::string &)
     const std::string src = ".." PLAT_SEP ".." PLAT_SEP "gnuplot" PLAT_SEP "gnuplotrc";
     int err = 0;
     if (plat_copy_file(src, path, &err) != 0) {
-        report_start_failure("copy " + src + " \"" + path + "\"", err);
+        report_copy_failure("copy " + src + " \"" + path + "\"", path, err);
         return 1;
     }
     return 0;

@@ -9,8 +9,8 @@
 #include "console/console.h"
 #include "console/textfile.h"
 #include "desktop/desktop_link.h"
-#include "desktop/plot_settings.h"
 #include "graphs/gp_run.h"
+#include "graphs/plot_settings.h"
 #include "platform/platform.h"
 #include "platform/platform_win32.h"
 

@@ -5,7 +5,6 @@
 #include "drill/answer.h"
 
 #include <climits>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -16,37 +15,33 @@
 #include "problems/mondai.h"
 #include "settings/conditions.h"
 
-/* Set while an answer is judged silently: the messages below are not printed. */
-static bool g_silent = false;
-
-/* printf for the messages of a judgement. */
-__attribute__((format(printf, 1, 2))) static void say(const char *format, ...)
-{
-    if (g_silent) return;
-    va_list ap;
-    va_start(ap, format);
-    std::vprintf(format, ap);
-    va_end(ap);
-}
-
 static bool is_digit(char ch)
 {
     return ch >= '0' && ch <= '9';
 }
 
-/* The text before the number, blanks and tabs removed, is one yen mark:
-** the byte 0x5C, U+00A5 or U+FFE5. */
-static bool is_yen_prefix(const std::string &prefix)
+/* The text before a yen amount's number, blanks and tabs removed, is one
+** yen mark: the byte 0x5C, U+00A5 or U+FFE5. Returns ANSWER_RIGHT or the fault. */
+static AnswerFault check_yen_prefix(const std::string &prefix)
 {
-    std::string marks;
+    std::string rest;
     for (char ch : prefix)
-        if (ch != ' ' && ch != '\t') marks.push_back(ch);
-    return marks == "\\" || marks == "¥" || marks == "￥";
+        if (ch != ' ' && ch != '\t') rest.push_back(ch);
+    if (rest.empty()) return ANSWER_YEN_MISSING;
+    int marks = 0;
+    for (size_t k = 0; k < rest.size(); marks++) {
+        size_t len = 0;
+        for (const char *mark : {"\\", "¥", "￥"})
+            if (rest.compare(k, std::strlen(mark), mark) == 0) len = std::strlen(mark);
+        if (len == 0) return ANSWER_YEN_OTHER;
+        k += len;
+    }
+    return marks == 1 ? ANSWER_RIGHT : ANSWER_YEN_DOUBLED;
 }
 
-/* Commas at every fourth place from the right, digits elsewhere. Returns 0,
-** or 1 after the message for the first fault met from the right. */
-static int check_grouping(const std::string &whole)
+/* Commas at every fourth place from the right, digits elsewhere. Returns
+** ANSWER_RIGHT, or the first fault met from the right with its place. */
+static AnswerFault check_grouping(const std::string &whole, Judgement *j)
 {
     int n = static_cast<int>(whole.size());
     for (int pos = 1; pos <= n; pos++) {
@@ -54,26 +49,23 @@ static int check_grouping(const std::string &whole)
         char ch = whole[k];
         if (pos % 4 == 0) {
             if (ch != ',') {
-                say("整数部の右から%d文字目の左にコンマが必要です。\n", pos - 1);
-                return 1;
+                j->place = pos - 1;
+                return ANSWER_COMMA_MISSING;
             }
         } else if (ch == ',') {
-            say("数値右から%d文字目のコンマの位置が違っています。\n", pos);
-            return 1;
+            j->place = pos;
+            return ANSWER_COMMA_MISPLACED;
         } else if (!is_digit(ch)) {
-            std::string shown = plat_char_at(whole, k);
-            if (shown.size() == 1)
-                say("数値右から%d文字目に数字以外の文字'%c'が入っています。\n", pos, ch);
-            else
-                say("数値右から%d文字目に数字以外の文字'%s'が入っています。\n", pos, shown.c_str());
-            return 1;
+            j->place = pos;
+            j->shown = plat_char_at(whole, k);
+            return ANSWER_NOT_DIGIT;
         }
     }
-    return 0;
+    return ANSWER_RIGHT;
 }
 
 /* Reads the leading digits of `digits`; false when they do not fit an int. */
-static bool read_digits(const std::string &digits, int *value)
+static bool read_digits(const std::string &digits, long long *value)
 {
     long long v = 0;
     for (char ch : digits) {
@@ -81,57 +73,116 @@ static bool read_digits(const std::string &digits, int *value)
         v = v * 10 + (ch - '0');
         if (v > INT_MAX) return false;
     }
-    *value = static_cast<int>(v);
+    *value = v;
     return true;
 }
 
-int check_ans(const std::string &line, int *typed_ans, int yen, int decimals, int *typed_exp)
+/* The written-form checks in their order; the first that fails is the fault.
+** typed_exp is set as soon as the point is found. */
+static AnswerFault check_form(const std::string &line, int yen, int decimals, Judgement *j)
 {
-    *typed_ans = 0;
-    if (line.empty()) {
-        say("答を入力してください。\n");
-        return 0;
-    }
+    if (line.empty()) return ANSWER_EMPTY;
     size_t start = line.find_first_of("0123456789-+");
-    if (start == std::string::npos) {
-        say("数値を入力してください。\n");
-        return 0;
-    }
-    if (!yen && start != 0) {
-        say("数値でないものが数値の前にあります。\n");
-        return 0;
-    }
-    if (yen && !is_yen_prefix(line.substr(0, start))) {
-        say("答の先頭に\"" PLAT_YEN "\"記号が必要です。\n");
-        return 0;
+    if (start == std::string::npos) return ANSWER_NO_NUMBER;
+    if (!yen && start != 0) return ANSWER_TEXT_BEFORE;
+    if (yen) {
+        AnswerFault prefix = check_yen_prefix(line.substr(0, start));
+        if (prefix != ANSWER_RIGHT) return prefix;
     }
     size_t point = line.find('.', start);
-    if (point != std::string::npos && !decimals) {
-        say("この問題は整数で解答して下さい。\n");
-        return 0;
-    }
+    if (point != std::string::npos && !decimals) return ANSWER_POINT_IN_WHOLE;
     std::string fraction;
     size_t end = line.size();
     if (point != std::string::npos) {
         fraction = line.substr(point + 1);
-        *typed_exp = -static_cast<int>(fraction.size());
+        j->typed_exp = -static_cast<int>(fraction.size());
         end = point;
     }
     std::string whole = line.substr(start, end - start);
-    if (!is_digit(whole.back())) {
-        say("答の最後の文字は数値として下さい。\n");
-        return 0;
-    }
-    if (check_grouping(whole) != 0) return 0;
+    if (!is_digit(whole.back())) return ANSWER_LAST_NOT_DIGIT;
+    AnswerFault grouping = check_grouping(whole, j);
+    if (grouping != ANSWER_RIGHT) return grouping;
 
     std::string digits;
     for (char ch : whole)
         if (ch != ',') digits.push_back(ch);
-    if (!read_digits(digits + fraction, typed_ans)) {
-        *typed_ans = 0; /* more than an int holds: never a correct answer */
-        return 0;
+    if (!read_digits(digits + fraction, &j->typed)) return ANSWER_TOO_LARGE;
+    return ANSWER_RIGHT;
+}
+
+/* The written form of the line as a judgement: its fault, and the typed
+** number when accepted (0 when rejected). */
+static Judgement judge_form(const std::string &line, int yen, int decimals)
+{
+    Judgement j;
+    j.fault = check_form(line, yen, decimals, &j);
+    if (j.fault != ANSWER_RIGHT) j.typed = 0;
+    return j;
+}
+
+/* The message of a fault that carries no value; "" for none. */
+static const char *fault_message(AnswerFault fault)
+{
+    switch (fault) {
+    case ANSWER_EMPTY:
+        return "答を入力してください。\n";
+    case ANSWER_NO_NUMBER:
+        return "数値を入力してください。\n";
+    case ANSWER_TEXT_BEFORE:
+        return "数値でないものが数値の前にあります。\n";
+    case ANSWER_YEN_MISSING:
+    case ANSWER_YEN_DOUBLED:
+    case ANSWER_YEN_OTHER:
+        return "答の先頭に\"" PLAT_YEN "\"記号が必要です。\n";
+    case ANSWER_POINT_IN_WHOLE:
+        return "この問題は整数で解答して下さい。\n";
+    case ANSWER_LAST_NOT_DIGIT:
+        return "答の最後の文字は数値として下さい。\n";
+    case ANSWER_GRADE0_COMMAS:
+        return "0級の答はコンマ(,)を付けずに入力してください。\n";
+    default:
+        return "";
     }
-    return 1;
+}
+
+static const char *rounding_message(RoundingHint rounding)
+{
+    switch (rounding) {
+    case ROUNDING_YEN_WHOLE:
+        return "名数の小数の計算は小数第1位を四捨五入します。\n";
+    case ROUNDING_TWO_PLACES:
+        return "無名数の小数の計算は小数第3位を四捨五入します。\n";
+    case ROUNDING_STAYS_WHOLE:
+        return "無名数の整数の計算は整数で答えます。\n";
+    default:
+        return "";
+    }
+}
+
+void print_judgement(const Judgement &j)
+{
+    if (j.fault == ANSWER_COMMA_MISSING)
+        std::printf("整数部の右から%d文字目の左にコンマが必要です。\n", j.place);
+    else if (j.fault == ANSWER_COMMA_MISPLACED)
+        std::printf("数値右から%d文字目のコンマの位置が違っています。\n", j.place);
+    else if (j.fault == ANSWER_NOT_DIGIT && j.shown.size() == 1) /* %c: a NUL byte as typed */
+        std::printf("数値右から%d文字目に数字以外の文字'%c'が入っています。\n", j.place,
+                    j.shown[0]);
+    else if (j.fault == ANSWER_NOT_DIGIT)
+        std::printf("数値右から%d文字目に数字以外の文字'%s'が入っています。\n", j.place,
+                    j.shown.c_str());
+    else
+        std::fputs(fault_message(j.fault), stdout);
+    std::fputs(rounding_message(j.rounding), stdout);
+}
+
+int check_ans(const std::string &line, int *typed_ans, int yen, int decimals, int *typed_exp)
+{
+    Judgement j = judge_form(line, yen, decimals);
+    print_judgement(j);
+    *typed_ans = static_cast<int>(j.typed); /* within the int range, 0 when rejected */
+    *typed_exp = j.typed_exp;
+    return j.fault == ANSWER_RIGHT;
 }
 
 static bool is_mul_or_div(int op)
@@ -172,22 +223,33 @@ static bool matches_reduced(DecPair d, long long typed_ans, int typed_exp, bool 
            (cut1 && pair_matches(d1, typed_ans, typed_exp));
 }
 
-static bool judge_product(const Problem &p, int i, long long answer, long long typed_ans,
-                          int typed_exp)
+/* The rounded answer of a grade-3 product or quotient as it is written:
+** yen amounts (problems 11-20) to whole yen, the others to two places. */
+static DecPair written_pair(const Problem &p, int i, long long answer)
 {
+    int places = i >= 10 ? 0 : -2;
+    if (p.enzan[0] == OPI_MUL) return round_ans(answer, p.rule, places, 0);
+    return p.rule.dividend_first ? round_ans(answer, p.rule, places, 1)
+                                 : round_ans_q(answer, p.rule, places);
+}
+
+/* Whether the typed pair is the product; *rounding is the hint of a
+** wrong one. */
+static bool judge_product(const Problem &p, int i, long long answer, long long typed_ans,
+                          int typed_exp, RoundingHint *rounding)
+{
+    DecPair d = written_pair(p, i, answer);
     if (i >= 10) {
-        DecPair d = round_ans(answer, p.rule, 0, 0);
         if (pair_matches(d, typed_ans, typed_exp)) return true;
-        if (d.e == 0 && typed_exp != 0) say("名数の小数の計算は小数第1位を四捨五入します。\n");
+        if (d.e == 0 && typed_exp != 0) *rounding = ROUNDING_YEN_WHOLE;
         return false;
     }
-    DecPair d = round_ans(answer, p.rule, -2, 0);
     bool reduced;
     if (matches_reduced(d, typed_ans, typed_exp, &reduced)) return true;
     if (!reduced && d.e == -2) {
-        if (typed_exp != -2) say("無名数の小数の計算は小数第3位を四捨五入します。\n");
+        if (typed_exp != -2) *rounding = ROUNDING_TWO_PLACES;
     } else if (d.e == 0 && typed_exp != 0) {
-        say("無名数の整数の計算は整数で答えます。\n");
+        *rounding = ROUNDING_STAYS_WHOLE;
     }
     return false;
 }
@@ -195,9 +257,7 @@ static bool judge_product(const Problem &p, int i, long long answer, long long t
 static bool judge_quotient(const Problem &p, int i, long long answer, long long typed_ans,
                            int typed_exp)
 {
-    int places = i >= 10 ? 0 : -2;
-    DecPair d = p.rule.dividend_first ? round_ans(answer, p.rule, places, 1)
-                                      : round_ans_q(answer, p.rule, places);
+    DecPair d = written_pair(p, i, answer);
     if (i >= 10) return pair_matches(d, typed_ans, typed_exp);
     bool reduced;
     if (matches_reduced(d, typed_ans, typed_exp, &reduced)) return true;
@@ -229,59 +289,48 @@ static long long read_plain_answer(const std::string &line, bool *grouped)
     return line[start] == '-' ? -v : v;
 }
 
-bool judge_entry(const DrillConditions &c, const Problem &p, int i, const std::string &line)
+Judgement judge_answer(const DrillConditions &c, const Problem &p, int i, const std::string &line)
 {
     long long answer = p.acc[p.kou_num > 0 ? p.kou_num - 1 : 0];
+    Judgement j;
     if (c.kyuu == 0) {
         bool grouped;
-        long long plain = read_plain_answer(line, &grouped);
-        if (grouped) std::printf("0級の答はコンマ(,)を付けずに入力してください。\n");
-        return !grouped && plain == answer;
+        j.typed = read_plain_answer(line, &grouped);
+        if (grouped)
+            j.fault = ANSWER_GRADE0_COMMAS;
+        else if (j.typed != answer)
+            j.fault = ANSWER_WRONG_VALUE;
+        return j;
     }
-    int typed_ans = 0; /* graded answers are within the int range */
-    int typed_exp = 0;
     int yen, decimals;
     answer_form(c, p, i, &yen, &decimals);
-    check_ans(line, &typed_ans, yen, decimals, &typed_exp); /* a rejected line reads as 0 */
+    j = judge_form(line, yen, decimals); /* a rejected line reads as 0 */
+    bool matches;
     if (c.kyuu == 3 && p.enzan[0] == OPI_MUL)
-        return judge_product(p, i, answer, typed_ans, typed_exp);
-    if (c.kyuu == 3 && p.enzan[0] == OPI_DIV)
-        return judge_quotient(p, i, answer, typed_ans, typed_exp);
-    return typed_ans == answer;
+        matches = judge_product(p, i, answer, j.typed, j.typed_exp, &j.rounding);
+    else if (c.kyuu == 3 && p.enzan[0] == OPI_DIV)
+        matches = judge_quotient(p, i, answer, j.typed, j.typed_exp);
+    else
+        matches = j.typed == answer;
+    if (j.fault == ANSWER_RIGHT && !matches) j.fault = ANSWER_WRONG_VALUE;
+    return j;
 }
 
-bool judge_entry_silently(const DrillConditions &c, const Problem &p, int i,
-                          const std::string &line)
+bool judge_entry(const DrillConditions &c, const Problem &p, int i, const std::string &line)
 {
-    g_silent = true;
-    bool right = true;
-    if (c.kyuu != 0) {
-        int yen, decimals, typed_ans = 0, typed_exp = 0;
-        answer_form(c, p, i, &yen, &decimals);
-        right = check_ans(line, &typed_ans, yen, decimals, &typed_exp) == 1;
-    }
-    right = right && judge_entry(c, p, i, line);
-    g_silent = false;
-    return right;
-}
-
-/* The rounded answer of a grade-3 product or quotient as it is written. */
-static DecPair written_pair(const Problem &p, int i, int answer)
-{
-    if (p.enzan[0] == OPI_MUL) return round_ans(answer, p.rule, i >= 10 ? 0 : -2, 0);
-    int places = i >= 10 ? 0 : -2;
-    return p.rule.dividend_first ? round_ans(answer, p.rule, places, 1)
-                                 : round_ans_q(answer, p.rule, places);
+    Judgement j = judge_answer(c, p, i, line);
+    print_judgement(j);
+    return j.fault == ANSWER_RIGHT;
 }
 
 void print_written_answer(const DrillConditions &c, const Problem &p, int i)
 {
-    int answer = p.acc[p.kou_num > 0 ? p.kou_num - 1 : 0];
+    long long answer = p.acc[p.kou_num > 0 ? p.kou_num - 1 : 0];
     int yen = 0, decimals = 0;
     if (c.kyuu != 0) answer_form(c, p, i, &yen, &decimals);
     if (yen) std::printf(PLAT_YEN);
     if (c.kyuu == 0) {
-        std::printf("%d", answer);
+        std::printf("%lld", answer);
     } else if (c.kyuu == 3 && is_mul_or_div(p.enzan[0])) {
         DecPair d = written_pair(p, i, answer);
         printc2(d.v, 0, 0, d.e);

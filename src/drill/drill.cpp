@@ -72,17 +72,16 @@ int run_drill(const DrillConditions &drill, DrillResult *result)
             end_run(1);
         }
         int rc = drill_problem(c, p, i, &result->machigai_num);
-        if (rc == 2) {
-            /* a drill left unanswered is no practice: nothing of it is kept */
-            if (plat_interrupted())
-                std::printf("\n練習が中断されました。この練習は記録しません。\n");
-            else
-                std::printf("\n入力が終わったので練習を中断しました。この練習は記録しません。\n");
-        }
-        if (rc != 0) {
-            plat_catch_interrupts(false);
-            return 2;
-        }
+        if (rc == 0) continue;
+        /* a drill left unanswered is no practice: nothing of it is kept */
+        const bool interrupted = rc == 2 && plat_interrupted();
+        if (interrupted)
+            std::printf("\n練習が中断されました。この練習は記録しません。\n");
+        else if (rc == 2)
+            std::printf("\n入力が終わったので練習を中断しました。この練習は記録しません。\n");
+        plat_catch_interrupts(false);
+        if (interrupted) con_wait_after_interrupt();
+        return 2;
     }
     plat_catch_interrupts(false);
 

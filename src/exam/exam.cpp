@@ -27,9 +27,14 @@ struct SheetItem {
     int i = 0;    /* its number within the category, from 0 */
     Problem p;
     bool answered = false;
-    bool right = false;
     std::string typed;
+    Judgement judged; /* of the typed answer, once answered: why it is wrong */
 };
+
+static bool is_right(const SheetItem &item)
+{
+    return item.answered && item.judged.fault == ANSWER_RIGHT;
+}
 
 /* The sheet: the rules, the drill conditions of each part (as the problem
 ** code takes them), every problem; `anzan` for the 暗算 examination. */
@@ -92,6 +97,7 @@ static void draw_sheet(Sheet *sh, std::uint32_t seed)
             item.part = static_cast<int>(k);
             item.i = i;
             if (make_mondai(&st, c, marks, i, &item.p) != 0) {
+                plat_catch_interrupts(false);
                 plat_read_byte(); /* calc_op's internal error: one character, then status 1 */
                 end_run(1);
             }
@@ -111,7 +117,7 @@ static std::int32_t ms_until(std::uint32_t deadline)
 }
 
 /* How the sitting itself ended. */
-enum SittingEnd { SAT_ALL, SAT_TIME_UP, SAT_NO_INPUT };
+enum SittingEnd { SAT_ALL, SAT_TIME_UP, SAT_NO_INPUT, SAT_INTERRUPTED };
 
 /* The problems still open, in rounds: each round in the sheet's order, the
 ** skipped ones again in the next, until all are answered or the time is up. */
@@ -133,7 +139,10 @@ static SittingEnd sit(Sheet *sh, std::uint32_t deadline)
             if (c.hyouji_format == 2) std::printf("\n");
             std::printf("残り時間 %02d:%02d\n", left / 60000, left / 1000 % 60);
             std::printf("残り%2d問: ", open);
-            if (show_layout(c, item.p, item.i) != 0) end_run(1);
+            if (show_layout(c, item.p, item.i) != 0) {
+                plat_catch_interrupts(false);
+                end_run(1);
+            }
             std::string line;
             int rc = plat_read_line_until(line, LINE_LIMIT, deadline);
             if (rc == 1) {
@@ -141,7 +150,7 @@ static SittingEnd sit(Sheet *sh, std::uint32_t deadline)
                 std::printf("\n\n時間切れです。\n");
                 return SAT_TIME_UP;
             }
-            if (rc != 0) return SAT_NO_INPUT;
+            if (rc != 0) return plat_interrupted() ? SAT_INTERRUPTED : SAT_NO_INPUT;
             plat_discard_typeahead();
             const std::string answer = plat_fold_full_width(line);
             if (is_blank(answer)) {
@@ -150,7 +159,7 @@ static SittingEnd sit(Sheet *sh, std::uint32_t deadline)
             }
             item.answered = true;
             item.typed = line;
-            item.right = judge_entry_silently(c, item.p, item.i, answer);
+            item.judged = judge_answer(c, item.p, item.i, answer);
             open--;
         }
         round = skipped;
@@ -169,7 +178,7 @@ static ExamSitting score_sheet(const Sheet &sh)
         s.scores.push_back(sc);
     }
     for (const SheetItem &item : sh.items)
-        if (item.right) s.scores[static_cast<size_t>(item.part)].right++;
+        if (is_right(item)) s.scores[static_cast<size_t>(item.part)].right++;
     for (size_t k = 0; k < s.scores.size(); k++)
         s.points += s.scores[k].right * sh.rules.parts[k].points;
     s.total = exam_total(sh.rules);
@@ -197,7 +206,7 @@ static void print_review(const Sheet &sh)
 {
     bool any = false;
     for (const SheetItem &item : sh.items) {
-        if (item.right) continue;
+        if (is_right(item)) continue;
         if (!any) std::printf("見直し (まちがえた問題と答えなかった問題)\n");
         any = true;
         DrillConditions one_line = sh.conds[static_cast<size_t>(item.part)];
@@ -215,6 +224,19 @@ static void print_review(const Sheet &sh)
     std::printf("\n");
 }
 
+/* The end of a sitting left before its result: nothing of it is kept. */
+static ExamEnd abandon(SittingEnd how)
+{
+    plat_catch_interrupts(false);
+    if (how == SAT_INTERRUPTED) {
+        std::printf("\n\n試験が中断されました。記録はしません。\n");
+        con_wait_after_interrupt();
+        return EXAM_INTERRUPTED;
+    }
+    std::printf("\n\n入力が終わったので試験を中止しました。記録はしません。\n\n");
+    return EXAM_CLOSING;
+}
+
 ExamEnd run_exam(int kyuu, const std::string &name, bool anzan)
 {
     Sheet sh;
@@ -225,21 +247,21 @@ ExamEnd run_exam(int kyuu, const std::string &name, bool anzan)
     ExamEnd e = read_sheet_conditions(&sh);
     if (e != EXAM_RECORDED) return e;
 
+    /* From the rules to the last answer an interrupt ends the sitting here,
+    ** which says so. The sitting's clock is the tick counter, which runs on
+    ** while the program is stopped (Ctrl-Z): that time counts as used. */
+    plat_catch_interrupts(true);
     print_rules(sh.rules, anzan);
     std::string enter;
-    if (con_read_line(enter) != 0) {
-        std::printf("\n\n入力が終わったので試験を中止しました。記録はしません。\n\n");
-        return EXAM_CLOSING;
-    }
+    if (con_read_line(enter) != 0)
+        return abandon(plat_interrupted() ? SAT_INTERRUPTED : SAT_NO_INPUT);
     std::printf("\n");
     draw_sheet(&sh, static_cast<std::uint32_t>(plat_time_now()));
     const std::uint32_t limit_ms = static_cast<std::uint32_t>(sh.rules.minutes) * 60000u;
     const std::uint32_t start = plat_ticks_ms();
     SittingEnd how = sit(&sh, start + limit_ms);
-    if (how == SAT_NO_INPUT) {
-        std::printf("\n\n入力が終わったので試験を中止しました。記録はしません。\n\n");
-        return EXAM_CLOSING;
-    }
+    if (how == SAT_NO_INPUT || how == SAT_INTERRUPTED) return abandon(how);
+    plat_catch_interrupts(false);
     std::uint32_t used_ms = how == SAT_TIME_UP ? limit_ms : plat_ticks_ms() - start;
     if (used_ms > limit_ms) used_ms = limit_ms;
 

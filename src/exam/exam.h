@@ -11,6 +11,7 @@ enum ExamEnd {
     EXAM_RECORDED = 0, /* the result was shown and its line appended */
     EXAM_WAITED = 1,   /* a fault of the table or a configuration: told, waited for Enter */
     EXAM_CLOSING = 2, /* told (end of input, an unwritable history, a sheet that cannot be drawn) */
+    EXAM_INTERRUPTED = 3, /* left on an interrupt: told (and waited where the platform wants it) */
 };
 
 /* Runs the examination of grade `kyuu` (1..9) for learner `name`, whose

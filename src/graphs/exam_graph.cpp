@@ -57,7 +57,7 @@ int exam_graph(const std::string &gp_file, int graph_wait, const std::string &na
     {
         TextFile f(data, "w");
         if (!f.is_open() || !f.write(graph_data(sittings)) || !f.close()) {
-            report_unopenable(data);
+            report_unopenable(data, f.fault());
             return 1;
         }
     }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "desktop/plot_settings.h"
 #include "graphs/gp_program.h"
+#include "graphs/plot_settings.h"
 #include "platform/platform.h"
 
 /* A size from the environment, between 10 and 1000 (else `fallback`). */

@@ -98,7 +98,15 @@ std::string graph_svg_name(int kyuu, char category, const char *graph)
 ** Linux (fonts-ipafont-gothic, Noto CJK) and of Windows, then any. */
 #define GP_SVG_FONTS "IPAGothic,IPAexGothic,Noto Sans CJK JP,Yu Gothic,Meiryo,MS Gothic,sans-serif"
 
-std::string gp_svg_output(const std::string &path, const std::string &drawing)
+std::string gp_samples(int width, int window_samples)
+{
+    if (window_samples <= 0) return "";
+    std::string s;
+    gp_appendf(s, "set samples %d\n", width < window_samples ? width : window_samples);
+    return s;
+}
+
+std::string gp_svg_output(const std::string &path, const std::string &drawing, int window_samples)
 {
     plat_remove_file(path);
     if (plat_file_exists(path) || plat_dir_exists(path)) return "";
@@ -106,7 +114,9 @@ std::string gp_svg_output(const std::string &path, const std::string &drawing)
     s += "set term push\n";
     s += "set term svg size 1024,768 noenhanced font \"" GP_SVG_FONTS ",12\"\n";
     gp_appendf(s, "set output %s\n", gp_quote(path).c_str());
+    s += gp_samples(1024, window_samples);
     s += drawing;
+    if (window_samples > 0) gp_appendf(s, "set samples %d\n", window_samples);
     s += "unset output\n";
     s += "set term pop\n";
     s += "}\n";
@@ -116,7 +126,7 @@ std::string gp_svg_output(const std::string &path, const std::string &drawing)
 void gp_write_script(const std::string &path, const std::string &text)
 {
     TextFile f(path, "w");
-    if (!f.is_open()) end_unopenable(path);
+    if (!f.is_open()) end_unopenable(path, f.fault());
     f.write(text);
-    if (!f.close()) end_unopenable(path);
+    if (!f.close()) end_unopenable(path, f.fault());
 }

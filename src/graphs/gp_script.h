@@ -46,12 +46,26 @@ std::string gp_script_head();
 ** "<kyuu>_<graph>.svg"; a 暗算 category's carry "a" before its letter. */
 std::string graph_svg_name(int kyuu, char category, const char *graph);
 
+/* Samples per curve in the window, where a script draws a curve that needs
+** more than gnuplot's 100. */
+constexpr int GP_WINDOW_SAMPLES = 10000;
+
+/* The line that sets the samples per curve of an output `width` points wide
+** (the SVG file's pixels, the text terminal's columns): a sample for each,
+** never more than the window's `window_samples`; none where the script set
+** none for the window (0), so that gnuplot's 100 stay. */
+std::string gp_samples(int width, int window_samples);
+
 /* Script lines that draw `drawing` (commands as the window takes them) into
 ** the SVG file `path` as well, with the same texts in the script's encoding
 ** and a list of Japanese fonts, and then return to the terminal shown. The
 ** old file is removed first; when it cannot be, or gnuplot has no SVG
-** terminal, nothing is drawn, so that the graph shown never depends on it. */
-std::string gp_svg_output(const std::string &path, const std::string &drawing);
+** terminal, nothing is drawn, so that the graph shown never depends on it.
+** Where the script set `window_samples` samples per curve for the window
+** (0: it set none), the SVG file's curves take as many as its width needs,
+** and the window's count is set again after it. */
+std::string gp_svg_output(const std::string &path, const std::string &drawing,
+                          int window_samples = 0);
 
 /* Writes the script file; one that cannot be created ends the run (status 1)
 ** after its message. */

@@ -191,11 +191,12 @@ std::string gp_text_titles(std::string plot, const std::vector<std::string> &tit
 }
 
 std::string gp_text_layout(const std::vector<GpText> &texts, const std::string &axis,
-                           GpTextSize size, int key_cols, int *rows_used)
+                           GpTextSize size, int key_cols, int *rows_used, int window_samples)
 {
     const int cols = size.cols - key_cols;
     std::string s;
     gp_appendf(s, "set term dumb size %d,%d noenhanced\n", cols, size.rows);
+    s += gp_samples(cols, window_samples);
     s += "unset label\n";
     s += "unset title\n";
     int row = 0, tag = 100;

@@ -53,13 +53,15 @@ std::string gp_text_titles(std::string plot, const std::vector<std::string> &tit
 
 /* The commands that lay a graph out on the text terminal of `size`: the
 ** terminal narrowed by `key_cols` (the double-width characters of the
-** longest key title, which gnuplot draws one cell each), no other labels
-** and no title, `texts` wrapped and stacked from the top row, `axis` (the
-** vertical axis's word) on the row above the frame, and the key outside the
-** frame on the right. *rows_used (when given) is the number of rows above
-** the frame, which is also the top margin. */
+** longest key title, which gnuplot draws one cell each), its samples per
+** curve (gp_samples, for a script that set `window_samples` for the
+** window), no other labels and no title, `texts` wrapped and stacked from
+** the top row, `axis` (the vertical axis's word) on the row above the frame,
+** and the key outside the frame on the right. *rows_used (when given) is the
+** number of rows above the frame, which is also the top margin. */
 std::string gp_text_layout(const std::vector<GpText> &texts, const std::string &axis,
-                           GpTextSize size, int key_cols, int *rows_used = nullptr);
+                           GpTextSize size, int key_cols, int *rows_used = nullptr,
+                           int window_samples = 0);
 
 /* The drawing commands of a graph as the terminal shown takes them: the
 ** text terminal `text_version`, any other `window_version`. */

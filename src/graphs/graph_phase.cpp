@@ -72,7 +72,9 @@ RecordWants graph_wants(const DrillConditions &c, const std::string &name)
     w.time_column = c.zenmon_time == 1 ? 11 : 10;
     if (c.hist_disp == 1 && c.bunkatsu_kaisuu > 0)
         w.keep_latest = 3 * static_cast<size_t>(c.bunkatsu_kaisuu);
-    w.copy = graph_files(name, c.kyuu, c.category).rec_copy;
+    const GraphFiles files = graph_files(name, c.kyuu, c.category);
+    w.copy = files.rec_copy;
+    w.copy_stamp = files.rec_id;
     return w;
 }
 

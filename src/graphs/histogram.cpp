@@ -100,9 +100,9 @@ static long long add_block(std::string &text, const Bars &b, const std::vector<l
     return most;
 }
 
-static int histogram_unopenable(const std::string &path)
+static int histogram_unopenable(const std::string &path, PlatFault fault)
 {
-    report_unopenable(path);
+    report_unopenable(path, fault);
     return 1;
 }
 
@@ -132,9 +132,9 @@ int mk_hist_data(int rec_line, int n, float hashira_num, float low, float high, 
         range->ymax_split = static_cast<int>(most + 1);
     }
     TextFile f(hist_file, "w");
-    if (!f.is_open()) return histogram_unopenable(hist_file);
+    if (!f.is_open()) return histogram_unopenable(hist_file, f.fault());
     f.write(text);
-    if (!f.close()) return histogram_unopenable(hist_file);
+    if (!f.close()) return histogram_unopenable(hist_file, f.fault());
     return 0;
 }
 
@@ -143,9 +143,9 @@ static void write_marker(const std::string &path, float value, int rec_line)
     std::string text;
     gp_appendf(text, "%.2f\t0\n%.2f\t%d\n", value, value, rec_line);
     TextFile f(path, "w");
-    if (!f.is_open()) end_unopenable(path);
+    if (!f.is_open()) end_unopenable(path, f.fault());
     f.write(text);
-    if (!f.close()) end_unopenable(path);
+    if (!f.close()) end_unopenable(path, f.fault());
 }
 
 void mk_hist_markers(float latest, float target_time, int rec_line, const std::string &now_file,

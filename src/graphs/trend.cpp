@@ -264,7 +264,8 @@ void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams f
 
     s += "set ydata time\n";
     s += "set timefmt '%y/%m/%d %H:%M:%S'\n";
-    if (c.disp_days != 0) s += "set sample 10000\n";
+    const int samples = c.disp_days != 0 ? GP_WINDOW_SAMPLES : 0; /* none: gnuplot's 100 */
+    if (samples) gp_appendf(s, "set sample %d\n", samples);
     gp_appendf(s, "set yrange ['%s':'%s']\n", dates.str_st.c_str(), dates.end_date.c_str());
     s += "set grid\n";
     s += "unset mouse\n";
@@ -317,13 +318,13 @@ void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams f
         if (fit_mode == 1) texts.push_back({"所要時間10%減期はありません。", ""});
     }
     const std::string text_version =
-        gp_text_layout(texts, axis, gp_text_canvas(), gp_key_cols(titles)) + text;
+        gp_text_layout(texts, axis, gp_text_canvas(), gp_key_cols(titles), nullptr, samples) + text;
     const std::string svg = graph_svg_name(c.kyuu, c.category, "henka");
 
     if (fit_mode != 0) {
         plat_remove_file(files.fit);
         s += "set xrange [] writeback\n";
-        s += gp_svg_output(svg, window);
+        s += gp_svg_output(svg, window, samples);
         s += gp_shown(text_version, window);
         s += "set xrange restore\n";
         const float scale = time_scale(c);
@@ -337,7 +338,7 @@ void mk_henka_dem(const DrillConditions &c, const std::string &name, FitParams f
         if (fit_mode == 1) s += "if (!fit_log_ok) undefine c d\n";
         gp_appendf(s, "save var %s\n", gp_quote(files.fit).c_str());
     } else {
-        s += gp_svg_output(svg, window);
+        s += gp_svg_output(svg, window, samples);
         s += gp_shown(text_version, window);
         plat_remove_file("fit.log");
     }

@@ -39,6 +39,14 @@
 #define PLAT_NULL_DEVICE "/dev/null"
 #endif
 
+/* Whether a settings file that could not be put in place is reported as the
+** copy command that puts it there on this platform ("copy dum2 <file>"). */
+#ifdef _WIN32
+#define PLAT_NAMES_COPY_COMMAND 1
+#else
+#define PLAT_NAMES_COPY_COMMAND 0
+#endif
+
 /* The encoding of every text the program writes, as HTML names it. */
 #ifdef _WIN32
 #define PLAT_CHARSET "Shift_JIS"
@@ -87,12 +95,20 @@ void plat_catch_interrupts(bool on);
 /* Whether an interrupt was noted since plat_catch_interrupts(true). */
 bool plat_interrupted();
 
+/* Whether a run that ends after the interrupt should wait for Enter, so that
+** its last words can be read before the console goes: on Windows after
+** Ctrl-C or Ctrl-Break (a console opened for the program closes with it).
+** Not after a closed window, a log-off or a shutdown, nor on POSIX, whose
+** terminal stays (and SIGTERM and SIGHUP ask for an end without a wait). */
+bool plat_interrupt_wants_wait();
+
 /* Reads one line like plat_read_line, but stops waiting once the tick
 ** counter (plat_ticks_ms, test overrides included) has reached `deadline`,
 ** also in the middle of a line being typed. Returns 0, -1 at end of input
-** when nothing was read, or 1 when the deadline came first: what was typed
-** of the line is then dropped (at a terminal it may still be waiting there;
-** plat_discard_typeahead drops it). */
+** when nothing was read and after an interrupt (as plat_read_line; `line`
+** is then empty, also when part of it was typed), or 1 when the deadline
+** came first: what was typed of the line is then dropped (at a terminal it
+** may still be waiting there; plat_discard_typeahead drops it). */
 int plat_read_line_until(std::string &line, size_t limit, std::uint32_t deadline);
 
 /* Drops input typed ahead at a terminal (nothing happens on pipes and files,
@@ -113,6 +129,10 @@ bool plat_display_available();
 
 bool plat_file_exists(const std::string &path);
 bool plat_dir_exists(const std::string &path);
+
+/* The size in bytes of a file (the holes of a sparse file included), -1
+** when there is none (or a folder) at `path`. */
+long long plat_file_size(const std::string &path);
 
 /* Creates one folder. Returns 0 (also when it already exists) or an errno. */
 int plat_make_dir(const std::string &path);
@@ -135,9 +155,14 @@ void plat_make_executable(const std::string &path);
 ** left as it was. */
 int plat_copy_file(const std::string &src, const std::string &dst, int *err);
 
-/* A name beside `path` for a temporary file of this process that is to
-** replace `path` when it is finished. */
+/* A new name beside `path` for a temporary file of this process that is to
+** replace `path` when it is finished: "<path>.tmp.<host>.<pid>.<random>",
+** which says whose it is (plat_remove_stale_temps). */
 std::string plat_temp_path(const std::string &path);
+
+/* This computer's name as temporary file names carry it: letters, digits,
+** '-' and '_' only ("host" when it has none). */
+std::string plat_host_name();
 
 /* Puts the finished file `tmp` in place of `target` in one step, so that a
 ** reader sees either the old or the new content. The content is not forced
@@ -171,23 +196,62 @@ int plat_write_file_atomically(const std::string &path, const std::string &text,
 /* Replaces `path` with `text` (as plat_write_file_atomically does) only
 ** while the file still holds `expected`, the content its caller read it with
 ** and changed: `expected` as this platform's text files are read (line ends
-** as "\n"). Every rewrite through this function holds a lock of `path` from
-** the comparison to the replacement, so of two runs that read one content
-** only the first replaces it and the second finds the file changed. Returns
-** 0; 1 when the file holds other content or is missing (it is then left as
-** it was); -1 with *err when it could not be read, locked or written. */
+** as "\n"). The new content is written and flushed to disk first; then the
+** file is locked, compared and replaced, with nothing written between the
+** comparison and the replacement. Every rewrite through this function holds
+** the lock from the comparison to the replacement, so of two runs that read
+** one content only the first replaces it and the second finds the file
+** changed. Returns 0; 1 when the file holds other content or is missing (it
+** is then left as it was); -1 with *err when it could not be read, locked
+** or written. */
 int plat_replace_if_unchanged(const std::string &path, const std::string &expected,
                               const std::string &text, int *err);
 
+/* Every writer above that replaces an existing file gives the new file the
+** old one's mode (on Windows its hidden, system and archive attributes), and
+** refuses a file whose owner made it read-only (no write permission for its
+** owner; on Windows the read-only attribute), by those bits alone, so that
+** it holds for an administrator too: -1 with *err, whose plat_fault_of is
+** PLAT_FAULT_READ_ONLY. */
+
 /* Removes the temporary files that runs killed while writing left in `dir`
-** (not below it): files named "<name>.tmp<process id>" as plat_temp_path
-** forms them, whose process has ended. Files of running processes stay;
-** failures are ignored. */
+** (not below it): only names of exactly the form plat_temp_path gives; of
+** them those of this host whose process has ended, and those of another
+** host or of a process id now reused only when they are older than a day.
+** Other names ("notes.tmp4000000") stay; failures are ignored. */
 void plat_remove_stale_temps(const std::string &dir);
 
-/* Test hook of the five writers above: the environment variable
+/* Test hooks of the writers above: the environment variable
 ** MIPA_FAIL_WRITE=<text> makes each of them fail with ENOSPC, before writing
-** anything, for every path that contains <text> (a full disk for those files). */
+** anything, for every path that contains <text> (a full disk for those
+** files). MIPA_PAUSE_REWRITE=<text> makes plat_replace_if_unchanged, for a
+** path that contains <text>, wait once the new content is on disk and
+** before the file is locked and compared: it makes the file "<path>.paused"
+** and goes on when that file is gone again (or after 30 seconds). */
+
+/* What an error of a file operation says of its cause, as far as it tells. */
+enum PlatFault {
+    PLAT_FAULT_UNKNOWN,
+    PLAT_FAULT_DISK_FULL, /* no room left on the disk (or the user's quota) */
+    PLAT_FAULT_DENIED,    /* no permission to write there */
+    PLAT_FAULT_READ_ONLY, /* the file, or its disk, is read-only */
+    PLAT_FAULT_FOLDER,    /* a folder in the file's place */
+};
+
+/* The cause of `err`, an error of this layer's file functions (an errno; a
+** system error code on Windows). */
+PlatFault plat_fault_of(int err);
+
+/* The cause of `e`, an errno of the C library's file functions (fopen,
+** fwrite, fclose). */
+PlatFault plat_fault_of_errno(int e);
+
+/* Whether `path` is itself a symbolic link (on Windows also a junction). */
+bool plat_is_link(const std::string &path);
+
+/* The full path of the file or folder at `path` with every link on the way
+** followed, or "" when it cannot be resolved (missing, a loop). */
+std::string plat_real_path(const std::string &path);
 
 /* Whether `name` can be one file or folder name on this platform's file
 ** systems (no separator, no reserved character). */

@@ -1,22 +1,26 @@
 /*
 ** The parts of the operating-system layer that are the same everywhere:
 ** console input and output through the C library's standard streams (fully
-** buffered), the clocks with their test overrides, and the reading of
-** full-width numbers.
+** buffered), the names of temporary files, the clocks with their test
+** overrides, and the reading of full-width numbers.
 */
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 
 #include "platform/charset.h"
 #include "platform/os_charset.h"
 #include "platform/os_clock.h"
 #include "platform/os_console.h"
+#include "platform/os_files.h"
 #include "platform/os_input.h"
 #include "platform/platform.h"
 
-/* Large enough for everything a run prints between two reads, so that a
-** two-byte character is never split between two writes to the console. */
+/* Enough for most of what a run prints between two reads, so that a text
+** reaches the console whole; a longer one is written when the buffer is
+** full, wherever that falls (on Windows the console is then written at
+** character boundaries, see os_console_drain). */
 static const size_t CONSOLE_BUFFER = 32768;
 
 void plat_console_begin()
@@ -35,7 +39,29 @@ void plat_console_end()
 void plat_flush_output()
 {
     std::fflush(stdout);
+    os_console_drain();
     std::fflush(stderr);
+}
+
+static bool is_sjis_lead(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+size_t sjis_whole_prefix(const char *data, size_t size)
+{
+    /* a second byte may look like a lead byte: boundaries are known only
+    ** from the start */
+    size_t i = 0;
+    while (i < size) {
+        if (!is_sjis_lead(static_cast<unsigned char>(data[i]))) {
+            i++;
+            continue;
+        }
+        if (i + 1 == size) return i;
+        i += 2;
+    }
+    return size;
 }
 
 int plat_read_line(std::string &line, size_t limit)
@@ -50,7 +76,8 @@ int plat_read_line(std::string &line, size_t limit)
         if (c == '\n') break;
         if (line.size() < limit) line.push_back(static_cast<char>(c));
     }
-    if (plat_interrupted()) { /* the read was cut short: what it holds is no line */
+    if (c == EOF ? os_read_ended_by_interrupt() : plat_interrupted()) {
+        /* the read was cut short: what it holds is no line */
         line.clear();
         any = false;
     }
@@ -67,11 +94,12 @@ int plat_read_byte()
     plat_flush_output();
     if (plat_interrupted()) return -1;
     int c = std::getchar();
-    if (c == EOF || plat_interrupted()) {
+    if (c == EOF) {
+        os_read_ended_by_interrupt(); /* no byte either way; an interrupt is noted by now */
         std::clearerr(stdin);
         return -1;
     }
-    return c;
+    return plat_interrupted() ? -1 : c;
 }
 
 /* Milliseconds until `deadline` on the tick counter, negative once passed
@@ -79,6 +107,14 @@ int plat_read_byte()
 static std::int32_t ms_until(std::uint32_t deadline)
 {
     return static_cast<std::int32_t>(deadline - plat_ticks_ms());
+}
+
+/* The end of a read that an interrupt cut short: nothing of the line counts. */
+static int cut_short(std::string &line)
+{
+    line.clear();
+    std::clearerr(stdin);
+    return -1;
 }
 
 /* The longest single wait: the clock is read again after it, so that a
@@ -94,12 +130,15 @@ int plat_read_line_polled(std::string &line, size_t limit, std::uint32_t deadlin
     for (;;) {
         if (!ready(0)) {
             for (;;) {
+                /* an interrupt cuts a wait short (poll returns): what was typed is no line */
+                if (plat_interrupted()) return cut_short(line);
                 std::int32_t left = ms_until(deadline);
                 if (left <= 0) return 1;
                 if (ready(left < POLL_SLICE_MS ? static_cast<int>(left) : POLL_SLICE_MS)) break;
             }
         }
         int c = std::getchar();
+        if (c == EOF ? os_read_ended_by_interrupt() : plat_interrupted()) return cut_short(line);
         if (c == EOF) {
             std::clearerr(stdin);
             if (!any) return -1;
@@ -111,6 +150,83 @@ int plat_read_line_polled(std::string &line, size_t limit, std::uint32_t deadlin
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return 0;
+}
+
+/* ---- Temporary files ---- */
+
+static const size_t HOST_LIMIT = 32;
+static const size_t RANDOM_DIGITS = 8;
+static const double DAY_SECONDS = 86400.0;
+
+static bool is_host_char(char ch)
+{
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+           ch == '-' || ch == '_';
+}
+
+std::string os_name_host(const std::string &raw)
+{
+    std::string host;
+    for (char ch : raw) {
+        if (host.size() == HOST_LIMIT) break;
+        host += is_host_char(ch) ? ch : '_';
+    }
+    return host.empty() ? "host" : host;
+}
+
+std::string os_temp_name(const std::string &path, const std::string &host, unsigned long pid,
+                         std::uint32_t random)
+{
+    char tail[32];
+    std::snprintf(tail, sizeof tail, ".%lu.%08lx", pid, static_cast<unsigned long>(random));
+    return path + ".tmp." + host + tail;
+}
+
+std::uint32_t os_temp_random()
+{
+    /* the tick counter mixed in, where the library's device repeats itself */
+    static std::random_device device;
+    return static_cast<std::uint32_t>(device()) ^ (plat_os_ticks_ms() * 2654435761u);
+}
+
+/* The part of `name` after its last '.' before `end`, moved past: *end
+** becomes the position of that '.'; "" when there is none. */
+static std::string field_before(const std::string &name, size_t *end)
+{
+    size_t dot = *end == 0 ? std::string::npos : name.rfind('.', *end - 1);
+    if (dot == std::string::npos) return std::string();
+    std::string field = name.substr(dot + 1, *end - dot - 1);
+    *end = dot;
+    return field;
+}
+
+bool os_parse_temp_name(const std::string &name, TempOwner *owner)
+{
+    size_t end = name.size();
+    const std::string random = field_before(name, &end);
+    const std::string pid = field_before(name, &end);
+    const std::string host = field_before(name, &end);
+    if (random.size() != RANDOM_DIGITS ||
+        random.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return false;
+    if (pid.empty() || pid.size() > 10 || pid[0] == '0' ||
+        pid.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    if (host.empty() || host.size() > HOST_LIMIT) return false;
+    for (char ch : host)
+        if (!is_host_char(ch)) return false;
+    /* what is left: "<name>.tmp" with a name before it */
+    if (end <= 4 || name.compare(end - 4, 4, ".tmp") != 0) return false;
+    owner->host = host;
+    owner->pid = std::strtoul(pid.c_str(), nullptr, 10);
+    return true;
+}
+
+bool os_temp_is_stale(const TempOwner &owner, const std::string &host, unsigned long self,
+                      bool owner_gone, double age)
+{
+    if (age > DAY_SECONDS) return true;
+    return owner.host == host && owner.pid != self && owner_gone;
 }
 
 /* ---- Clocks ---- */

@@ -4,16 +4,19 @@
 */
 #include "platform/os_clock.h"
 #include "platform/os_console.h"
+#include "platform/os_files.h"
 #include "platform/os_input.h"
 #include "platform/platform.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
@@ -37,6 +40,8 @@ namespace fs = std::filesystem;
 void os_console_begin() {}
 
 void os_console_end() {}
+
+void os_console_drain() {} /* the flush wrote to the terminal itself */
 
 void plat_discard_typeahead()
 {
@@ -78,6 +83,17 @@ void plat_catch_interrupts(bool on)
 bool plat_interrupted()
 {
     return g_interrupted != 0;
+}
+
+/* A signal's handler has run by the time the read it cut short returns. */
+bool os_read_ended_by_interrupt()
+{
+    return plat_interrupted();
+}
+
+bool plat_interrupt_wants_wait()
+{
+    return false; /* the terminal stays open after the run */
 }
 
 /* Whether the C library's buffer of stdin holds a byte, or its end was
@@ -195,6 +211,13 @@ bool plat_dir_exists(const std::string &path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+long long plat_file_size(const std::string &path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
 int plat_make_dir(const std::string &path)
 {
     if (mkdir(path.c_str(), 0755) == 0) return 0;
@@ -251,18 +274,57 @@ static int write_all(int fd, const char *data, size_t size)
     return 0;
 }
 
-/* A temporary name beside `path`, unique to this process. */
-static std::string temp_beside(const std::string &path)
+std::string plat_host_name()
 {
-    return path + ".tmp" + std::to_string(static_cast<long>(getpid()));
+    char buf[256] = "";
+    if (gethostname(buf, sizeof buf - 1) != 0) buf[0] = '\0';
+    buf[sizeof buf - 1] = '\0';
+    return os_name_host(buf);
 }
 
-/* Writes `text` into a new file `tmp`, flushed to disk. Returns 0 or an errno. */
-static int write_new_file(const std::string &tmp, const char *data, size_t size)
+/* A new temporary name beside `path`, of this host and process. */
+static std::string temp_beside(const std::string &path)
 {
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    static const std::string host = plat_host_name();
+    return os_temp_name(path, host, static_cast<unsigned long>(getpid()), os_temp_random());
+}
+
+/* What stands in the way of replacing `target`, before anything is written:
+** a folder in its place (EISDIR), or a file whose owner made it read-only
+** (EROFS: by its mode bits, which root's rights would pass over). Sets *st
+** to the target's status and *exists to whether it is there. Returns 0 or an
+** errno. */
+static int check_target(const std::string &target, struct stat *st, bool *exists)
+{
+    *exists = false;
+    if (stat(target.c_str(), st) != 0) return errno == ENOENT ? 0 : errno;
+    *exists = true;
+    if (S_ISDIR(st->st_mode)) return EISDIR;
+    if ((st->st_mode & S_IWUSR) == 0) return EROFS;
+    return 0;
+}
+
+/* Gives the new file `fd` the mode of the file it replaces, and its owner
+** where this process may (root rewriting a learner's file). */
+static int take_mode_of(int fd, const struct stat &old)
+{
+    if (fchmod(fd, old.st_mode & 07777) != 0) return errno;
+    if (old.st_uid != geteuid() || old.st_gid != getegid()) {
+        if (fchown(fd, old.st_uid, old.st_gid) != 0) { /* only root may give a file away */
+        }
+    }
+    return 0;
+}
+
+/* Writes `data` into a new file `tmp`, flushed to disk, with the mode of
+** `old` when it is given. Returns 0 or an errno (the file is then gone). */
+static int write_new_file(const std::string &tmp, const char *data, size_t size,
+                          const struct stat *old)
+{
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return errno;
-    int e = write_all(fd, data, size);
+    int e = old ? take_mode_of(fd, *old) : 0;
+    if (e == 0) e = write_all(fd, data, size);
     if (e == 0 && fsync(fd) != 0) e = errno;
     if (close(fd) != 0 && e == 0) e = errno;
     if (e != 0) unlink(tmp.c_str());
@@ -300,11 +362,23 @@ std::string plat_temp_path(const std::string &path)
     return temp_beside(path);
 }
 
+/* Writes the temporary file that is to replace `path`, after check_target.
+** Sets *tmp to its name. Returns 0 or an errno (nothing is then left). */
+static int write_replacement(const std::string &path, const std::string &text, std::string *tmp)
+{
+    struct stat st;
+    bool exists = false;
+    int e = check_target(path, &st, &exists);
+    if (e != 0) return e;
+    *tmp = temp_beside(path);
+    return write_new_file(*tmp, text.data(), text.size(), exists ? &st : nullptr);
+}
+
 int plat_write_file_atomically(const std::string &path, const std::string &text, int *err)
 {
     if (write_is_refused(path, err)) return -1;
-    std::string tmp = temp_beside(path);
-    int e = write_new_file(tmp, text.data(), text.size());
+    std::string tmp;
+    int e = write_replacement(path, text, &tmp);
     if (e == 0 && rename(tmp.c_str(), path.c_str()) != 0) {
         e = errno;
         unlink(tmp.c_str());
@@ -341,21 +415,50 @@ static int lock_for_rewrite(const std::string &path)
     }
 }
 
+/* Test hook: with MIPA_PAUSE_REWRITE set, a rewrite of a path that contains
+** its text waits, its new content on disk, until the test has removed the
+** mark "<path>.paused" (at most 30 seconds). */
+static void pause_rewrite(const std::string &path)
+{
+    static const std::string pause = plat_getenv("MIPA_PAUSE_REWRITE");
+    if (pause.empty() || path.find(pause) == std::string::npos) return;
+    const std::string mark = path + ".paused";
+    int fd = open(mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    close(fd);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (access(mark.c_str(), F_OK) == 0 && std::chrono::steady_clock::now() < until)
+        usleep(10000);
+}
+
 int plat_replace_if_unchanged(const std::string &path, const std::string &expected,
                               const std::string &text, int *err)
 {
     if (write_is_refused(path, err)) return -1;
+    /* Everything that takes time is done before the comparison: an editor
+    ** that saves meanwhile is seen by it. */
+    std::string tmp;
+    int e = write_replacement(path, text, &tmp);
+    if (e == ENOENT && !plat_file_exists(path)) return 1; /* removed since it was read */
+    if (e != 0) {
+        if (err) *err = e;
+        return -1;
+    }
+    pause_rewrite(path);
     int fd = lock_for_rewrite(path);
     if (fd < 0) {
-        if (errno == ENOENT) return 1; /* removed since it was read */
-        if (err) *err = errno;
+        e = errno;
+        unlink(tmp.c_str());
+        if (e == ENOENT) return 1; /* removed since it was read */
+        if (err) *err = e;
         return -1;
     }
     std::string now;
-    int e = read_all(fd, now);
-    int rc = 0;
-    if (e == 0 && now != expected) rc = 1;
-    if (e == 0 && rc == 0) rc = plat_write_file_atomically(path, text, &e);
+    e = read_all(fd, now);
+    int rc = e == 0 && now != expected ? 1 : 0;
+    /* From the comparison to the rename nothing is written. */
+    if (e == 0 && rc == 0 && rename(tmp.c_str(), path.c_str()) != 0) e = errno;
+    if (e != 0 || rc != 0) unlink(tmp.c_str());
     close(fd); /* the lock goes with it, after the rename */
     if (e != 0) {
         if (err) *err = e;
@@ -364,30 +467,26 @@ int plat_replace_if_unchanged(const std::string &path, const std::string &expect
     return rc;
 }
 
-/* The process id of a name "<name>.tmp<digits>", or 0 when it is none. */
-static long temp_owner(const std::string &name)
+/* The age of a file of status `st` in seconds. */
+static double age_of(const struct stat &st)
 {
-    size_t at = name.rfind(".tmp");
-    if (at == std::string::npos || at == 0 || at + 4 == name.size()) return 0;
-    long pid = 0;
-    for (size_t k = at + 4; k < name.size(); k++) {
-        if (name[k] < '0' || name[k] > '9' || pid > 99999999) return 0;
-        pid = pid * 10 + (name[k] - '0');
-    }
-    return pid;
+    return std::difftime(std::time(nullptr), st.st_mtime);
 }
 
 void plat_remove_stale_temps(const std::string &dir)
 {
+    const std::string host = plat_host_name();
+    const unsigned long self = static_cast<unsigned long>(getpid());
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code fec;
-        if (!it->is_regular_file(fec)) continue;
-        long pid = temp_owner(it->path().filename().string());
-        if (pid <= 0 || pid == static_cast<long>(getpid())) continue;
+        TempOwner owner;
+        if (!os_parse_temp_name(it->path().filename().string(), &owner)) continue;
+        struct stat st;
+        if (lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         /* EPERM: the process exists under another user */
-        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        unlink(it->path().c_str());
+        const bool gone = owner.pid <= 0x7fffffffUL &&
+                          kill(static_cast<pid_t>(owner.pid), 0) != 0 && errno == ESRCH;
+        if (os_temp_is_stale(owner, host, self, gone, age_of(st))) unlink(it->path().c_str());
     }
 }
 
@@ -407,6 +506,14 @@ int plat_copy_file(const std::string &src, const std::string &dst, int *err)
 int plat_replace_file(const std::string &tmp, const std::string &target, int *err)
 {
     if (write_is_refused(target, err)) return -1;
+    struct stat st;
+    bool exists = false;
+    int e = check_target(target, &st, &exists);
+    if (e == 0 && exists && chmod(tmp.c_str(), st.st_mode & 07777) != 0) e = errno;
+    if (e != 0) {
+        if (err) *err = e;
+        return -1;
+    }
     /* No flush to disk: these files are made anew on every run, and the
     ** rename alone keeps a reader from ever seeing half of one. */
     if (rename(tmp.c_str(), target.c_str()) == 0) return 0;
@@ -540,6 +647,44 @@ int plat_append_durably(const std::string &path, const std::string &text, int *e
 bool plat_name_is_portable(const std::string &name)
 {
     return name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+PlatFault plat_fault_of(int err)
+{
+    return plat_fault_of_errno(err);
+}
+
+PlatFault plat_fault_of_errno(int e)
+{
+    switch (e) {
+    case ENOSPC:
+    case EDQUOT:
+        return PLAT_FAULT_DISK_FULL;
+    case EACCES:
+    case EPERM:
+        return PLAT_FAULT_DENIED;
+    case EROFS:
+        return PLAT_FAULT_READ_ONLY;
+    case EISDIR:
+        return PLAT_FAULT_FOLDER;
+    default:
+        return PLAT_FAULT_UNKNOWN;
+    }
+}
+
+bool plat_is_link(const std::string &path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string plat_real_path(const std::string &path)
+{
+    char *real = realpath(path.c_str(), nullptr);
+    if (!real) return std::string();
+    std::string out(real);
+    std::free(real);
+    return out;
 }
 
 /* ---- Programs ---- */

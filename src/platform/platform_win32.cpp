@@ -8,6 +8,7 @@
 #include "platform/platform_win32.h"
 #include "platform/os_clock.h"
 #include "platform/os_console.h"
+#include "platform/os_files.h"
 #include "platform/os_input.h"
 #include "platform/platform.h"
 
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +63,161 @@ static BOOL WINAPI console_event(DWORD)
     return FALSE;
 }
 
+/* Standard output on a console goes through a pipe to a thread of its own,
+** which writes it to the console in pieces that end at a character
+** boundary: the C library writes its buffer whenever it is full, wherever
+** that cuts a two-byte character (a long review passes its 32 KB), and the
+** console would show each half of a cut character as garbage. */
+struct ConsoleWriter {
+    HANDLE console = nullptr; /* the console's output */
+    HANDLE pipe = nullptr;    /* the end the thread reads, overlapped */
+    HANDLE thread = nullptr;
+    HANDLE data = nullptr;    /* the pending read's event */
+    HANDLE drain = nullptr;   /* asked for: everything written so far to the console */
+    HANDLE drained = nullptr; /* done */
+    int fd = -1;              /* the descriptor of the pipe's write end */
+    CRITICAL_SECTION asking;  /* one drain at a time (the deadline read has a thread) */
+};
+static ConsoleWriter g_writer;
+
+/* Writes the whole characters of `pending` to the console (`all`: every
+** byte) and keeps the rest. */
+static void write_to_console(std::string &pending, bool all)
+{
+    size_t n = all ? pending.size() : sjis_whole_prefix(pending.data(), pending.size());
+    size_t done = 0;
+    while (done < n) {
+        DWORD wrote = 0;
+        if (!WriteFile(g_writer.console, pending.data() + done, static_cast<DWORD>(n - done),
+                       &wrote, nullptr) ||
+            wrote == 0)
+            break; /* a console that takes nothing: the text is lost, as a direct write's */
+        done += wrote;
+    }
+    pending.erase(0, n);
+}
+
+/* Waits for the read `ov` started before and adds what it read to
+** `pending`. Returns false when the pipe's write end was closed. */
+static bool finish_read(OVERLAPPED *ov, char *buf, std::string &pending)
+{
+    DWORD n = 0;
+    if (GetOverlappedResult(g_writer.pipe, ov, &n, TRUE)) {
+        pending.append(buf, n);
+        return true;
+    }
+    return GetLastError() == ERROR_OPERATION_ABORTED; /* cancelled by a drain */
+}
+
+static DWORD WINAPI console_writer(LPVOID)
+{
+    static char buf[32768];
+    std::string pending;
+    for (;;) {
+        OVERLAPPED ov;
+        std::memset(&ov, 0, sizeof ov);
+        ov.hEvent = g_writer.data;
+        if (!ReadFile(g_writer.pipe, buf, sizeof buf, nullptr, &ov) &&
+            GetLastError() != ERROR_IO_PENDING)
+            break; /* the end: the write end was closed */
+        HANDLE waits[2] = {g_writer.data, g_writer.drain};
+        if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) {
+            if (!finish_read(&ov, buf, pending)) break;
+            write_to_console(pending, false);
+            continue;
+        }
+        /* Asked to drain: what the last flush wrote is in the read's buffer
+        ** or still in the pipe, and nothing more comes meanwhile. */
+        CancelIo(g_writer.pipe);
+        bool open = finish_read(&ov, buf, pending);
+        DWORD avail = 0;
+        while (open && PeekNamedPipe(g_writer.pipe, nullptr, 0, nullptr, &avail, nullptr) &&
+               avail > 0) {
+            std::memset(&ov, 0, sizeof ov);
+            ov.hEvent = g_writer.data;
+            DWORD want = avail < sizeof buf ? avail : static_cast<DWORD>(sizeof buf);
+            if (!ReadFile(g_writer.pipe, buf, want, nullptr, &ov) &&
+                GetLastError() != ERROR_IO_PENDING)
+                break;
+            open = finish_read(&ov, buf, pending);
+        }
+        write_to_console(pending, true);
+        SetEvent(g_writer.drained);
+        if (!open) break;
+    }
+    write_to_console(pending, true);
+    return 0;
+}
+
+/* Puts the pipe and its thread between the stream stdout and the console:
+** the stream writes to the pipe's descriptor, while descriptor 1 and the
+** process's standard output handle stay the console (programs started, the
+** title and the console's mode want it). When any part cannot be made, the
+** stream writes to the console itself. */
+static void start_console_writer()
+{
+    char name[64];
+    wsprintfA(name, "\\\\.\\pipe\\mipa-console-%lu-%lu",
+              static_cast<unsigned long>(GetCurrentProcessId()),
+              static_cast<unsigned long>(GetTickCount()));
+    ConsoleWriter &w = g_writer;
+    w.console = GetStdHandle(STD_OUTPUT_HANDLE);
+    w.pipe = CreateNamedPipeA(
+        name, PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 65536,
+        0, nullptr);
+    if (w.pipe == INVALID_HANDLE_VALUE) {
+        w.pipe = nullptr;
+        return;
+    }
+    HANDLE write_end = CreateFileA(name, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    w.data = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    w.drain = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    w.drained = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    w.fd = write_end == INVALID_HANDLE_VALUE
+               ? -1
+               : _open_osfhandle(reinterpret_cast<intptr_t>(write_end), _O_BINARY);
+    if (w.fd >= 0 && w.data && w.drain && w.drained) {
+        InitializeCriticalSection(&w.asking);
+        w.thread = CreateThread(nullptr, 0, console_writer, nullptr, 0, nullptr);
+        if (!w.thread) DeleteCriticalSection(&w.asking);
+    }
+    if (w.thread) {
+        stdout->_file = w.fd; /* msvcrt's stream: its buffer is written to this descriptor */
+        return;
+    }
+    if (w.fd >= 0)
+        _close(w.fd);
+    else if (write_end != INVALID_HANDLE_VALUE)
+        CloseHandle(write_end);
+    for (HANDLE h : {w.pipe, w.data, w.drain, w.drained})
+        if (h) CloseHandle(h);
+    w = ConsoleWriter();
+}
+
+void os_console_drain()
+{
+    if (!g_writer.thread) return;
+    EnterCriticalSection(&g_writer.asking);
+    SetEvent(g_writer.drain);
+    HANDLE ends[2] = {g_writer.drained, g_writer.thread}; /* a thread that failed drains nothing */
+    WaitForMultipleObjects(2, ends, FALSE, INFINITE);
+    LeaveCriticalSection(&g_writer.asking);
+}
+
+/* The stream writes to the console again; the thread writes the rest and ends. */
+static void stop_console_writer()
+{
+    ConsoleWriter &w = g_writer;
+    if (!w.thread) return;
+    std::fflush(stdout);
+    stdout->_file = 1;
+    _close(w.fd); /* the pipe's write end: the thread's read ends */
+    WaitForSingleObject(w.thread, 2000);
+    CloseHandle(w.thread);
+    w.thread = nullptr;
+}
+
 void os_console_begin()
 {
     const bool out = std_handle_is_console(STD_OUTPUT_HANDLE);
@@ -74,7 +231,9 @@ void os_console_begin()
     /* Text mode writes a long text in pieces of about 1 KB, which may cut a
     ** two-byte character in two; in binary mode each flush is one write, and
     ** the console itself starts a new line at a line feed, unless it was told
-    ** not to (then it is told so again for the run). */
+    ** not to (then it is told so again for the run). Longer texts go through
+    ** the console writer. */
+    if (out) start_console_writer();
     if (out) _setmode(_fileno(stdout), _O_BINARY);
     if (err) _setmode(_fileno(stderr), _O_BINARY);
     DWORD mode = 0;
@@ -86,6 +245,7 @@ void os_console_begin()
 
 void os_console_end()
 {
+    stop_console_writer();
     restore_console();
 }
 
@@ -132,22 +292,32 @@ static bool stdin_ready(int ms)
 
 /* One console line read by a thread of its own, so that the console's line
 ** editing and echo work as in every other read while the caller watches
-** the clock. */
+** the clock. Both the caller and the thread hold it; the last to let go
+** deletes it (a thread that cannot be ended is left with it). */
 struct ConsoleLine {
     std::string line;
     size_t limit = 0;
     int rc = -1;
+    volatile LONG holders = 2;
 };
+
+static void let_go(ConsoleLine *cl)
+{
+    if (InterlockedDecrement(&cl->holders) == 0) delete cl;
+}
 
 static DWORD WINAPI console_line_reader(LPVOID arg)
 {
     ConsoleLine *cl = static_cast<ConsoleLine *>(arg);
     cl->rc = plat_read_line(cl->line, cl->limit);
+    let_go(cl);
     return 0;
 }
 
 /* Ends a console line being typed: an Enter key put into the console's
-** input, which completes the read of the thread. */
+** input, which completes the read of the thread. An input handle that may
+** only be read cannot take it: the console's input is then opened anew for
+** writing. */
 static void press_enter(HANDLE in)
 {
     INPUT_RECORD keys[2];
@@ -162,29 +332,50 @@ static void press_enter(HANDLE in)
         keys[k].Event.KeyEvent.uChar.AsciiChar = '\r';
     }
     DWORD written = 0;
-    WriteConsoleInputA(in, keys, 2, &written);
+    if (WriteConsoleInputA(in, keys, 2, &written)) return;
+    HANDLE rw = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (rw == INVALID_HANDLE_VALUE) return;
+    WriteConsoleInputA(rw, keys, 2, &written);
+    CloseHandle(rw);
 }
+
+/* How long a reader thread is given to end after its read was ended. */
+static const DWORD READER_END_MS = 1000;
 
 static int read_console_line_until(std::string &line, size_t limit, std::uint32_t deadline)
 {
-    ConsoleLine cl;
-    cl.limit = limit;
+    ConsoleLine *cl = new ConsoleLine;
+    cl->limit = limit;
     plat_flush_output();
-    HANDLE reader = CreateThread(nullptr, 0, console_line_reader, &cl, 0, nullptr);
-    if (!reader) return plat_read_line(line, limit); /* no thread: a read without deadline */
+    HANDLE reader = CreateThread(nullptr, 0, console_line_reader, cl, 0, nullptr);
+    if (!reader) { /* no thread: a read without deadline */
+        delete cl;
+        return plat_read_line(line, limit);
+    }
     for (;;) {
         std::int32_t left = static_cast<std::int32_t>(deadline - plat_ticks_ms());
         if (left <= 0) break;
         DWORD wait = left < 100 ? static_cast<DWORD>(left) : 100;
         if (WaitForSingleObject(reader, wait) == WAIT_OBJECT_0) {
             CloseHandle(reader);
-            line = cl.line;
-            return cl.rc;
+            line = cl->line;
+            int rc = cl->rc;
+            let_go(cl);
+            return rc;
         }
     }
+    /* The Enter put into the console's input ends the read; where it could
+    ** not be put there, the read is cancelled; a read that still goes on is
+    ** left to itself (it takes the next line typed, which is dropped), and
+    ** the time is up all the same. */
     press_enter(GetStdHandle(STD_INPUT_HANDLE));
-    WaitForSingleObject(reader, INFINITE);
+    if (WaitForSingleObject(reader, READER_END_MS) != WAIT_OBJECT_0) {
+        CancelSynchronousIo(reader);
+        WaitForSingleObject(reader, READER_END_MS);
+    }
     CloseHandle(reader);
+    let_go(cl);
     line.clear();
     return 1;
 }
@@ -273,6 +464,16 @@ bool plat_dir_exists(const std::string &path)
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+long long plat_file_size(const std::string &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA d;
+    if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &d) ||
+        (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return -1;
+    return static_cast<long long>((static_cast<unsigned long long>(d.nFileSizeHigh) << 32) |
+                                  d.nFileSizeLow);
+}
+
 int plat_make_dir(const std::string &path)
 {
     if (CreateDirectoryW(wide(path).c_str(), nullptr)) return 0;
@@ -354,12 +555,36 @@ static DWORD read_whole_file(const std::string &path, std::string &out)
     return e;
 }
 
-/* Writes `data` into the new file `path`, flushed to disk; on failure the
-** file is removed. Returns 0 or a system error code. */
-static DWORD write_new_file(const std::string &path, const std::string &data)
+/* The attributes a rewritten file keeps from the file it replaces. */
+static const DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+/* What stands in the way of replacing `target`, before anything is written:
+** the read-only attribute (ERROR_FILE_READ_ONLY: by the attribute, which an
+** administrator's rights would pass over). Sets *kept to the attributes the
+** new file takes over. Returns 0 or a system error code. */
+static DWORD check_target(const std::string &target, DWORD *kept)
 {
-    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    *kept = FILE_ATTRIBUTE_NORMAL;
+    DWORD a = GetFileAttributesW(wide(target).c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) {
+        DWORD e = GetLastError();
+        return not_found(e) ? 0 : e;
+    }
+    if (a & FILE_ATTRIBUTE_DIRECTORY) return ERROR_ACCESS_DENIED; /* as a move over it says */
+    if (a & FILE_ATTRIBUTE_READONLY) return ERROR_FILE_READ_ONLY;
+    if (a & KEPT_ATTRIBUTES) *kept = a & KEPT_ATTRIBUTES;
+    return 0;
+}
+
+/* Writes `data` into the new file `path` with the attributes `attributes`,
+** flushed to disk; on failure the file is removed. Returns 0 or a system
+** error code. */
+static DWORD write_new_file(const std::string &path, const std::string &data,
+                            DWORD attributes = FILE_ATTRIBUTE_NORMAL)
+{
+    HANDLE h =
+        CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
     if (h == INVALID_HANDLE_VALUE) return GetLastError();
     DWORD e = write_all(h, data.data(), data.size());
     if (e == 0 && !FlushFileBuffers(h)) e = GetLastError();
@@ -381,9 +606,21 @@ static DWORD overwrite_in_place(const std::string &path, const std::string &data
     return e;
 }
 
+std::string plat_host_name()
+{
+    WCHAR name[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD n = MAX_COMPUTERNAME_LENGTH + 1;
+    std::string raw;
+    if (GetComputerNameW(name, &n))
+        for (DWORD i = 0; i < n; i++) raw += name[i] < 0x80 ? static_cast<char>(name[i]) : '_';
+    return os_name_host(raw);
+}
+
+/* A new temporary name beside `path`, of this host and process. */
 static std::string temp_beside(const std::string &path)
 {
-    return path + ".tmp" + std::to_string(static_cast<unsigned long>(GetCurrentProcessId()));
+    static const std::string host = plat_host_name();
+    return os_temp_name(path, host, GetCurrentProcessId(), os_temp_random());
 }
 
 std::string plat_temp_path(const std::string &path)
@@ -421,12 +658,25 @@ static DWORD move_over(const std::string &tmp, const std::string &target)
     return e;
 }
 
+/* Writes the temporary file that is to replace `path`, after check_target.
+** Sets *tmp to its name. Returns 0 or a system error code (nothing is then
+** left). */
+static DWORD write_replacement(const std::string &path, const std::string &data, std::string *tmp)
+{
+    DWORD kept = FILE_ATTRIBUTE_NORMAL;
+    DWORD e = check_target(path, &kept);
+    if (e != 0) return e;
+    *tmp = temp_beside(path);
+    return write_new_file(*tmp, data, kept);
+}
+
 /* Puts `data` in place of `path` through a temporary file beside it. */
 static DWORD write_file_atomically(const std::string &path, const std::string &data)
 {
-    const std::string tmp = temp_beside(path);
-    DWORD e = write_new_file(tmp, data);
-    if (e == 0) e = move_over(tmp, path);
+    std::string tmp;
+    DWORD e = write_replacement(path, data, &tmp);
+    if (e != 0) return e;
+    e = move_over(tmp, path);
     if (e != 0) DeleteFileW(wide(tmp).c_str());
     return e;
 }
@@ -473,13 +723,34 @@ static HANDLE lock_for_rewrite(const std::string &path, DWORD *e)
     return INVALID_HANDLE_VALUE;
 }
 
+/* Test hook: with MIPA_PAUSE_REWRITE set, a rewrite of a path that contains
+** its text waits, its new content on disk, until the test has removed the
+** mark "<path>.paused" (at most 30 seconds). */
+static void pause_rewrite(const std::string &path)
+{
+    static const std::string pause = plat_getenv("MIPA_PAUSE_REWRITE");
+    if (pause.empty() || path.find(pause) == std::string::npos) return;
+    const std::string mark = path + ".paused";
+    if (write_new_file(mark, "") != 0) return;
+    for (int waited = 0; waited < 3000 && plat_file_exists(mark); waited++) Sleep(10);
+}
+
 int plat_replace_if_unchanged(const std::string &path, const std::string &expected,
                               const std::string &text, int *err)
 {
     if (write_is_refused(path, err)) return -1;
-    DWORD e = 0;
+    /* Everything that takes time is done before the comparison: an editor
+    ** that saves meanwhile is seen by it. */
+    std::string tmp;
+    DWORD e = write_replacement(path, crlf_text(text), &tmp);
+    if (e != 0) {
+        if (err) *err = static_cast<int>(e);
+        return -1;
+    }
+    pause_rewrite(path);
     HANDLE lock = lock_for_rewrite(path, &e);
     if (lock == INVALID_HANDLE_VALUE) {
+        DeleteFileW(wide(tmp).c_str());
         if (err) *err = static_cast<int>(e);
         return -1;
     }
@@ -492,29 +763,15 @@ int plat_replace_if_unchanged(const std::string &path, const std::string &expect
     } else if (e == 0 && lf_text(now) != expected) {
         rc = 1;
     }
-    if (e == 0 && rc == 0) e = write_file_atomically(path, crlf_text(text));
+    /* From the comparison to the move nothing is written. */
+    if (e == 0 && rc == 0) e = move_over(tmp, path);
+    if (e != 0 || rc != 0) DeleteFileW(wide(tmp).c_str());
     CloseHandle(lock);
     if (e != 0) {
         if (err) *err = static_cast<int>(e);
         return -1;
     }
     return rc;
-}
-
-/* The process id of a name "<name>.tmp<digits>", or 0 when it is none. */
-static DWORD temp_owner(const char *name)
-{
-    const char *at = std::strstr(name, ".tmp");
-    if (!at || at == name) return 0;
-    while (const char *later = std::strstr(at + 1, ".tmp")) at = later;
-    const char *p = at + 4;
-    if (!*p) return 0;
-    DWORD pid = 0;
-    for (; *p; p++) {
-        if (*p < '0' || *p > '9' || pid > 99999999) return 0;
-        pid = pid * 10 + static_cast<DWORD>(*p - '0');
-    }
-    return pid;
 }
 
 /* Whether process `pid` has ended (a process of another user counts as running). */
@@ -528,16 +785,36 @@ static bool process_is_gone(DWORD pid)
     return gone;
 }
 
+/* The age in seconds of a file last written at `written`. */
+static double age_of(const FILETIME &written)
+{
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER a, b;
+    a.LowPart = now.dwLowDateTime;
+    a.HighPart = now.dwHighDateTime;
+    b.LowPart = written.dwLowDateTime;
+    b.HighPart = written.dwHighDateTime;
+    if (a.QuadPart < b.QuadPart) return 0.0;
+    return static_cast<double>(a.QuadPart - b.QuadPart) / 1e7; /* 100 ns units */
+}
+
 void plat_remove_stale_temps(const std::string &dir)
 {
+    const std::string host = plat_host_name();
+    const unsigned long self = GetCurrentProcessId();
     WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((dir + "\\*.tmp*").c_str(), &fd);
+    HANDLE h = FindFirstFileA((dir + "\\*.tmp.*").c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE) return;
     do {
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        DWORD pid = temp_owner(fd.cFileName);
-        if (pid == 0 || pid == GetCurrentProcessId() || !process_is_gone(pid)) continue;
-        DeleteFileA((dir + "\\" + fd.cFileName).c_str());
+        TempOwner owner;
+        if (fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
+        if (!os_parse_temp_name(fd.cFileName, &owner)) continue;
+        const bool gone =
+            owner.pid <= 0xffffffffUL && process_is_gone(static_cast<DWORD>(owner.pid));
+        if (os_temp_is_stale(owner, host, self, gone, age_of(fd.ftLastWriteTime)))
+            DeleteFileA((dir + "\\" + fd.cFileName).c_str());
     } while (FindNextFileA(h, &fd));
     FindClose(h);
 }
@@ -559,9 +836,13 @@ int plat_copy_file(const std::string &src, const std::string &dst, int *err)
 int plat_replace_file(const std::string &tmp, const std::string &target, int *err)
 {
     if (write_is_refused(target, err)) return -1;
+    DWORD kept = FILE_ATTRIBUTE_NORMAL;
+    DWORD e = check_target(target, &kept);
+    if (e == 0 && kept != FILE_ATTRIBUTE_NORMAL && !SetFileAttributesW(wide(tmp).c_str(), kept))
+        e = GetLastError();
     /* No flush to disk: these files are made anew on every run, and the
     ** rename alone keeps a reader from ever seeing half of one. */
-    DWORD e = move_over(tmp, target);
+    if (e == 0) e = move_over(tmp, target);
     if (e != 0) {
         if (err) *err = static_cast<int>(e);
         return -1;
@@ -760,6 +1041,61 @@ bool plat_name_is_portable(const std::string &name)
         if (ch < 0x20 || std::strchr("<>:\"/\\|?*", ch)) return false;
     }
     return name.back() != '.' && name.back() != ' ';
+}
+
+PlatFault plat_fault_of(int err)
+{
+    switch (static_cast<DWORD>(err)) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return PLAT_FAULT_DISK_FULL;
+    case ERROR_ACCESS_DENIED:
+        return PLAT_FAULT_DENIED;
+    case ERROR_FILE_READ_ONLY:
+    case ERROR_WRITE_PROTECT:
+        return PLAT_FAULT_READ_ONLY;
+    default:
+        return PLAT_FAULT_UNKNOWN;
+    }
+}
+
+PlatFault plat_fault_of_errno(int e)
+{
+    switch (e) {
+    case ENOSPC:
+        return PLAT_FAULT_DISK_FULL;
+    case EACCES:
+    case EPERM:
+        return PLAT_FAULT_DENIED;
+    case EROFS:
+        return PLAT_FAULT_READ_ONLY;
+    case EISDIR:
+        return PLAT_FAULT_FOLDER;
+    default:
+        return PLAT_FAULT_UNKNOWN;
+    }
+}
+
+bool plat_is_link(const std::string &path)
+{
+    DWORD a = GetFileAttributesW(wide(path).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+std::string plat_real_path(const std::string &path)
+{
+    HANDLE h =
+        CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::string();
+    std::wstring buf(32768, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(h, &buf[0], static_cast<DWORD>(buf.size()),
+                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    CloseHandle(h);
+    if (n == 0 || n >= buf.size()) return std::string();
+    buf.resize(n);
+    if (buf.compare(0, 4, L"\\\\?\\") == 0) buf.erase(0, 4); /* "\\?\C:\..." */
+    return ansi_text(buf.c_str());
 }
 
 /* ---- Programs ---- */
@@ -1114,6 +1450,9 @@ int plat_enter_program_dir()
 /* ---- Interrupts ---- */
 
 static volatile LONG g_interrupted = 0;
+static volatile LONG g_catching = 0;
+static volatile LONG g_keyboard = 0;      /* the interrupt was Ctrl-C or Ctrl-Break */
+static HANDLE g_interrupt_done = nullptr; /* set when the handler has done its work */
 
 /* Ends a console read in progress as if Enter were pressed; the reader then
 ** sees the interrupt. */
@@ -1127,21 +1466,69 @@ static void press_enter_for_reader()
 ** a shutdown go on to the default handler, which ends the process. */
 static BOOL WINAPI note_console_event(DWORD event)
 {
+    const bool keyboard = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+    InterlockedExchange(&g_keyboard, keyboard ? 1 : 0);
     InterlockedExchange(&g_interrupted, 1);
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    press_enter_for_reader();
-    return TRUE;
+    if (keyboard) press_enter_for_reader();
+    SetEvent(g_interrupt_done);
+    return keyboard ? TRUE : FALSE;
 }
 
 void plat_catch_interrupts(bool on)
 {
-    if (on) InterlockedExchange(&g_interrupted, 0);
+    if (!g_interrupt_done) g_interrupt_done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (on) {
+        InterlockedExchange(&g_interrupted, 0);
+        InterlockedExchange(&g_keyboard, 0);
+        ResetEvent(g_interrupt_done);
+    }
+    InterlockedExchange(&g_catching, on ? 1 : 0);
     SetConsoleCtrlHandler(note_console_event, on ? TRUE : FALSE);
 }
 
 bool plat_interrupted()
 {
     return InterlockedCompareExchange(&g_interrupted, 0, 0) != 0;
+}
+
+/* Standard input's descriptor made anew for the same console input: a C
+** library may keep a descriptor whose read gave nothing at its end for
+** good (wine's msvcrt does; Microsoft's does not for a console), and a
+** Ctrl-C ends a console read with nothing. */
+static void renew_console_input()
+{
+    HANDLE dup = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_INPUT_HANDLE), GetCurrentProcess(),
+                         &dup, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        return;
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(dup), _O_RDONLY | _O_TEXT);
+    if (fd < 0) {
+        CloseHandle(dup);
+        return;
+    }
+    if (_dup2(fd, _fileno(stdin)) == 0)
+        SetStdHandle(STD_INPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdin))));
+    _close(fd);
+    std::clearerr(stdin);
+}
+
+bool os_read_ended_by_interrupt()
+{
+    if (!InterlockedCompareExchange(&g_catching, 0, 0) || !g_interrupt_done ||
+        !std_handle_is_console(STD_INPUT_HANDLE))
+        return plat_interrupted();
+    /* Ctrl-C ends the console's read at once, and its handler is started
+    ** on a thread of its own only then: a moment for it (a real end of
+    ** input, Ctrl-Z at the console, waits that moment in vain) */
+    WaitForSingleObject(g_interrupt_done, 500);
+    if (!plat_interrupted()) return false;
+    renew_console_input();
+    return true;
+}
+
+bool plat_interrupt_wants_wait()
+{
+    return plat_interrupted() && InterlockedCompareExchange(&g_keyboard, 0, 0) != 0;
 }
 
 /* ---- Console title (Windows only) ---- */

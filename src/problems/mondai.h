@@ -5,11 +5,9 @@
 #pragma once
 
 #include "problems/term_rule.h"
+#include "settings/conditions.h" /* KOU_MAX */
 
-struct DrillConditions;
 struct MtState;
-
-constexpr int KOU_MAX = 20;
 
 /* Operator indices of Problem::enzan; they follow the bit numbers of the
 ** operator bits OP_ADD .. OP_DIV of enzan_bits. */

@@ -11,7 +11,9 @@
 #include "console/console.h"
 #include "console/textfile.h"
 #include "platform/platform.h"
+#include "records/line_blocks.h"
 #include "records/record.h"
+#include "settings/exam_table.h"
 
 std::string exam_history_file(const std::string &name, int kyuu, bool anzan)
 {
@@ -46,14 +48,16 @@ static bool read_number(const std::string &word, long *value)
     return true;
 }
 
-/* A category word such as k18/20. */
+/* A category word such as k18/20: 1 to EXAM_MAX_COUNT problems, as the
+** table allows, and no more right than asked. */
 static bool read_score(const std::string &word, ExamScore *sc)
 {
     if (word.size() < 4 || (word[0] != 'm' && word[0] != 'k' && word[0] != 'w')) return false;
     size_t slash = word.find('/');
     long right, count;
     if (slash == std::string::npos || !read_number(word.substr(1, slash - 1), &right) ||
-        !read_number(word.substr(slash + 1), &count) || right < 0 || count < right)
+        !read_number(word.substr(slash + 1), &count) || right < 0 || count < right || count < 1 ||
+        count > EXAM_MAX_COUNT)
         return false;
     sc->category = word[0];
     sc->right = static_cast<int>(right);
@@ -61,12 +65,60 @@ static bool read_score(const std::string &word, ExamScore *sc)
     return true;
 }
 
+/* Three numbers of a word exactly as "%02d<sep>%02d<sep>%02d" writes them. */
+static bool read_triple(const std::string &word, char sep, long v[3])
+{
+    const size_t a = word.find(sep);
+    const size_t b = a == std::string::npos ? a : word.find(sep, a + 1);
+    if (b == std::string::npos || !read_number(word.substr(0, a), &v[0]) ||
+        !read_number(word.substr(a + 1, b - a - 1), &v[1]) ||
+        !read_number(word.substr(b + 1), &v[2]))
+        return false;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02ld%c%02ld%c%02ld", v[0], sep, v[1], sep, v[2]);
+    return word == buf;
+}
+
+/* Whether the date (year - 2000, month, day) and the clock of a line are a
+** real day and time of day (a leap second allowed). They are not held
+** against the record seconds: those do not change with the time zone. */
+static bool real_date_and_time(const std::string &date, const std::string &clock)
+{
+    static const int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    long d[3], t[3];
+    if (!read_triple(date, '/', d) || !read_triple(clock, ':', t)) return false;
+    if (d[0] < -99 || d[0] > 99 || d[1] < 1 || d[1] > 12 || d[2] < 1) return false;
+    const long year = 2000 + d[0];
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int days = DAYS[d[1] - 1] + (d[1] == 2 && leap ? 1 : 0);
+    return d[2] <= days && t[0] >= 0 && t[0] <= 23 && t[1] >= 0 && t[1] <= 59 && t[2] >= 0 &&
+           t[2] <= 60;
+}
+
+/* Whether the figures of a sitting can be those of a sheet: each category
+** once, every problem worth 1 to EXAM_MAX_POINTS points, the points within
+** the total, the pass mark from 1 to the total, and the verdict theirs. */
+static bool sitting_consistent(const ExamSitting &r)
+{
+    long long problems = 0;
+    for (size_t k = 0; k < r.scores.size(); k++) {
+        for (size_t j = 0; j < k; j++)
+            if (r.scores[j].category == r.scores[k].category) return false;
+        problems += r.scores[k].count;
+    }
+    return r.total >= problems && r.total <= problems * EXAM_MAX_POINTS && r.points >= 0 &&
+           r.points <= r.total && r.pass_mark >= 1 && r.pass_mark <= r.total &&
+           r.passed == (r.points >= r.pass_mark);
+}
+
 bool read_exam_line(const std::string &line, ExamSitting *s)
 {
     std::vector<std::string> w = split_words(line);
     if (w.size() < 9 || w.size() > 11) return false; /* 1 to 3 categories */
     long sec, used, points, total, pass, passed;
-    if (!read_number(w[0], &sec) || !read_number(w[3], &used) || used < 0) return false;
+    if (!read_number(w[0], &sec) || !real_date_and_time(w[1], w[2]) || !read_number(w[3], &used) ||
+        used < 0)
+        return false;
     const size_t n = w.size();
     if (!read_number(w[n - 4], &points) || !read_number(w[n - 3], &total) ||
         !read_number(w[n - 2], &pass) || !read_number(w[n - 1], &passed) || passed < 0 ||
@@ -84,6 +136,7 @@ bool read_exam_line(const std::string &line, ExamSitting *s)
     r.total = static_cast<int>(total);
     r.pass_mark = static_cast<int>(pass);
     r.passed = passed == 1;
+    if (!sitting_consistent(r)) return false;
     *s = r;
     return true;
 }
@@ -98,16 +151,22 @@ int add_exam_sitting(const std::string &path, const ExamSitting &s)
     return 1;
 }
 
-int read_exam_history(const std::string &path, std::vector<ExamSitting> *out)
+int read_exam_history(const std::string &path, std::vector<ExamSitting> *out, long long *skipped)
 {
     out->clear();
+    *skipped = 0;
     if (plat_dir_exists(path)) return -1;
-    TextFile f(path, "r");
+    TextFile f(path, "rb");
     if (!f.is_open()) return -1;
-    std::string line;
-    while (f.read_line(line)) {
+    LineBlocks lines(f);
+    const char *b, *e;
+    bool too_long;
+    while (lines.next(&b, &e, &too_long)) {
         ExamSitting s;
-        if (read_exam_line(line, &s)) out->push_back(s);
+        if (!too_long && read_exam_line(std::string(b, e), &s))
+            out->push_back(s);
+        else
+            ++*skipped;
     }
     return out->empty() ? -1 : 0;
 }

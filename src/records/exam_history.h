@@ -45,16 +45,24 @@ std::string exam_history_file(const std::string &name, int kyuu, bool anzan = fa
 *<1|0>". */
 std::string format_exam_line(const ExamSitting &s);
 
-/* Reads one history line; false when it is not one (it is then skipped). */
+/* Reads one history line; false when it is not one (it is then skipped):
+** not of the line's form, or figures that no sitting can have had. A line
+** holds a real date and time of day as "%02d/%02d/%02d %02d:%02d:%02d"
+** writes them; 1 to 3 categories, each once, each of 1 to EXAM_MAX_COUNT
+** problems with 0 to that many right; a total that gives every problem 1
+** to EXAM_MAX_POINTS points; 0 <= points <= total, 1 <= pass mark <= total,
+** and the verdict 1 exactly when points >= pass mark. */
 bool read_exam_line(const std::string &line, ExamSitting *s);
 
 /* Appends the sitting's line in one durable write. Returns 0, or 1 after
 ** the message and the line for the learner to keep. */
 int add_exam_sitting(const std::string &path, const ExamSitting &s);
 
-/* Reads every sitting of the file in order. Returns 0, or -1 when there is
-** no history (no file, or no line that reads). */
-int read_exam_history(const std::string &path, std::vector<ExamSitting> *out);
+/* Reads every sitting of the file in order, in blocks (the holes of a
+** sparse file stepped over); *skipped counts the lines that are no history
+** line (a byte-order mark before the first line is none of them). Returns
+** 0, or -1 when there is no history (no file, or no line that reads). */
+int read_exam_history(const std::string &path, std::vector<ExamSitting> *out, long long *skipped);
 
 /* The figures of the sittings, oldest first. */
 ExamStats exam_stats(const std::vector<ExamSitting> &sittings);

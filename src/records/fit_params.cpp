@@ -117,5 +117,5 @@ void add_fit_his(const std::string &name, int kyuu, char category, const FitPara
     std::snprintf(tail, sizeof tail, "_%d%c_fit_his.txt", kyuu, category);
     const std::string path = "recdat" PLAT_SEP + name + tail;
     int err = 0;
-    if (plat_append_durably(path, line, &err) != 0) end_unopenable(path);
+    if (plat_append_durably(path, line, &err) != 0) end_unopenable(path, plat_fault_of(err));
 }

@@ -36,6 +36,7 @@ GraphFiles graph_files(const std::string &name, int kyuu, char category)
     f.nowd = stem + "_nowd.txt";
     f.trgd = stem + "_trgd.txt";
     f.rec_copy = stem + "_rec.txt";
+    f.rec_id = stem + "_rec_id.txt";
     f.hist = stem + "_hist.txt";
     f.now = stem + "_now.txt";
     f.trg = stem + "_trg.txt";
@@ -64,15 +65,15 @@ GraphDates write_graph_data(const DrillConditions &c, const RecordStats &st, std
         c.zenmon_time == 1 ? static_cast<float>(c.mondai_num) * st.last_time : st.last_time;
     {
         TextFile f(files.nowd, "w");
-        if (!f.is_open()) end_unopenable(files.nowd);
+        if (!f.is_open()) end_unopenable(files.nowd, f.fault());
         f.write(line_point(latest, d.str_st) + line_point(latest, d.end_date));
-        if (!f.close()) end_unopenable(files.nowd);
+        if (!f.close()) end_unopenable(files.nowd, f.fault());
     }
     if (c.target_time != 0.0f) {
         TextFile f(files.trgd, "w");
-        if (!f.is_open()) end_unopenable(files.trgd);
+        if (!f.is_open()) end_unopenable(files.trgd, f.fault());
         f.write(line_point(c.target_time, d.str_st) + line_point(c.target_time, d.end_date));
-        if (!f.close()) end_unopenable(files.trgd);
+        if (!f.close()) end_unopenable(files.trgd, f.fault());
     }
     return d;
 }

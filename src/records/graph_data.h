@@ -30,6 +30,7 @@ struct GraphFiles {
     std::string nowd;     /* latest line */
     std::string trgd;     /* target line */
     std::string rec_copy; /* copy of the record file */
+    std::string rec_id;   /* the stamp of the copy: the record it was made from */
     std::string cd;       /* pre-fit parameters (saved by gnuplot) */
     std::string fit;      /* fit parameters (saved by gnuplot) */
     std::string hist;     /* histogram blocks */

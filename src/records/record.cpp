@@ -6,14 +6,15 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "console/console.h"
 #include "console/textfile.h"
 #include "platform/platform.h"
+#include "records/line_blocks.h"
 
 std::string format_record_line(const PracticeRecord &r)
 {
@@ -190,61 +191,6 @@ static float centis_time(const RecordLine &l, int i)
 
 /* ---- Reading the record in blocks ---- */
 
-/* The lines of a file read in blocks, without their line ends; a line
-** longer than LINE_LIMIT comes without its text, however long it is, and
-** the holes of a sparse file are stepped over, not read. */
-class LineBlocks
-{
-  public:
-    explicit LineBlocks(TextFile &f) : f_(f), buf_(1 << 16) {}
-    /* The next line in [*b, *e), *too_long set for an overlong one; false at the end. */
-    bool next(const char **b, const char **e, bool *too_long)
-    {
-        carry_.clear();
-        bool any = false, overlong = false;
-        for (;;) {
-            if (pos_ == len_) {
-                /* a hole holds NULs and no line end: its line is overlong */
-                if (f_.skip_hole() > 0) any = overlong = true, carry_.clear();
-                len_ = f_.read_bytes(buf_.data(), buf_.size());
-                pos_ = 0;
-                if (len_ == 0) { /* the end: a last line without line end, or none */
-                    *b = carry_.data();
-                    *e = carry_.data() + carry_.size();
-                    *too_long = overlong;
-                    return any;
-                }
-            }
-            const char *s = buf_.data() + pos_;
-            const size_t avail = len_ - pos_;
-            const char *nl = static_cast<const char *>(std::memchr(s, '\n', avail));
-            const size_t n = nl ? static_cast<size_t>(nl - s) : avail;
-            pos_ += nl ? n + 1 : n;
-            if (nl && !any) { /* the whole line lies in the block */
-                *b = s;
-                *e = nl;
-                *too_long = n > LINE_LIMIT;
-                return true;
-            }
-            any = true;
-            if (!overlong && carry_.size() + n > LINE_LIMIT) overlong = true, carry_.clear();
-            if (!overlong) carry_.append(s, n);
-            if (nl) {
-                *b = carry_.data();
-                *e = carry_.data() + carry_.size();
-                *too_long = overlong;
-                return true;
-            }
-        }
-    }
-
-  private:
-    TextFile &f_;
-    std::vector<char> buf_;
-    size_t pos_ = 0, len_ = 0;
-    std::string carry_; /* a line that runs over the end of a block */
-};
-
 /* The statistics of one more practice; `runs` holds run and best_run. */
 static void add_to_stats(RecordStats *st, const RecordLine &l, float ichimon, int runs[2])
 {
@@ -296,10 +242,12 @@ static void add_to_times(RecordTimes *t, const RecordLine &l, int col, size_t ke
 struct RecordCopy {
     TextFile file;
     std::string block;
+    long long bytes = 0;
     bool write(const char *b, const char *e)
     {
         block.append(b, e);
         block.push_back('\n');
+        bytes += e - b + 1;
         if (block.size() < (1 << 16)) return true;
         const bool ok = file.write(block);
         block.clear();
@@ -307,16 +255,33 @@ struct RecordCopy {
     }
 };
 
-int read_record(const std::string &rec_file, const RecordWants &want, RecordRead *out)
+/* What the copy's stamp says it was made from: the record's size and hash,
+** and the size of the copy as written. */
+struct CopyStamp {
+    long long record_bytes = -1;
+    unsigned long long hash = 0;
+    long long copy_bytes = -1;
+};
+
+static CopyStamp read_stamp(const std::string &path)
 {
-    if (plat_dir_exists(rec_file)) return -1; /* a folder in its place holds no record */
-    TextFile f(rec_file, "rb");
-    if (!f.is_open()) return -1;
+    CopyStamp s;
+    TextFile f(path, "r");
+    std::string line;
+    if (!f.is_open() || !f.read_line(line) ||
+        std::sscanf(line.c_str(), "%lld %llx %lld", &s.record_bytes, &s.hash, &s.copy_bytes) != 3)
+        return CopyStamp();
+    return s;
+}
+
+/* One pass over the record from its start into *out: the statistics, the
+** times, and (when `copy` is open) the copy's lines. */
+static bool read_pass(TextFile &f, const RecordWants &want, RecordCopy *copy, StreamHash *hash,
+                      RecordRead *out)
+{
     *out = RecordRead();
-    RecordCopy copy;
-    if (!want.copy.empty() && !copy.file.open(want.copy, "w")) end_unopenable(want.copy);
     const int col = want.time_column == 11 ? 1 : 0;
-    LineBlocks lines(f);
+    LineBlocks lines(f, hash);
     const char *b, *e;
     bool too_long;
     int runs[2] = {0, 0}; /* the current and the longest run of right drills */
@@ -330,14 +295,59 @@ int read_record(const std::string &rec_file, const RecordWants &want, RecordRead
         add_to_stats(&out->st, l, centis_time(l, 0), runs);
         if (want.time_column != 0)
             add_to_times(&out->times, l, col, want.keep_latest, out->st.t_st);
-        if (copy.file.is_open()) copied = copy.write(b, l.text_end[1]) && copied;
+        if (copy->file.is_open()) copied = copy->write(b, l.text_end[1]) && copied;
     }
     finish_stats(&out->st, runs);
-    if (copy.file.is_open() && out->st.rec_line == 0) copy.file.discard(); /* no graphs follow */
-    if (copy.file.is_open()) {
-        if (!copy.block.empty()) copied = copy.file.write(copy.block) && copied;
-        if (!copied || !copy.file.close()) end_unopenable(want.copy);
+    return copied;
+}
+
+/* Writes the copy in a pass of its own over the record, then its stamp.
+** The old stamp goes first: a run that stops between the two leaves a copy
+** without a stamp, which the next run writes anew. */
+static void write_copy(TextFile &f, const RecordWants &want, RecordRead *out)
+{
+    RecordCopy copy;
+    StreamHash hash;
+    if (!copy.file.open(want.copy, "w")) end_unopenable(want.copy, copy.file.fault());
+    bool copied = read_pass(f, want, &copy, &hash, out);
+    if (out->st.rec_line == 0) { /* no graphs follow: the copy and its stamp stay */
+        copy.file.discard();
+        return;
     }
+    if (!want.copy_stamp.empty()) plat_remove_file(want.copy_stamp);
+    if (!copy.block.empty()) copied = copy.file.write(copy.block) && copied;
+    if (!copied || !copy.file.close()) end_unopenable(want.copy, copy.file.fault());
+    if (want.copy_stamp.empty()) return;
+    TextFile stamp(want.copy_stamp, "w");
+    char line[80];
+    std::snprintf(line, sizeof line, "%lld %016llx %lld\n", hash.bytes(),
+                  static_cast<unsigned long long>(hash.value()), copy.bytes);
+    /* without it, only the next run writes the copy */
+    if (stamp.is_open() && stamp.write(line)) stamp.close();
+}
+
+int read_record(const std::string &rec_file, const RecordWants &want, RecordRead *out)
+{
+    if (plat_dir_exists(rec_file)) return -1; /* a folder in its place holds no record */
+    TextFile f(rec_file, "rb");
+    if (!f.is_open()) return -1;
+    if (want.copy.empty()) {
+        RecordCopy none;
+        read_pass(f, want, &none, nullptr, out);
+        return 0;
+    }
+    /* the copy of an earlier run stays while the record has the bytes it
+    ** was made from: same sizes, then the same hash */
+    const CopyStamp stamp = want.copy_stamp.empty() ? CopyStamp() : read_stamp(want.copy_stamp);
+    if (stamp.record_bytes >= 0 && plat_file_size(rec_file) == stamp.record_bytes &&
+        plat_file_size(want.copy) == stamp.copy_bytes) {
+        RecordCopy none;
+        StreamHash hash;
+        read_pass(f, want, &none, &hash, out);
+        if (hash.bytes() == stamp.record_bytes && hash.value() == stamp.hash) return 0;
+        if (f.rewind() != 0) end_unopenable(rec_file); /* changed in place: read again */
+    }
+    write_copy(f, want, out);
     return 0;
 }
 
@@ -349,11 +359,11 @@ int read_record_stats(const std::string &rec_file, RecordStats *st)
     return 0;
 }
 
-bool report_skipped_lines(const std::string &rec_file, long long skipped)
+bool report_skipped_lines(const std::string &file, long long skipped, const char *kind)
 {
     if (skipped == 0) return false;
-    std::printf("\"%s\"の%lld行は練習記録の形をしていないので読み飛ばしました。\n\n",
-                rec_file.c_str(), skipped);
+    std::printf("\"%s\"の%lld行は%sの形をしていないので読み飛ばしました。\n\n", file.c_str(),
+                skipped, kind);
     return true;
 }
 

@@ -75,11 +75,24 @@ struct RecordWants {
     int time_column = 0;    /* 10 or 11: fill RecordTimes from that column; 0: no times */
     size_t keep_latest = 0; /* how many of the latest times to keep */
     std::string copy;       /* the record copy to write (its lines only), "" for none */
+    /* where the copy's stamp tells the record it was made from: a copy whose
+    ** record is unchanged is not written again; "" writes it on every read */
+    std::string copy_stamp;
 };
 
-/* One read of the record. Lines that do not have the record line's form
-** (garbage, NUL blocks, a line cut short) take no part in anything and are
-** counted in `skipped`. */
+/* One read of the record. A line of the record line's form holds the 11
+** fields that format_record_line writes, between blanks (leading and
+** trailing blanks and a carriage return before the line end allowed). Its
+** limits, stricter than "%ld" and "%f" would read:
+** - the record seconds and the wrong answers: an optional minus and 1 to 18
+**   digits (leading zeros count), within the int range;
+** - the date, the clock and the drill's conditions: an optional minus and
+**   any number of digits, their values not read;
+** - each time: an optional minus, 1 to 15 digits, a point and exactly two
+**   digits (no exponent, no "nan"); "-0.00" is the time 0, without sign.
+** Other lines (garbage, NUL blocks, a line cut short or longer than
+** LINE_LIMIT) take no part in anything and are counted in `skipped`. A UTF-8
+** byte-order mark before the first line is no part of it. */
 struct RecordRead {
     RecordStats st;
     RecordTimes times;
@@ -88,16 +101,20 @@ struct RecordRead {
 
 /* Reads rec_file once, in blocks, into *out (memory stays the same whatever
 ** the file's size). Returns 0, or -1 when the file cannot be opened. A copy
-** that cannot be written ends the run (status 1) after its message. */
+** that cannot be written ends the run (status 1) after its message. When
+** the stamp says that the copy was made from a record of the same size, the
+** copy is written only when the hash of the record's bytes differs, in a
+** second read. */
 int read_record(const std::string &rec_file, const RecordWants &want, RecordRead *out);
 
 /* Reads rec_file into *st (read_record without times or copy). Returns 0, or
 ** -1 when the file cannot be opened. */
 int read_record_stats(const std::string &rec_file, RecordStats *st);
 
-/* Tells the learner, in one line, how many lines of rec_file were skipped;
-** nothing when `skipped` is 0. Returns whether it printed. */
-bool report_skipped_lines(const std::string &rec_file, long long skipped);
+/* Tells the learner, in one line, how many lines of `file` were skipped as
+** not of the form of `kind` ("練習記録", "試験の記録"); nothing when
+** `skipped` is 0. Returns whether it printed. */
+bool report_skipped_lines(const std::string &file, long long skipped, const char *kind);
 
 /* "%02d/%02d/%02d" (year - 2000, month, day) of a calendar time, local time. */
 std::string date_string(std::time_t t);

@@ -42,7 +42,7 @@ void write_renrec(const DrillConditions &c, const std::string &name, const Recor
                   dates.str_now.c_str(), st.rec_line, dur, dur_min, c.target_time,
                   st.cont_right_max, st.cont_right_there);
     TextFile f(path, "w");
-    if (!f.is_open()) end_unopenable(path);
+    if (!f.is_open()) end_unopenable(path, f.fault());
     f.write(buf);
-    if (!f.close()) end_unopenable(path);
+    if (!f.close()) end_unopenable(path, f.fault());
 }

@@ -12,6 +12,7 @@
 #include "graphs/exam_graph.h"
 #include "platform/platform.h"
 #include "records/exam_history.h"
+#include "records/record.h"
 #include "settings/conditions.h"
 
 std::string exam_section_file(const std::string &name, int kyuu)
@@ -44,12 +45,17 @@ std::string exam_section_text(const ExamStats &st, int pass_mark)
     return buf;
 }
 
-int exam_report(const DrillConditions &c, const std::string &name, std::string *text)
+int exam_report(const DrillConditions &c, const std::string &name, std::string *text,
+                int *wait_at_end)
 {
     text->clear();
     const std::string piece = "recdat" PLAT_SEP + exam_section_file(name, c.kyuu);
+    const std::string history = exam_history_file(name, c.kyuu);
     std::vector<ExamSitting> sittings;
-    if (read_exam_history(exam_history_file(name, c.kyuu), &sittings) != 0) {
+    long long skipped = 0;
+    const int read = read_exam_history(history, &sittings, &skipped);
+    if (report_skipped_lines(history, skipped, "試験の記録")) *wait_at_end = 1;
+    if (read != 0) {
         plat_remove_file(piece);
         return 0;
     }
@@ -59,7 +65,7 @@ int exam_report(const DrillConditions &c, const std::string &name, std::string *
     if (c.use_gp && exam_graph(c.gp_file, c.graph_wait, name, c.kyuu, sittings) != 0) return 1;
     TextFile f(piece, "w");
     if (!f.is_open() || !f.write(exam_section_html(st, pass_mark)) || !f.close()) {
-        report_unopenable(piece);
+        report_unopenable(piece, f.fault());
         return 1;
     }
     return 0;

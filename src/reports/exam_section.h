@@ -26,6 +26,8 @@ std::string exam_section_text(const ExamStats &st, int pass_mark);
 ** c.use_gp; its SVG file is graph_svg_name(kyuu, 0, "exam")), writes the
 ** page piece and sets *text to the section's text
 ** version. A learner without sittings gets nothing (*text ""), and no
-** piece is left from before. Returns 0, or 1 after the message of a piece
+** piece is left from before. History lines that are none are told in one
+** line, and *wait_at_end set. Returns 0, or 1 after the message of a piece
 ** or graph file that cannot be written, or of a gnuplot that cannot be started. */
-int exam_report(const DrillConditions &c, const std::string &name, std::string *text);
+int exam_report(const DrillConditions &c, const std::string &name, std::string *text,
+                int *wait_at_end);

@@ -56,7 +56,7 @@ void mk_leg(const std::string &name, int kyuu)
 
     const std::string path = "recdat" PLAT_SEP + name + "_" + std::to_string(kyuu) + "_leg.txt";
     TextFile f(path, "w");
-    if (!f.is_open()) end_unopenable(path);
+    if (!f.is_open()) end_unopenable(path, f.fault());
     FILE *fp = f.fp();
 
     std::fprintf(fp, "<tr align=center>\n");
@@ -90,5 +90,5 @@ void mk_leg(const std::string &name, int kyuu)
     }
     std::fprintf(fp, "%s", CELL_GREY);
     std::fprintf(fp, "</tr>\n");
-    if (!f.close()) end_unopenable(path);
+    if (!f.close()) end_unopenable(path, f.fault());
 }

@@ -21,7 +21,7 @@ static int cat_vbs(const std::string &name, int kyuu, const std::string &yymm)
     const std::string script = name + ".vbs";
     TextFile out(script, "w");
     if (!out.is_open()) {
-        report_unopenable(script);
+        report_unopenable(script, out.fault());
         return 1;
     }
     char url[512];
@@ -40,7 +40,7 @@ static int cat_vbs(const std::string &name, int kyuu, const std::string &yymm)
     std::string line;
     while (in.read_line(line)) out.write(line);
     if (!out.close()) {
-        report_unopenable(script);
+        report_unopenable(script, out.fault());
         return 1;
     }
     return 0;

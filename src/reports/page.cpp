@@ -23,8 +23,39 @@ std::string page_name(const std::string &name, int kyuu, const std::string &yymm
     return name + "_" + std::to_string(kyuu) + "_" + yymm + ".htm";
 }
 
+/* The end of the line "</table>" of `text` (its line end included, as
+** the piece was written: "\n", or "\r\n" on Windows), or npos. */
+static size_t table_end_line(const std::string &text, std::string *eol)
+{
+    const std::string tag = "</table>";
+    for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
+        if (at != 0 && text[at - 1] != '\n') continue;
+        const size_t end = at + tag.size();
+        for (const char *line_end : {"\n", "\r\n"}) {
+            *eol = line_end;
+            if (text.compare(end, eol->size(), *eol) == 0) return end + eol->size();
+        }
+    }
+    return std::string::npos;
+}
+
+/* `text` with every line end ("\n" or "\r\n") written as `eol`. */
+static std::string with_line_ends(const std::string &text, const std::string &eol)
+{
+    std::string out;
+    for (size_t k = 0; k < text.size(); k++) {
+        if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') continue;
+        if (text[k] == '\n')
+            out += eol;
+        else
+            out += text[k];
+    }
+    return out;
+}
+
 /* Appends the whole of `piece` to the open page, with `after_table` after
-** the line that ends the table; false when it cannot be opened. */
+** the line that ends the table, in the piece's line ends; false when it
+** cannot be opened. */
 static bool append_piece(TextFile &page, const std::string &piece,
                          const std::string &after_table = "")
 {
@@ -34,10 +65,9 @@ static bool append_piece(TextFile &page, const std::string &piece,
     char buf[4096];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, in.fp())) > 0) text.append(buf, n);
-    const std::string end = "</table>\n";
-    const size_t at = text.find(end);
-    if (!after_table.empty() && at != std::string::npos && (at == 0 || text[at - 1] == '\n'))
-        text.insert(at + end.size(), after_table);
+    std::string eol;
+    const size_t at = after_table.empty() ? std::string::npos : table_end_line(text, &eol);
+    if (at != std::string::npos) text.insert(at, with_line_ends(after_table, eol));
     page.write(text);
     return true;
 }
@@ -185,7 +215,7 @@ int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
     const std::string page_path = page_name(name, kyuu, yymm);
     TextFile page(page_path, "wb");
     if (!page.is_open()) {
-        report_unopenable(page_path);
+        report_unopenable(page_path, page.fault());
         return 1;
     }
     const std::string recdat = "recdat" PLAT_SEP;
@@ -196,13 +226,13 @@ int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
         const std::string after =
             piece == pieces[3] ? page_graphs(name, kyuu) + exam + anzan_graphs(name) : "";
         if (!append_piece(page, piece, after)) {
-            page.close();
+            page.discard(); /* last month's page stays */
             report_unopenable(piece);
             return 1;
         }
     }
     if (!page.close()) {
-        report_unopenable(page_path);
+        report_unopenable(page_path, page.fault());
         return 1;
     }
     return 0;

@@ -27,11 +27,12 @@ static void write_listing()
         end_with_closing(1);
     }
     TextFile f("rec_list.txt", "w");
-    if (!f.is_open()) {
-        report_unopenable("rec_list.txt");
-        end_run(1);
+    if (f.is_open()) {
+        for (const std::string &p : paths) f.write(p + "\n");
+        if (f.close()) return;
     }
-    for (const std::string &p : paths) f.write(p + "\n");
+    report_unopenable("rec_list.txt", f.fault());
+    end_run(1);
 }
 
 void show_record_list()
@@ -225,7 +226,7 @@ int mk_rec_list()
     }
     TextFile htm("rec_list.htm", "w");
     if (!htm.is_open()) {
-        report_unopenable("rec_list.htm");
+        report_unopenable("rec_list.htm", htm.fault());
         return 1;
     }
     FILE *out = htm.fp();
@@ -244,7 +245,7 @@ int mk_rec_list()
         std::fprintf(out, "</tr>\n");
     }
     if (count == 0) {
-        htm.close();
+        htm.discard();
         plat_remove_file("rec_list.htm");
         const std::string grade0 = grade0_learner();
         if (grade0.empty()) {
@@ -264,5 +265,9 @@ int mk_rec_list()
     std::fprintf(out, "</table>\n\n");
     std::fprintf(out, "</body>\n");
     std::fprintf(out, "</html>\n");
+    if (!htm.close()) {
+        report_unopenable("rec_list.htm", htm.fault());
+        return 1;
+    }
     return 0;
 }

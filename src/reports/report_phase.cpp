@@ -80,7 +80,7 @@ void report_phase(const DrillConditions &c, const std::string &name, const Recor
     mk_leg(name, c.kyuu);
     if (sum_type == 1 || sum_type == 2) sum_graph(c, name, fp, sum_type);
     std::string exam_text;
-    if (exam_report(c, name, &exam_text) != 0) end_run(1);
+    if (exam_report(c, name, &exam_text, wait_at_end) != 0) end_run(1);
 
     if (cat_htm(name, c.kyuu, dates.yymm) != 0) {
         std::printf("cat_htm()で実行エラーが起きました。\n");

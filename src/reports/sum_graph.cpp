@@ -42,15 +42,19 @@ static void split_minutes(double sec, int *min, double *rest)
     *rest = (x - q) * 60.0;
 }
 
-/* A data file of two lines "%.1f\t%s\n". Returns false when it cannot be opened. */
+/* A data file of two lines "%.1f\t%s\n". Returns false when it cannot be
+** written, after its report (report_unopenable). */
 static bool write_pair(const std::string &path, double v1, const std::string &d1, double v2,
                        const std::string &d2)
 {
     TextFile f(path, "w");
-    if (!f.is_open()) return false;
-    std::fprintf(f.fp(), "%.1f\t%s\n", v1, d1.c_str());
-    std::fprintf(f.fp(), "%.1f\t%s\n", v2, d2.c_str());
-    return f.close();
+    if (f.is_open()) {
+        std::fprintf(f.fp(), "%.1f\t%s\n", v1, d1.c_str());
+        std::fprintf(f.fp(), "%.1f\t%s\n", v2, d2.c_str());
+        if (f.close()) return true;
+    }
+    report_unopenable(path, f.fault());
+    return false;
 }
 
 /* Labels 2 to 5: counts, latest, best and target times with their sums. */
@@ -176,7 +180,8 @@ static std::string text_version(const std::string &labels, const std::string &pl
         "目標値の和", "最短時間の和",   "近似曲線の和", "最新練習の和の履歴", "最新練習日"};
     if (kyuu != 9) titles.insert(titles.end(), {"割算", "割算目標値"});
     const int key_cols = 0; /* the titles are padded: the key takes its columns */
-    std::string s = gp_text_layout(texts, "日時", gp_text_canvas(), key_cols);
+    std::string s =
+        gp_text_layout(texts, "日時", gp_text_canvas(), key_cols, nullptr, GP_WINDOW_SAMPLES);
     gp_appendf(s, "set xlabel %s\n", gp_quote(gp_text_cells("所要時間[分]", key_cols)).c_str());
     const double m = (static_cast<double>(x_hi) - x_lo) * 0.03;
     gp_appendf(s, "set xrange [ %f : %f ]\n", x_lo - m, x_hi + m);
@@ -193,7 +198,7 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     const float x_lo = pass.x_lo, x_hi = pass.x_hi;
     TextFile f(script, "w");
     if (!f.is_open()) {
-        report_unopenable(script);
+        report_unopenable(script, f.fault());
         return 1;
     }
     FILE *out = f.fp();
@@ -230,7 +235,7 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     std::fprintf(out, "%s", labels.c_str());
     std::fprintf(out, "\n");
     std::fprintf(out, "unset mouse\n");
-    std::fprintf(out, "set sample 10000\n");
+    std::fprintf(out, "set sample %d\n", GP_WINDOW_SAMPLES);
     std::fprintf(out, "set xlabel '所要時間[分]'\n");
     std::fprintf(out, "set label 7 '日時' at screen 0.04, 0.5 rotate\n");
     std::fprintf(out, "\n");
@@ -260,15 +265,9 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
         {"kake_trg.txt", target_sec_k}, {"wari_trg.txt", target_sec_w},
     };
     for (const DataFile &df : files) {
-        if (!write_pair(gx + df.suffix, df.value, d_min, df.value, d_end)) {
-            report_unopenable(gx + df.suffix);
-            return 1;
-        }
+        if (!write_pair(gx + df.suffix, df.value, d_min, df.value, d_end)) return 1;
     }
-    if (!measuring && !write_pair(gx + "nowd_hor.txt", x_lo, d_max, x_hi, d_max)) {
-        report_unopenable(gx + "nowd_hor.txt");
-        return 1;
-    }
+    if (!measuring && !write_pair(gx + "nowd_hor.txt", x_lo, d_max, x_hi, d_max)) return 1;
 
     std::fprintf(out, "set parametric\n");
     std::fprintf(out, "\n");
@@ -290,7 +289,9 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     if (measuring) {
         std::fprintf(out, "%s", plot.c_str());
     } else {
-        std::fprintf(out, "%s", gp_svg_output(graph_svg_name(kyuu, 0, "sum"), plot).c_str());
+        std::fprintf(
+            out, "%s",
+            gp_svg_output(graph_svg_name(kyuu, 0, "sum"), plot, GP_WINDOW_SAMPLES).c_str());
         std::fprintf(out, "%s",
                      gp_shown(text_version(labels, plot, x_lo, x_hi, kyuu), plot).c_str());
     }
@@ -302,7 +303,7 @@ int mk_sum_dem(int sum_type, const std::string &name, const DrillConditions &c, 
     if (!measuring) std::fprintf(out, "pause -1 'Enterキーを押してください'\n");
     std::fprintf(out, "\n");
     if (!f.close()) {
-        report_unopenable(script);
+        report_unopenable(script, f.fault());
         return 1;
     }
     return 0;

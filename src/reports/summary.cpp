@@ -176,10 +176,12 @@ static const char *absent_cell(char category, int kyuu)
     return category == 'w' && kyuu == 9 ? CELL_GREY : CELL_BLUE;
 }
 
-static bool write_head(const std::string &path, const std::string &name, int kyuu, double p)
+/* The page's pieces, each written into `f` opened at `path`: false when it
+** could not be written whole (f.fault() tells why). */
+static bool write_head(TextFile &f, const std::string &path, const std::string &name, int kyuu,
+                       double p)
 {
-    TextFile f(path, "w");
-    if (!f.is_open()) return false;
+    if (!f.open(path, "w")) return false;
     FILE *fp = f.fp();
     std::string title = html_escape(name);
     std::fprintf(fp, "<html>\n");
@@ -201,10 +203,9 @@ static bool write_head(const std::string &path, const std::string &name, int kyu
     return f.close(); /* false when the data could not all be written */
 }
 
-static bool write_foot(const std::string &path)
+static bool write_foot(TextFile &f, const std::string &path)
 {
-    TextFile f(path, "w");
-    if (!f.is_open()) return false;
+    if (!f.open(path, "w")) return false;
     FILE *fp = f.fp();
     std::fprintf(fp, "</table>\n");
     std::fprintf(fp, "<br>\n");
@@ -291,11 +292,10 @@ static void write_target_row(FILE *fp, const CategoryStatus cs[3], int kyuu)
     std::fprintf(fp, "</tr>\n");
 }
 
-static bool write_body(const std::string &path, int kyuu, const CategoryStatus cs[3],
+static bool write_body(TextFile &f, const std::string &path, int kyuu, const CategoryStatus cs[3],
                        const std::string &start, const std::string &latest, float days)
 {
-    TextFile f(path, "w");
-    if (!f.is_open()) return false;
+    if (!f.open(path, "w")) return false;
     FILE *fp = f.fp();
     std::fprintf(fp, "<center>練習期間 %s～%s：&nbsp%.1f日間</center>\n", start.c_str(),
                  latest.c_str(), days);
@@ -320,12 +320,11 @@ static bool write_body(const std::string &path, int kyuu, const CategoryStatus c
     return f.close(); /* false when the data could not all be written */
 }
 
-static bool write_mip(const std::string &path, const std::string &name, int kyuu,
+static bool write_mip(TextFile &f, const std::string &path, const std::string &name, int kyuu,
                       const CategoryStatus cs[3], const std::string &start,
                       const std::string &latest, float days)
 {
-    TextFile f(path, "w");
-    if (!f.is_open()) return false;
+    if (!f.open(path, "w")) return false;
     FILE *fp = f.fp();
     std::fprintf(fp, "name:%s\n", name.c_str());
     std::fprintf(fp, "kyuu:%d\n", kyuu);
@@ -395,7 +394,7 @@ int mk_htm_summary(int his_num, const std::string &name, const DrillConditions &
         std::snprintf(line, sizeof line, "%.1lf\t%s\n", static_cast<double>(exam), now_str.c_str());
         int err = 0;
         if (plat_append_durably(his_path, line, &err) != 0) { /* a whole line or none */
-            report_unopenable(his_path);
+            report_unopenable(his_path, plat_fault_of(err));
             return 1;
         }
     }
@@ -406,16 +405,17 @@ int mk_htm_summary(int his_num, const std::string &name, const DrillConditions &
     const std::string body = "recdat" PLAT_SEP + base + "_body.txt";
     const std::string mip = "recdat" PLAT_SEP + base + ".mip";
     const char *failed = nullptr;
-    if (!write_head(head, name, kyuu, p))
+    TextFile f;
+    if (!write_head(f, head, name, kyuu, p))
         failed = head.c_str();
-    else if (!write_foot(foot))
+    else if (!write_foot(f, foot))
         failed = foot.c_str();
-    else if (!write_body(body, kyuu, cs, start, latest, days))
+    else if (!write_body(f, body, kyuu, cs, start, latest, days))
         failed = body.c_str();
-    else if (!write_mip(mip, name, kyuu, cs, start, latest, days))
+    else if (!write_mip(f, mip, name, kyuu, cs, start, latest, days))
         failed = mip.c_str();
     if (failed) {
-        report_unopenable(failed);
+        report_unopenable(failed, f.fault());
         return 1;
     }
     return 0;

@@ -146,7 +146,7 @@ static std::time_t drill_and_record(const DrillConditions &c)
 {
     settings.close();
     ExamEnd e = run_exam(kyuu, rs.name, anzan);
-    if (e == EXAM_WAITED) end_run(1);
+    if (e == EXAM_WAITED || e == EXAM_INTERRUPTED) end_run(1);
     end_with_closing(e == EXAM_RECORDED ? 0 : 1);
 }
 
@@ -206,7 +206,7 @@ static DrillConditions written_conditions(const RunState &rs, const DrillConditi
         std::printf("プログラムを終了します。\n");
         pause_and_exit();
     }
-    if (report_skipped_lines(cond.rec_file, rec.skipped)) rs.wait_at_end = 1;
+    if (report_skipped_lines(cond.rec_file, rec.skipped, "練習記録")) rs.wait_at_end = 1;
     const RecordStats &st = rec.st;
     if (cond.disp_only) now_time = st.t_ed + T_BASE;
 

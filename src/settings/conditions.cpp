@@ -6,13 +6,14 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "console/console.h"
 #include "console/textfile.h"
 #include "platform/platform.h"
-#include "problems/mondai.h"
 #include "settings/rewrite.h"
 #include "settings/values.h"
 
@@ -143,12 +144,49 @@ static int fault_no_value(const ConfReader &r, int setting)
     return 1;
 }
 
-/* A range message that takes the path and one value. */
-template <typename T> static int fault_range(const ConfReader &r, const char *format, T value)
+/* The range of a numeric setting and what the message of a value outside
+** it says after the setting's label: a format of the value, %d, or %f for
+** the two settings read as floats (柱の数, 目標時間の値). */
+struct SettingRange {
+    int setting;
+    double min, max;
+    const char *refusal;
+};
+
+static const char *const AT_LEAST_5 = "%dではなく5以上としてください。";
+static const char *const AT_LEAST_10 = "%dではなく10以上にしてください。";
+static const char *const SWITCH = "%dではなく1,0のいずれかにしてください。";
+
+static_assert(KOU_MAX == 20, "the message names the most terms");
+static const SettingRange SETTING_RANGES[] = {
+    {S_MAX1, 5, INT_MAX, AT_LEAST_5},
+    {S_MAX2, 5, INT_MAX, AT_LEAST_5},
+    {S_MONDAI, 10, INT_MAX, AT_LEAST_10},
+    {S_KOU, INT_MIN, KOU_MAX, "%dではなく20以下にしてください。"},
+    {S_FORMAT, 0, 2, "%dではなく0,1,2のいずれかにしてください。"},
+    {S_USE_GP, 0, 1, SWITCH},
+    {S_ZENMON, 0, 1, SWITCH},
+    {S_FIT, 0, 1, SWITCH},
+    {S_HIST, 0, 1, SWITCH},
+    {S_HASHIRA, 3, HUGE_VAL, "%fではなく3以上の値にしてください。\n(記録は小数第2位までなので)"},
+    {S_BUNKATSU, 0, 1, SWITCH},
+    {S_KAISUU, 10, INT_MAX, AT_LEAST_10},
+    {S_TARGET, 0, HUGE_VAL, "%fではなく0.0または正数にしてください。"},
+};
+
+/* Returns 0 when the setting has no range or its value keeps it (a NaN
+** keeps every range), or 1 after the range fault. */
+template <typename T> static int check_range(const ConfReader &r, int setting, T value)
 {
-    std::printf(format, r.path->c_str(), value);
-    con_wait();
-    return 1;
+    for (const SettingRange &range : SETTING_RANGES) {
+        if (range.setting != setting || !(value < range.min || value > range.max)) continue;
+        std::printf("\"%s\"で「%s」は", r.path->c_str(), SETTING_LABELS[setting]);
+        std::printf(range.refusal, value);
+        std::printf("\n終了するにはEnterキーを押してください。");
+        con_wait();
+        return 1;
+    }
+    return 0;
 }
 
 /* Reads the setting's line. Returns 0 or 1 after the missing-line fault. */
@@ -163,7 +201,7 @@ static int int_setting(ConfReader &r, int setting, int *out)
     std::string line;
     if (next_line(r, setting, line)) return 1;
     if (!read_int_value(line, out)) return fault_no_value(r, setting);
-    return 0;
+    return check_range(r, setting, *out);
 }
 
 static int float_setting(ConfReader &r, int setting, float *out)
@@ -171,7 +209,7 @@ static int float_setting(ConfReader &r, int setting, float *out)
     std::string line;
     if (next_line(r, setting, line)) return 1;
     if (!read_float_value(line, out)) return fault_no_value(r, setting);
-    return 0;
+    return check_range(r, setting, static_cast<double>(*out));
 }
 
 static int word_setting(ConfReader &r, int setting, std::string *out)
@@ -212,7 +250,7 @@ static int kou_setting(ConfReader &r, DrillConditions *c)
     c->kou_parts.clear();
     if (word.find('x') == std::string::npos) {
         if (!read_int_value(line, &c->kou_num)) return fault_no_value(r, S_KOU);
-        return 0;
+        return check_range(r, S_KOU, c->kou_num);
     }
     c->kou_num = 0;
     size_t at = 0;
@@ -247,20 +285,6 @@ static int kou_setting(ConfReader &r, DrillConditions *c)
     return 0;
 }
 
-/* A 0-or-1 switch with its message. */
-static int switch_setting(ConfReader &r, int setting, int *out)
-{
-    if (int_setting(r, setting, out)) return 1;
-    if (*out < 0 || *out > 1) {
-        std::printf("\"%s\"で「%s」は%dではなく1,0のいずれかにしてください。\n"
-                    "終了するにはEnterキーを押してください。",
-                    r.path->c_str(), SETTING_LABELS[setting], *out);
-        con_wait();
-        return 1;
-    }
-    return 0;
-}
-
 static int enzan_bits_of(const std::string &word)
 {
     int bits = 0;
@@ -271,33 +295,22 @@ static int enzan_bits_of(const std::string &word)
     return bits;
 }
 
+/* The sixteen settings in file order, each checked as it is read. */
 static int read_settings(ConfReader &r, DrillConditions *c)
 {
     if (int_setting(r, S_MAX1, &c->max_num1)) return 1;
-    if (c->max_num1 < 5)
-        return fault_range(r,
-                           "\"%s\"で「演算する数の最大値1」は%dではなく5以上としてください。\n"
-                           "終了するにはEnterキーを押してください。",
-                           c->max_num1);
     if (int_setting(r, S_MAX2, &c->max_num2)) return 1;
-    if (c->max_num2 < 5)
-        return fault_range(r,
-                           "\"%s\"で「演算する数の最大値2」は%dではなく5以上としてください。\n"
-                           "終了するにはEnterキーを押してください。",
-                           c->max_num2);
     if (word_setting(r, S_ENZAN, &c->enzan_str)) return 1;
     c->enzan_bits = enzan_bits_of(c->enzan_str);
-    if (c->enzan_bits == 0)
-        return fault_range(r,
-                           "\"%s\"で「演算の種類」は'%s'ではなく\n'+','-','*','/'の組み合わせにし"
-                           "てください。\n\n終了するにはEnterキーを押してください。",
-                           c->enzan_str.c_str());
+    if (c->enzan_bits == 0) {
+        std::printf(
+            "\"%s\"で「演算の種類」は'%s'ではなく\n'+','-','*','/'の組み合わせにしてください。"
+            "\n\n終了するにはEnterキーを押してください。",
+            r.path->c_str(), c->enzan_str.c_str());
+        con_wait();
+        return 1;
+    }
     if (int_setting(r, S_MONDAI, &c->mondai_num)) return 1;
-    if (c->mondai_num < 10)
-        return fault_range(r,
-                           "\"%s\"で「問題数」は%dではなく10以上にしてください。\n"
-                           "終了するにはEnterキーを押してください。",
-                           c->mondai_num);
     if (is_anzan(c->category) ? kou_setting(r, c) : int_setting(r, S_KOU, &c->kou_num)) return 1;
     if (!c->kou_parts.empty()) {
         int sum = 0;
@@ -311,49 +324,22 @@ static int read_settings(ConfReader &r, DrillConditions *c)
             return 1;
         }
     }
-    static_assert(KOU_MAX == 20, "the message names the most terms");
-    if (c->kou_num > KOU_MAX)
-        return fault_range(r,
-                           "\"%s\"で「問題中の項数」は%dではなく20以下にしてください。\n"
-                           "終了するにはEnterキーを押してください。",
-                           c->kou_num);
     if (int_setting(r, S_FORMAT, &c->hyouji_format)) return 1;
-    if (c->hyouji_format < 0 || c->hyouji_format > 2)
-        return fault_range(r,
-                           "\"%s\"で「表示フォーマット」は%dではなく0,1,2のいずれかにしてください。\n"
-                           "終了するにはEnterキーを押してください。",
-                           c->hyouji_format);
-    if (switch_setting(r, S_USE_GP, &c->use_gp)) return 1;
+    if (int_setting(r, S_USE_GP, &c->use_gp)) return 1;
     if (command_setting(r, S_GP_FILE, &c->gp_file)) return 1;
-    if (switch_setting(r, S_ZENMON, &c->zenmon_time)) return 1;
-    if (switch_setting(r, S_FIT, &c->fit_disp)) return 1;
-    if (switch_setting(r, S_HIST, &c->hist_disp)) return 1;
+    if (int_setting(r, S_ZENMON, &c->zenmon_time)) return 1;
+    if (int_setting(r, S_FIT, &c->fit_disp)) return 1;
+    if (int_setting(r, S_HIST, &c->hist_disp)) return 1;
     if (float_setting(r, S_HASHIRA, &c->hashira_num)) return 1;
-    if (c->hashira_num < 3.0f)
-        return fault_range(r,
-                           "\"%s\"で「柱の数」は%fではなく3以上の値にしてください。\n"
-                           "(記録は小数第2位までなので)\n終了するにはEnterキーを押してください。",
-                           static_cast<double>(c->hashira_num));
-    if (switch_setting(r, S_BUNKATSU, &c->bunkatsu_disp)) return 1;
+    if (int_setting(r, S_BUNKATSU, &c->bunkatsu_disp)) return 1;
     if (int_setting(r, S_KAISUU, &c->bunkatsu_kaisuu)) return 1;
-    if (c->bunkatsu_kaisuu < 10)
-        return fault_range(r,
-                           "\"%s\"で「何練習ごと」は%dではなく10以上にしてください。\n"
-                           "終了するにはEnterキーを押してください。",
-                           c->bunkatsu_kaisuu);
     if (int_setting(r, S_WAIT, &c->graph_wait)) return 1;
-    if (c->graph_wait > 60) {
+    if (c->graph_wait > 60) { /* a warning only */
         std::printf("\"%s\"で「グラフ表示待ち時間」は%d秒ですよ。\n続けるにはEnterキーを押してください。",
                     r.path->c_str(), c->graph_wait);
         con_wait();
     }
-    if (float_setting(r, S_TARGET, &c->target_time)) return 1;
-    if (c->target_time < 0.0f)
-        return fault_range(r,
-                           "\"%s\"で「目標時間の値」は%fではなく0.0または正数にしてください。\n"
-                           "終了するにはEnterキーを押してください。",
-                           static_cast<double>(c->target_time));
-    return 0;
+    return float_setting(r, S_TARGET, &c->target_time);
 }
 
 /* The settings file with the pending maximum: its grade line written anew,
@@ -379,20 +365,22 @@ static std::string max_rewrite_text(const ConfReader &r, const SettingsText &rea
 [[noreturn]] static void finish_max_rewrite(ConfReader &r)
 {
     SettingsText read;
-    int err = EIO;
     int rc = read_settings_text(*r.file, &read);
     r.file->close();
-    const std::string command = "copy dum " + *r.path;
-    if (rc == 0 && read.lines.size() < 1 + SETTING_COUNT) {
+    if (rc != 0) {
+        report_copy_failure("copy dum " + *r.path, *r.path, EIO);
+        con_wait();
+        end_run(1);
+    }
+    if (read.lines.size() < 1 + SETTING_COUNT) {
         /* the lines just checked are gone: the file was changed in place */
         report_settings_changed(*r.path);
         rc = 1;
-    } else if (rc == 0) {
-        rc = replace_settings_file(*r.path, read, max_rewrite_text(r, read), &err);
+    } else {
+        rc = replace_settings_file(*r.path, read, max_rewrite_text(r, read), "dum");
     }
     if (rc == 1) end_with_closing(1);
     if (rc != 0) {
-        report_start_failure(command, err);
         con_wait();
         end_run(1);
     }

@@ -10,6 +10,9 @@
 
 class TextFile;
 
+/* The most terms a problem has: the largest kou_num the configuration takes. */
+constexpr int KOU_MAX = 20;
+
 /* Operator bits of enzan_bits; operator indices 0..3 follow the bit numbers. */
 enum : int { OP_ADD = 1, OP_SUB = 2, OP_MUL = 4, OP_DIV = 8 };
 

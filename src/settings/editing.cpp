@@ -15,7 +15,7 @@
 #include "settings/rewrite.h"
 #include "settings/values.h"
 
-/* The temporary file as the messages name it. */
+/* The temporary file as the Windows messages name it. */
 static const char *const TMP_FILE = "dum2";
 
 void split_minutes(double minutes, int *whole, double *seconds)
@@ -88,6 +88,7 @@ struct Rewrite {
     SettingsText read;
     size_t next = 0;
     std::string text;
+    std::string done; /* what is changed, shown once the file is replaced */
 };
 
 static void start_rewrite(Rewrite &w)
@@ -96,6 +97,7 @@ static void start_rewrite(Rewrite &w)
         std::printf("fseek 関数の実行に失敗しました: %s\n", std::strerror(errno));
     w.next = 0;
     w.text.clear();
+    w.done.clear();
 }
 
 /* Takes the next settings line (whole, with its line end) or ends the run
@@ -111,13 +113,13 @@ static std::string rewrite_line(Rewrite &w, const char *label)
     return w.read.lines[w.next++];
 }
 
-/* Puts the new content in place of the settings file and ends the run. */
+/* Puts the new content in place of the settings file, tells what was
+** changed once it is there, and ends the run. */
 [[noreturn]] static void finish_rewrite(Rewrite &w)
 {
     w.settings->close();
-    int err = EIO;
-    int rc = replace_settings_file(*w.path, w.read, w.text, &err);
-    if (rc < 0) report_start_failure(std::string("copy ") + TMP_FILE + " " + *w.path, err);
+    if (replace_settings_file(*w.path, w.read, w.text, TMP_FILE) == 0)
+        std::printf("%s", w.done.c_str());
     end_with_closing(1);
 }
 
@@ -170,7 +172,9 @@ static const struct {
         int whole;
         double seconds;
         split_minutes(value, &whole, &seconds);
-        std::printf(t.done_format, value, whole, seconds);
+        char done[128];
+        std::snprintf(done, sizeof done, t.done_format, value, whole, seconds);
+        w.done = done;
     }
     finish_rewrite(w);
 }
@@ -192,7 +196,10 @@ static const struct {
         end_with_closing(1);
     }
     w.text += join_int_rest(std::to_string(new_kyuu), rest);
-    std::printf("級を\"%d級\"から\"%d級\"に変更しました。\n\n", old_kyuu, new_kyuu);
+    char done[128];
+    std::snprintf(done, sizeof done, "級を\"%d級\"から\"%d級\"に変更しました。\n\n", old_kyuu,
+                  new_kyuu);
+    w.done = done;
     for (const auto &t : TARGET_LINES) w.text += rewrite_line(w, t.label);
     finish_rewrite(w);
 }

@@ -4,8 +4,10 @@
 */
 #include "settings/rewrite.h"
 
+#include <cerrno>
 #include <cstdio>
 
+#include "console/console.h"
 #include "console/textfile.h"
 #include "platform/platform.h"
 
@@ -39,10 +41,30 @@ void report_settings_changed(const std::string &path)
                 path.c_str());
 }
 
-int replace_settings_file(const std::string &path, const SettingsText &read,
-                          const std::string &text, int *err)
+/* Where a rewrite of the settings file at `path` goes: the file itself, or
+** the file its link leads to when that lies inside "dat"; "" after the
+** message that the link leads out of it. */
+static std::string rewrite_target(const std::string &path)
 {
-    int rc = plat_replace_if_unchanged(path, read.read, text, err);
+    if (!plat_is_link(path)) return path;
+    const std::string target = plat_real_path(path);
+    const std::string dat = plat_real_path("dat");
+    if (target.empty() || dat.empty()) return path; /* gone: the rewrite finds it changed */
+    if (target.compare(0, dat.size() + 1, dat + PLAT_SEP) == 0) return target;
+    std::printf("\"%s\"は\"dat\"フォルダの外のファイルへのリンクなので、書き換えませんでした。\n\n",
+                path.c_str());
+    return std::string();
+}
+
+int replace_settings_file(const std::string &path, const SettingsText &read,
+                          const std::string &text, const char *tmp_name)
+{
+    const std::string target = rewrite_target(path);
+    if (target.empty()) return 1;
+    int err = EIO;
+    int rc = plat_replace_if_unchanged(target, read.read, text, &err);
     if (rc == 1) report_settings_changed(path);
-    return rc;
+    if (rc >= 0) return rc;
+    report_copy_failure(std::string("copy ") + tmp_name + " " + path, path, err);
+    return -1;
 }

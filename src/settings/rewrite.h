@@ -27,8 +27,12 @@ int read_settings_text(TextFile &file, SettingsText *out);
 void report_settings_changed(const std::string &path);
 
 /* Puts `text` in place of the settings file at `path` when the file still
-** holds what `read` was read from. Returns 0; 1 after the message that the
-** file changed since this run read it (it is then left as it was); -1 with
-** *err when it could not be written. */
+** holds what `read` was read from. A settings file that is a link is
+** rewritten where the link leads, the link kept, when that lies inside the
+** "dat" folder. Returns 0; 1 after the message that the file changed since
+** this run read it, or that it is a link that leads out of "dat" (it is
+** then left as it was); -1 after the message that it could not be written
+** and why (report_copy_failure; on Windows as the command "copy <tmp_name>
+** <path>" of the temporary file "dum2" or "dum"). */
 int replace_settings_file(const std::string &path, const SettingsText &read,
-                          const std::string &text, int *err);
+                          const std::string &text, const char *tmp_name);

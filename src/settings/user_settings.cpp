@@ -163,7 +163,7 @@ void create_user_settings(const std::string &name, const std::string &path)
         int err = 0;
         if (plat_copy_file(src, path, &err) != 0) {
             drop_settings_folder(folder, made);
-            report_start_failure("copy " + src + " " + path, err);
+            report_copy_failure("copy " + src + " " + path, path, err);
             end_with_closing(1);
         }
         if (!plat_file_exists(path)) {

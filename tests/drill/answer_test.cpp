@@ -270,8 +270,8 @@ TEST(JudgeEntrySilently, VerdictWithoutAWord)
     };
     for (const auto &jc : cases) {
         bool correct = !jc.correct;
-        std::string out =
-            captured([&] { correct = judge_entry_silently(jc.c, jc.p, jc.i, jc.line); });
+        std::string out = captured(
+            [&] { correct = judge_answer(jc.c, jc.p, jc.i, jc.line).fault == ANSWER_RIGHT; });
         EXPECT_EQ(correct, jc.correct) << jc.line;
         EXPECT_EQ(out, "") << jc.line;
     }
@@ -279,6 +279,85 @@ TEST(JudgeEntrySilently, VerdictWithoutAWord)
     std::string out =
         captured([&] { judge_entry(conditions(5, 4, 2), two_terms(2, 123456), 12, "123,456"); });
     EXPECT_EQ(out, NEED_YEN);
+}
+
+// What the judgement found, as the sitting keeps it: the first fault with
+// its place or character, the rounding hint, and the typed pair.
+TEST(JudgeAnswer, FaultsAndTheirValues)
+{
+    const DrillConditions g5 = conditions(5, 4, 2), g3_mul = conditions(3, 4, 2);
+    const DrillConditions g0 = conditions(0, 1, 2);
+    const Problem yen_or_not = two_terms(2, 123456);
+    const Problem abstract = two_terms(2, 56088, rule_of(-4, -1, 0, 0)); // 0.56
+    const Problem whole = two_terms(2, 699678, rule_of(0, 0, 0, 0));
+    const Problem twelve = two_terms(0, 12);
+    const struct {
+        DrillConditions c;
+        Problem p;
+        int i;
+        const char *line;
+        AnswerFault fault;
+        RoundingHint rounding;
+        int place;
+        const char *shown;
+        long long typed;
+        int typed_exp;
+    } cases[] = {
+        {g5, yen_or_not, 12, "\\123,456", ANSWER_RIGHT, ROUNDING_NONE, 0, "", 123456, 0},
+        {g5, yen_or_not, 2, "123,457", ANSWER_WRONG_VALUE, ROUNDING_NONE, 0, "", 123457, 0},
+        {g5, yen_or_not, 2, "", ANSWER_EMPTY, ROUNDING_NONE, 0, "", 0, 0},
+        {g5, yen_or_not, 2, "abc", ANSWER_NO_NUMBER, ROUNDING_NONE, 0, "", 0, 0},
+        {g5, yen_or_not, 2, "\\123,456", ANSWER_TEXT_BEFORE, ROUNDING_NONE, 0, "", 0, 0},
+        // the yen mark: missing, doubled (of any two marks), or beside something else
+        {g5, yen_or_not, 12, " 123,456", ANSWER_YEN_MISSING, ROUNDING_NONE, 0, "", 0, 0},
+        {g5, yen_or_not, 12, "\\ \\123,456", ANSWER_YEN_DOUBLED, ROUNDING_NONE, 0, "", 0, 0},
+        {g5, yen_or_not, 12,
+         "\xC2\xA5\xEF\xBF\xA5"
+         "123",
+         ANSWER_YEN_DOUBLED, ROUNDING_NONE, 0, "", 0, 0},
+        {g5, yen_or_not, 12, "\\,123", ANSWER_YEN_OTHER, ROUNDING_NONE, 0, "", 0, 0},
+        {g5, yen_or_not, 12, "a123", ANSWER_YEN_OTHER, ROUNDING_NONE, 0, "", 0, 0},
+        {g5, yen_or_not, 2, "123.0", ANSWER_POINT_IN_WHOLE, ROUNDING_NONE, 0, "", 0, 0},
+        {g5, yen_or_not, 2, "123 ", ANSWER_LAST_NOT_DIGIT, ROUNDING_NONE, 0, "", 0, 0},
+        // comma places count from the right of the whole part
+        {g5, yen_or_not, 2, "123456", ANSWER_COMMA_MISSING, ROUNDING_NONE, 3, "", 0, 0},
+        {g5, yen_or_not, 2, "1,23,456", ANSWER_COMMA_MISPLACED, ROUNDING_NONE, 7, "", 0, 0},
+        {g5, yen_or_not, 2, "12a,456", ANSWER_NOT_DIGIT, ROUNDING_NONE, 5, "a", 0, 0},
+        {g5, yen_or_not, 2,
+         "1\xEF\xBC\x92"
+         "3",
+         ANSWER_NOT_DIGIT, ROUNDING_NONE, 2, "\xEF\xBC\x92", 0, 0},
+        {g5, yen_or_not, 2, "2,147,483,648", ANSWER_TOO_LARGE, ROUNDING_NONE, 0, "", 0, 0},
+        // a rejected line that reads as the answer 0 is still wrong
+        {g5, two_terms(2, 0), 2, "0,0", ANSWER_COMMA_MISPLACED, ROUNDING_NONE, 2, "", 0, 0},
+        // grade-3 products: the hint comes beside a form fault too
+        {g3_mul, abstract, 2, "0.56", ANSWER_RIGHT, ROUNDING_NONE, 0, "", 56, -2},
+        {g3_mul, abstract, 2, "0.57", ANSWER_WRONG_VALUE, ROUNDING_NONE, 0, "", 57, -2},
+        {g3_mul, abstract, 2, "0.561", ANSWER_WRONG_VALUE, ROUNDING_TWO_PLACES, 0, "", 561, -3},
+        {g3_mul, abstract, 2, "0,56", ANSWER_COMMA_MISPLACED, ROUNDING_TWO_PLACES, 3, "", 0, 0},
+        {g3_mul, whole, 3, "699678.0", ANSWER_COMMA_MISSING, ROUNDING_STAYS_WHOLE, 3, "", 0, -1},
+        {g3_mul, two_terms(2, 540125, rule_of(0, -1, 0, 0)), 14, "\\54,012.5", ANSWER_WRONG_VALUE,
+         ROUNDING_YEN_WHOLE, 0, "", 540125, -1},
+        {conditions(3, 8, 2), two_terms(3, 123, rule_of(-4, -3, -1, 0)), 6, "12.300",
+         ANSWER_WRONG_VALUE, ROUNDING_NONE, 0, "", 12300, -3},
+        // grade 0: the plain integer, in 64 bits
+        {g0, twelve, 0, "12.9", ANSWER_RIGHT, ROUNDING_NONE, 0, "", 12, 0},
+        {g0, twelve, 0, "13", ANSWER_WRONG_VALUE, ROUNDING_NONE, 0, "", 13, 0},
+        {g0, twelve, 0, "1,2", ANSWER_GRADE0_COMMAS, ROUNDING_NONE, 0, "", 0, 0},
+        {conditions(0, 4, 5), two_terms(2, 996005996001LL), 0, "996005996002", ANSWER_WRONG_VALUE,
+         ROUNDING_NONE, 0, "", 996005996002LL, 0},
+    };
+    for (const auto &jc : cases) {
+        Judgement j;
+        std::string out = captured([&] { j = judge_answer(jc.c, jc.p, jc.i, jc.line); });
+        EXPECT_EQ(j.fault, jc.fault) << jc.line;
+        EXPECT_EQ(j.rounding, jc.rounding) << jc.line;
+        EXPECT_EQ(j.place, jc.place) << jc.line;
+        EXPECT_EQ(j.shown, jc.shown) << jc.line;
+        EXPECT_EQ(j.typed, jc.typed) << jc.line;
+        EXPECT_EQ(j.typed_exp, jc.typed_exp) << jc.line;
+        EXPECT_EQ(out, "") << jc.line;
+    }
 }
 
 TEST(PrintWrittenAnswer, TheGradesWrittenForm)
@@ -298,6 +377,10 @@ TEST(PrintWrittenAnswer, TheGradesWrittenForm)
         {conditions(5, 4, 2), two_terms(2, 123456), 12, PLAT_YEN "123,456"},
         {conditions(5, 4, 2), two_terms(2, 123456), 2, "123,456"},
         {conditions(0, 1, 2), two_terms(0, 12345), 0, "12345"},
+        // grade 0 answers are 64-bit: 2^31 and beyond are written whole
+        {conditions(0, 4, 5), two_terms(2, 2147483648LL), 0, "2147483648"},
+        {conditions(0, 4, 5), two_terms(2, 996005996001LL), 0, "996005996001"},
+        {conditions(0, 4, 5), two_terms(2, 9223372036854775807LL), 0, "9223372036854775807"},
     };
     for (const auto &wc : cases) {
         std::string out = captured([&] { print_written_answer(wc.c, wc.p, wc.i); });

@@ -5,12 +5,17 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,11 +80,11 @@ TEST(Exam, TimeLimitEndsASittingThatWaitsForInput)
     EXPECT_NE(r.out.find("残り29問: 45 * 9 = \n\n時間切れです。\n\n9級の試験の結果\n"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("得点: 5点 / 200点 (合格点 140点) 不合格\n所要時間: 20分00秒\n"),
+    EXPECT_NE(r.out.find("得点: 5点 / 200点 (合格点 120点) 不合格\n所要時間: 20分00秒\n"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(review_of(r.out).size(), 29u);
-    EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 140 0\n");
+    EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 120 0\n");
 }
 
 TEST(Exam, GradeZeroHasNoExamination)
@@ -103,13 +108,22 @@ TEST(Exam, UnwritableHistoryShowsTheLine)
     env["MIPA_FAIL_WRITE"] = "_exam.txt";
     RunResult r = inst.run(input + "\n", {"taro", "s"}, env);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("得点: 200点 / 200点 (合格点 140点) 合格\n"), std::string::npos);
+    EXPECT_NE(r.out.find("得点: 200点 / 200点 (合格点 120点) 合格\n"), std::string::npos);
     std::regex kept(
         "\"dat/taro/taro_9_exam.txt\"に試験の記録を書き込めませんでした。\\(エラー28\\)\n"
         "今回の記録は次のとおりです。必要なら書き留めてください。\n" +
-        NOW_FIELDS + "[0-9]+ k20/20 m10/10 200 200 140 1\n\n" + CLOSING + "$");
+        NOW_FIELDS + "[0-9]+ k20/20 m10/10 200 200 120 1\n\n" + CLOSING + "$");
     EXPECT_TRUE(std::regex_search(r.out, kept)) << r.out;
     EXPECT_FALSE(inst.exists(history_file(9)));
+}
+
+// A grade-5 learner with twelve 掛算 practices and the examination history `history`.
+void grade5_examinee(const Install &inst, const std::string &history)
+{
+    inst.write("dat/taro/taro.txt", graded_settings(5));
+    inst.write("dat/taro/taro_5k.txt",
+               learners::earlier_record(12, NOW - T_BASE - 86400, 20, 2, 4, 9999, 99, 12.0));
+    inst.write(history_file(5), history);
 }
 
 // After an earlier sitting (and a line that is none), a sitting with full
@@ -119,12 +133,8 @@ TEST(Exam, UnwritableHistoryShowsTheLine)
 TEST(Exam, SittingsOnTheSummaryPage)
 {
     Install inst;
-    inst.write("dat/taro/taro.txt", graded_settings(5));
-    inst.write("dat/taro/taro_5k.txt",
-               learners::earlier_record(12, NOW - T_BASE - 86400, 20, 2, 4, 9999, 99, 12.0));
-    inst.write(history_file(5),
-               " 850000000 26/12/07 23:06:40 1800 k15/20 w12/20 m6/10 195 300 210 0\n"
-               "not a sitting\n");
+    grade5_examinee(inst, " 850000000 26/12/07 23:06:40 1800 k15/20 w12/20 m6/10 195 300 210 0\n"
+                          "not a sitting\n");
     std::string input = "\n";
     for (const Item &it : sheet(5, YEN)) input += it.right + "\n";
     RunResult r = inst.run(input + "\n", {"taro", "s"}, clocks());
@@ -170,15 +180,52 @@ TEST(Exam, SittingsOnTheSummaryPage)
               "26/12/07 23:06:40 195 210\n26/12/17 09:30:15 300 210\n");
 }
 
+// Lines of the history that no sitting can have written (and a sparse hole)
+// are told once and reach neither the summary nor the graph; the sittings
+// around them do.
+TEST(Exam, ImpossibleHistoryLinesAreToldOnceAndLeftOut)
+{
+    Install inst;
+    grade5_examinee(
+        inst, "\xEF\xBB\xBF 850000000 26/12/07 23:06:40 1800 k15/20 w12/20 m6/10 195 300 210 0\n"
+              " 850100000 26/12/09 02:53:20 1800 k15/20 w12/20 m6/10 2147483647 300 210 1\n"
+              " 850100000 26/12/09 02:53:20 1800 k0/20 w0/20 m0/10 -50 300 210 1\n"
+              " 850100000 26/12/09 02:53:20 1800 k15/20 w12/20 m6/10 195 0 210 0\n"
+              " 850100000 26/12/09 02:53:20 1800 k15/20 w12/20 m6/10 195 300 -5 1\n"
+              " 850100000 26/12/09 02:53:20 1800 k15/2147483647 195 300 210 0\n"
+              " 850100000 xx/yy/zz 02:53:20 1800 k15/20 w12/20 m6/10 195 300 210 0\n");
+    const std::string path = inst.root + "/" + history_file(5);
+    std::filesystem::resize_file(path, 512LL << 20); // a hole of half a gigabyte
+    std::ofstream(path, std::ios::app)
+        << "\n 850400000 26/12/12 14:13:20 1750 k20/20 w18/20 m9/10 280 300 210 1\n";
+    RunResult r = inst.run("", {"taro", "d", "k"}, clocks());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string told =
+        "\"taro_5_exam.txt\"の7行は試験の記録の形をしていないので読み飛ばしました。\n\n";
+    EXPECT_EQ(r.out.find("読み飛ばしました"), r.out.rfind("読み飛ばしました")) << r.out;
+    EXPECT_NE(r.out.find(told), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(
+                  "試験: 2回  最新 280点 / 300点  最高 280点  直近2回の合格 1回  (合格点 210点)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(inst.read("dat/taro/gxdat/taro_5_exam.dat"),
+              "26/12/07 23:06:40 195 210\n26/12/12 14:13:20 280 210\n");
+    EXPECT_EQ(r.out.find("2147483647"), std::string::npos);
+}
+
 // A run of the installed program on a pseudo-terminal in line mode, as a
-// learner at a terminal has it: what it shows, and keys typed.
+// learner at a terminal has it: the job of a shell, in the terminal's
+// foreground, so that Ctrl-C and Ctrl-Z typed there are its signals; what
+// it shows, and keys typed.
 class TerminalRun
 {
   public:
     TerminalRun(const Install &inst, const std::vector<std::string> &args,
                 const std::map<std::string, std::string> &env)
     {
-        if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
+        int job_pipe[2];
+        if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0 || pipe(job_pipe) != 0)
+            return;
         std::vector<std::string> argv = {"./mipa"};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<std::string> envs = {"HOME=" + inst.home, "PATH=/usr/local/bin:/usr/bin:/bin",
@@ -190,16 +237,34 @@ class TerminalRun
         av.push_back(nullptr);
         ev.push_back(nullptr);
         pid_ = fork();
-        if (pid_ == 0) {
+        if (pid_ == 0) { // the shell: the terminal's session, the run its job
             setsid();
+            ioctl(slave_, TIOCSCTTY, 0);
             dup2(slave_, 0), dup2(slave_, 1), dup2(slave_, 2);
             close(master_);
-            if (chdir(inst.root.c_str()) == 0) execve(av[0], av.data(), ev.data());
-            _exit(127);
+            pid_t job = fork();
+            if (job == 0) {
+                setpgid(0, 0);
+                signal(SIGTTOU, SIG_IGN); // taking the foreground from the background
+                tcsetpgrp(0, getpid());
+                signal(SIGTTOU, SIG_DFL);
+                if (chdir(inst.root.c_str()) == 0) execve(av[0], av.data(), ev.data());
+                _exit(127);
+            }
+            setpgid(job, job);
+            (void)!write(job_pipe[1], &job, sizeof job);
+            int status = 0;
+            while (waitpid(job, &status, 0) < 0) {
+            }
+            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
         }
+        close(job_pipe[1]);
+        if (pid_ > 0 && read(job_pipe[0], &job_, sizeof job_) != sizeof job_) job_ = -1;
+        close(job_pipe[0]);
     }
     ~TerminalRun()
     {
+        if (job_ > 0) kill(job_, SIGKILL);
         if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0)
             kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
         if (master_ >= 0) close(master_);
@@ -207,7 +272,23 @@ class TerminalRun
     }
     bool started() const
     {
-        return pid_ > 0;
+        return pid_ > 0 && job_ > 0;
+    }
+    // Sends a signal to the run itself.
+    void signal_run(int sig) const
+    {
+        kill(job_, sig);
+    }
+    // Whether the run is stopped (at most five seconds), reading what it shows.
+    bool wait_stopped()
+    {
+        for (int k = 0; k < 100; k++) {
+            std::ifstream stat("/proc/" + std::to_string(job_) + "/stat");
+            std::string pid, comm, state;
+            if (stat >> pid >> comm >> state && state == "T") return true;
+            read_some(50);
+        }
+        return false;
     }
     // Reads what the terminal shows until `text` is there (at most five seconds).
     bool wait_for(const std::string &text)
@@ -219,14 +300,17 @@ class TerminalRun
     {
         (void)!write(master_, keys.data(), keys.size());
     }
-    // Waits for the end of the run (at most five seconds), reading what it shows.
+    // Waits for the end of the run (at most five seconds), reading what it
+    // shows; its exit status (128 + the signal that ended it).
     int finish()
     {
         int status = -1;
         for (int k = 0; k < 100; k++) {
             read_some(50);
-            if (waitpid(pid_, &status, WNOHANG) == pid_)
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                read_some(0);
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
         }
         return -1;
     }
@@ -249,7 +333,8 @@ class TerminalRun
     }
 
     int master_ = -1, slave_ = -1;
-    pid_t pid_ = -1;
+    pid_t pid_ = -1; // the shell
+    pid_t job_ = -1; // the run
 };
 
 // At a terminal the time runs out while the learner is typing: the read
@@ -275,12 +360,78 @@ TEST(Exam, TimeRunsOutWhileTypingAtATerminal)
     ASSERT_TRUE(run.wait_for(PRESS_ENTER)) << run.shown;
     run.type("\n");
     EXPECT_EQ(run.finish(), 0) << run.shown;
-    EXPECT_NE(run.shown.find("得点: 5点 / 200点 (合格点 140点) 不合格\r\n所要時間: 20分00秒"),
+    EXPECT_NE(run.shown.find("得点: 5点 / 200点 (合格点 120点) 不合格\r\n所要時間: 20分00秒"),
               std::string::npos)
         << run.shown;
     EXPECT_EQ(run.shown.find("あなたの答: 12"), std::string::npos);
     EXPECT_FALSE(run.left_non_blocking());
-    EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 140 0\n");
+    EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 120 0\n");
+}
+
+// The remaining time of the last problem shown, in seconds ("残り時間 MM:SS").
+int last_time_left(const std::string &shown)
+{
+    const size_t at = shown.rfind("残り時間 ");
+    if (at == std::string::npos) return -1;
+    const std::string mm_ss = shown.substr(at + std::strlen("残り時間 "), 5);
+    return std::stoi(mm_ss.substr(0, 2)) * 60 + std::stoi(mm_ss.substr(3, 2));
+}
+
+// An interrupt at the rules or during the sitting, typed at the terminal or
+// sent: the sitting says it was left, records nothing and ends with status 1
+// at once (no wait for Enter), giving the terminal its title back. In the
+// last case Ctrl-Z first stops the run for two seconds, which count against
+// the sitting's limit, before it is continued and answers one problem.
+TEST(Exam, InterruptedSittingRecordsNothing)
+{
+    struct Case {
+        const char *what;
+        bool at_rules;   // before the first problem
+        bool stop_first; // Ctrl-Z, two seconds, SIGCONT, one answer
+        int sig;         // sent; 0: Ctrl-C typed
+    } cases[] = {
+        {"Ctrl-C at the rules", true, false, 0},
+        {"Ctrl-C", false, false, 0},
+        {"SIGTERM", false, false, SIGTERM},
+        {"SIGHUP", false, false, SIGHUP},
+        {"Ctrl-Z, SIGCONT, Ctrl-C", false, true, 0},
+    };
+    const std::string said = "試験が中断されました。記録はしません。\r\n";
+    const std::string title_back = "\033[23;0t";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Install inst;
+        inst.write("dat/taro/taro.txt", graded_settings(9));
+        const std::vector<Item> items = sheet(9, YEN);
+        TerminalRun run(inst, {"taro", "s"}, {{"MIPA_FAKE_NOW", std::to_string(NOW)}});
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(run.wait_for("始めるにはEnterキーを押してください。")) << run.shown;
+        if (!c.at_rules) {
+            run.type("\n");
+            ASSERT_TRUE(run.wait_for("残り30問: ")) << run.shown;
+        }
+        if (c.stop_first) {
+            const int left_before = last_time_left(run.shown);
+            run.type("\x1a");
+            ASSERT_TRUE(run.wait_stopped()) << run.shown;
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            run.signal_run(SIGCONT);
+            run.type(items[0].right + "\n");
+            ASSERT_TRUE(run.wait_for("残り29問: ")) << run.shown;
+            EXPECT_LE(last_time_left(run.shown), left_before - 2) << run.shown;
+        }
+        if (c.sig != 0)
+            run.signal_run(c.sig);
+        else
+            run.type("\x03");
+        EXPECT_EQ(run.finish(), 1) << run.shown;
+        const std::string title_set = "\033[22;0t\033]0;mipa";
+        EXPECT_EQ(run.shown.compare(0, title_set.size(), title_set), 0) << run.shown;
+        const std::string tail = said + title_back;
+        ASSERT_GE(run.shown.size(), tail.size()) << run.shown;
+        EXPECT_EQ(run.shown.substr(run.shown.size() - tail.size()), tail) << run.shown;
+        EXPECT_FALSE(inst.exists(history_file(9)));
+    }
 }
 
 } // namespace

@@ -70,10 +70,15 @@ struct FaultCase {
     std::string ending; // the end of what the run prints
 };
 
-// The cases where a file cannot be written, each of the program's own writes.
-std::vector<FaultCase> write_faults(const std::string &error, const std::string &record_line)
+// The cases where a file cannot be written, each of the program's own writes:
+// the error number and the line of its cause. A settings file is named with
+// the cause, no copy command (the Windows program's words), and a change is
+// not announced before it is made.
+std::vector<FaultCase> write_faults(const std::string &error, const std::string &cause,
+                                    const std::string &record_line)
 {
-    const std::string failed = "で実行エラー" + error + "が起きました。\n";
+    const std::string failed =
+        "\"dat/taro/taro.txt\"に書き込めませんでした。(エラー" + error + ")\n" + cause;
     return {
         {"record line",
          GRADE0,
@@ -86,20 +91,17 @@ std::vector<FaultCase> write_faults(const std::string &error, const std::string 
          graded_settings(5),
          {"taro", "m", "3.5"},
          "y\n",
-         "見取り算の目標時間を3.50分(3'30\")に変更しました。\n\n\"copy dum2 dat/taro/taro.txt\"" +
-             failed + CLOSING},
+         "(y/n(終了)/別の目標時間): " + failed + CLOSING},
         {"grade",
          graded_settings(5),
          {"taro", "c", "7"},
          "",
-         "級を\"5級\"から\"7級\"に変更しました。\n\n\"copy dum2 dat/taro/taro.txt\"" + failed +
-             CLOSING},
+         "現在の級は5級です。\n\n" + failed + CLOSING},
         {"maximum value",
          GRADE0,
          {"taro", "120"},
          "y\n",
-         "「演算する数の最大値」を120に変更しますか?(y/n): \n\"copy dum dat/taro/taro.txt\"" +
-             failed},
+         "「演算する数の最大値」を120に変更しますか?(y/n): \n" + failed},
         {"new learner by grade",
          "",
          {},
@@ -109,7 +111,7 @@ std::vector<FaultCase> write_faults(const std::string &error, const std::string 
          "",
          {},
          "taro\ny\nj\n",
-         "\"copy templete/default.txt dat/taro/taro.txt\"" + failed + CLOSING},
+         "\"taro e\"で編集できます。\n\n" + failed + CLOSING},
     };
 }
 
@@ -124,7 +126,7 @@ void expect_fault_ends_cleanly(const Install &inst, const FaultCase &fc, const R
 
 TEST(Faults, WriteRefusedOnAFullDisk)
 {
-    for (const FaultCase &fc : write_faults("28", RECORD_LINE)) {
+    for (const FaultCase &fc : write_faults("28", "ディスクに空きがありません。\n", RECORD_LINE)) {
         Install inst;
         if (!fc.settings.empty()) inst.write(SETTINGS, fc.settings);
         with_plot_settings(inst);
@@ -143,7 +145,10 @@ TEST(Faults, RealFullDiskAndReadOnlyFolders)
 {
     if (!Install::mounts_available()) GTEST_SKIP() << "no mount namespace here";
     for (bool read_only : {false, true}) {
-        for (const FaultCase &fc : write_faults(read_only ? "30" : "28", RECORD_LINE)) {
+        for (const FaultCase &fc : write_faults(read_only ? "30" : "28",
+                                                read_only ? "読み取り専用になっています。\n"
+                                                          : "ディスクに空きがありません。\n",
+                                                RECORD_LINE)) {
             Install inst;
             if (!fc.settings.empty())
                 inst.write(SETTINGS, fc.settings);
@@ -209,9 +214,7 @@ TEST(Faults, GraphAndReportFilesOnAFullDiskAreWholeOrOld)
         const auto before = files_of(inst);
         inst.run_mounted({{"dat/taro", false, room}}, "", {"taro", "d", "m"}, CLOCKS);
         for (const auto &kv : files_of(inst)) {
-            /* gnuplot's own files, and the page, which is joined from the pieces
-            ** even when one is missing (see the test below) */
-            if (saved_by_gnuplot(kv.first) || kv.first.find(".htm") != std::string::npos) continue;
+            if (saved_by_gnuplot(kv.first)) continue; /* gnuplot's own files */
             auto old = before.find(kv.first);
             const bool is_old = old != before.end() && old->second == kv.second;
             auto done = complete.find(kv.first);
@@ -242,7 +245,9 @@ TEST(Faults, GraphAndReportFilesThatCannotBeWrittenAreReported)
         env["MIPA_FAIL_WRITE"] = c.file;
         RunResult r = inst.run("", {"taro", "d", "m"}, env);
         EXPECT_EQ(r.status, c.status) << c.file;
-        EXPECT_NE(r.out.find(std::string(c.file) + "\"が開けませんでした。\n\n"), std::string::npos)
+        EXPECT_NE(r.out.find(std::string(c.file) +
+                             "\"が開けませんでした。\nディスクに空きがありません。\n\n"),
+                  std::string::npos)
             << c.file << "\n"
             << r.out;
         const std::string page = inst.read("dat/taro/taro_5_2401.htm");

@@ -119,7 +119,8 @@ TEST(GradedRun, ThreeCategoriesReachThePageWithThePassProbability)
                                {"MIPA_FAIL_WRITE", "_nowd_all_his.txt"}});
     EXPECT_EQ(full.status, 1);
     EXPECT_NE(full.out.find(
-                  "\"taro_5_nowd_all_his.txt\"が開けませんでした。\n\nプログラムを終了します。\n"),
+                  "\"taro_5_nowd_all_his.txt\"が開けませんでした。\nディスクに空きがありません。\n\n"
+                  "プログラムを終了します。\n"),
               std::string::npos)
         << full.out;
     EXPECT_EQ(count_lines(inst.read("dat/taro/taro_5_nowd_all_his.txt")), 30u);

@@ -2,9 +2,12 @@
 // the graph phase's files and notices, with the real gnuplot on its text terminal.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <vector>
 
 #include "harness.h"
@@ -118,6 +121,45 @@ TEST(GraphRun, FilesOfAGradedDisplayRun)
     EXPECT_TRUE(inst.exists("dat/taro/gxdat/taro_5m_hist.txt"));
     EXPECT_FALSE(inst.exists("dat/taro/taro_5_cd.dem"));
     EXPECT_FALSE(inst.exists("dat/taro/fit.log"));
+}
+
+// A display run of an unchanged record leaves the record copy of the run
+// before as it was (the same file, not written); a record changed in place,
+// its size and time kept, or one with a practice more, is copied anew.
+TEST(GraphRun, RecordCopyIsWrittenOnlyForAChangedRecord)
+{
+    Install inst;
+    const std::string copy = inst.root + "/dat/taro/gxdat/taro_5m_rec.txt";
+    const std::string rec = inst.root + "/" + REC;
+    std::vector<Line> v = practices(25, 20.0);
+    ASSERT_EQ(display_run(inst, v).status, 0);
+    struct stat first = {}, st = {};
+    ASSERT_EQ(stat(copy.c_str(), &first), 0);
+
+    RunResult r = inst.run("", {"taro", "d", "m"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(has(r.out, "所要時間履歴"));
+    ASSERT_EQ(stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, first.st_ino);
+    EXPECT_EQ(st.st_mtim.tv_sec, first.st_mtim.tv_sec);
+    EXPECT_EQ(st.st_mtim.tv_nsec, first.st_mtim.tv_nsec);
+    EXPECT_EQ(inst.read("dat/taro/gxdat/taro_5m_rec.txt"), record(v));
+
+    const auto when = std::filesystem::last_write_time(rec);
+    v[3].ichimon += 1.0; // 11.xx for 10.xx: the same number of characters
+    ASSERT_EQ(record(v).size(), std::filesystem::file_size(rec));
+    inst.write(REC, record(v));
+    std::filesystem::last_write_time(rec, when);
+    ASSERT_EQ(inst.run("", {"taro", "d", "m"}).status, 0);
+    ASSERT_EQ(stat(copy.c_str(), &st), 0);
+    EXPECT_NE(st.st_ino, first.st_ino);
+    EXPECT_EQ(inst.read("dat/taro/gxdat/taro_5m_rec.txt"), record(v));
+
+    v.push_back({v.back().sec + 3600, 9.0});
+    inst.write(REC, record(v));
+    ASSERT_EQ(inst.run("", {"taro", "d", "m"}).status, 0);
+    EXPECT_EQ(inst.read("dat/taro/gxdat/taro_5m_rec.txt"), record(v));
+    EXPECT_TRUE(has(inst.read("dat/taro/gxdat/taro_5m_fit.txt"), "\nrec_line = 26\n"));
 }
 
 TEST(GraphRun, NoticesBeforeTheFitsAndTheHistogram)

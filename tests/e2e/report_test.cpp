@@ -1,10 +1,13 @@
-// Whole runs of the reports: the record list of all learners ("#") and a
-// display-only graded run that reaches the summary page.
+// Whole runs of the reports: the record list of all learners ("#"), a
+// display-only graded run that reaches the summary page, and the sections
+// of that page as the Windows program has them too.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <ctime>
+#include <map>
 
+#include "../fixtures/page_cases.h"
 #include "harness.h"
 #include "learners.h"
 
@@ -98,6 +101,25 @@ TEST(RecordList, OnlyGrade0PracticeShowsWhereItIs)
     EXPECT_EQ(inst.opened(), "");
 }
 
+// A list that cannot be written whole is reported with its cause and not
+// opened: the last list stays as it was.
+TEST(RecordList, UnwritableListIsReportedAndNotOpened)
+{
+    for (const char *file : {"rec_list.txt", "rec_list.htm"}) {
+        Install inst;
+        inst.write("dat/taro/recdat/taro_9.mip", mip("taro", 9, "20.0", 30, 10, 0));
+        inst.write("dat/rec_list.htm", "last list\n");
+        std::map<std::string, std::string> env = inst.display_env();
+        env["MIPA_FAIL_WRITE"] = file;
+        RunResult r = inst.run("", {"#"}, env);
+        EXPECT_EQ(r.out, "\"" + std::string(file) +
+                             "\"が開けませんでした。\nディスクに空きがありません。\n\n" + CLOSING)
+            << file;
+        EXPECT_EQ(inst.read("dat/rec_list.htm"), "last list\n") << file;
+        EXPECT_EQ(inst.opened(), "") << file;
+    }
+}
+
 TEST(GradedReports, DisplayOnlyRunReachesThePage)
 {
     Install inst;
@@ -137,6 +159,12 @@ TEST(GradedReports, DisplayOnlyRunReachesThePage)
     EXPECT_EQ(inst.read("dat/taro/recdat/taro_5.mip"),
               "name:taro\nkyuu:5\nstart:23/12/11\nlatest:24/01/20\nkikan:40.0\nm_time:35\n"
               "k_time:35\nw_time:35\nt_time:105\n");
+}
+
+TEST(GradedReports, PageHoldsEverySection)
+{
+    Install inst;
+    page_cases::page_holds_every_section(inst);
 }
 
 } // namespace

@@ -3,14 +3,17 @@
 // rewrite keeps, huge display days and what killed runs left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "harness.h"
 #include "learners.h"
+#include "platform/platform.h"
 
 namespace
 {
@@ -51,9 +54,9 @@ TEST(SettingsRewrite, ChangeMadeWhileARunWaitsIsNotLost)
     inst.feed(a, "y\n\n");
     RunResult ra = inst.finish(a);
     EXPECT_EQ(ra.status, 1);
-    EXPECT_TRUE(
-        has(ra.out, "見取り算の目標時間を3.50分(3'30\")に変更しました。\n\n" + CHANGED + CLOSING))
-        << ra.out;
+    /* the refusal only: the change is not first announced as made */
+    EXPECT_TRUE(has(ra.out, "(y/n(終了)/別の目標時間): " + CHANGED + CLOSING)) << ra.out;
+    EXPECT_FALSE(has(ra.out, "に変更しました。")) << ra.out;
     EXPECT_EQ(inst.read(SETTINGS), after_b);
     EXPECT_EQ(inst.list("dat/taro"), (std::vector<std::string>{"gxdat", "recdat", "taro.txt"}));
 
@@ -65,6 +68,7 @@ TEST(SettingsRewrite, ChangeMadeWhileARunWaitsIsNotLost)
     inst.feed(c, "3\n\n");
     RunResult rc = inst.finish(c);
     EXPECT_TRUE(has(rc.out, CHANGED + CLOSING)) << rc.out;
+    EXPECT_FALSE(has(rc.out, "に変更しました。")) << rc.out;
     EXPECT_EQ(inst.read(SETTINGS), graded_settings(7));
 
     // Without a change in between, the waiting run's change is made.
@@ -73,7 +77,164 @@ TEST(SettingsRewrite, ChangeMadeWhileARunWaitsIsNotLost)
     inst.feed(d, "y\n\n");
     RunResult rd = inst.finish(d);
     EXPECT_FALSE(has(rd.out, CHANGED)) << rd.out;
+    EXPECT_TRUE(
+        has(rd.out, std::string("割算の目標時間を4.00分(4'00\")に変更しました。\n\n") + CLOSING))
+        << rd.out;
     EXPECT_EQ(inst.read(SETTINGS), graded_settings(7, "10.0", "10.0", "4.000000"));
+}
+
+// The three rewrites of the settings file, each held at the pause point of
+// the rewrite (its new content written and on disk, the file not yet locked
+// and compared): the grade, a target time and the maximum value.
+struct PausedRewrite {
+    const char *what;
+    std::string settings;
+    std::vector<std::string> args;
+    std::string input;
+    std::string before; // what the run prints before the rewrite's own words
+    bool closing;       // whether the closing texts follow (not for the maximum)
+};
+
+std::vector<PausedRewrite> paused_rewrites()
+{
+    return {
+        {"grade", graded_settings(5), {"taro", "c", "7"}, "\n", "現在の級は5級です。\n\n", true},
+        {"target time",
+         graded_settings(5),
+         {"taro", "m", "3.5"},
+         "y\n\n",
+         "(y/n(終了)/別の目標時間): ",
+         true},
+        {"maximum",
+         learners::GRADE0,
+         {"taro", "120"},
+         "y\n\n",
+         "「演算する数の最大値」を120に変更しますか?(y/n): \n",
+         false},
+    };
+}
+
+// Runs a rewrite with its pause point on: `during` changes the settings file
+// while the rewrite waits there.
+RunResult run_paused(const Install &inst, const PausedRewrite &p,
+                     const std::function<void()> &during)
+{
+    inst.write(SETTINGS, p.settings);
+    Install::Running r = inst.start(p.args, {{"MIPA_PAUSE_REWRITE", "taro.txt"}});
+    inst.feed(r, p.input);
+    const std::string mark = inst.root + "/" + SETTINGS + ".paused";
+    for (int i = 0; i < 4000 && !std::filesystem::exists(mark); i++) // 20 s at most
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(std::filesystem::exists(mark)) << p.what << "\n" << inst.output(r);
+    during();
+    std::filesystem::remove(mark);
+    return inst.finish(r);
+}
+
+// An editor that saves in place while the new content is being written and
+// flushed: the rewrite sees it at the comparison and is refused, and the
+// editor's save stays.
+TEST(SettingsRewrite, SaveDuringTheWriteIsNotOverwritten)
+{
+    for (const PausedRewrite &p : paused_rewrites()) {
+        Install inst;
+        const std::string saved = p.settings + "# saved by an editor\n";
+        RunResult r = run_paused(inst, p, [&] { inst.write(SETTINGS, saved); });
+        EXPECT_EQ(r.status, 1) << p.what;
+        EXPECT_EQ(r.out.substr(r.out.find(p.before)), p.before + CHANGED + CLOSING) << p.what;
+        EXPECT_EQ(inst.read(SETTINGS), saved) << p.what;
+        EXPECT_EQ(inst.list("dat/taro"), (std::vector<std::string>{"gxdat", "recdat", "taro.txt"}))
+            << p.what;
+    }
+}
+
+// A folder put in the settings file's place is named as the cause, and no
+// copy command of the Windows program is named.
+TEST(SettingsRewrite, FolderInTheFilesPlaceIsNamed)
+{
+    for (const PausedRewrite &p : paused_rewrites()) {
+        Install inst;
+        RunResult r = run_paused(inst, p, [&] {
+            std::filesystem::remove(inst.root + "/" + SETTINGS);
+            std::filesystem::create_directory(inst.root + "/" + SETTINGS);
+        });
+        EXPECT_EQ(r.status, 1) << p.what;
+        EXPECT_EQ(r.out.substr(r.out.find(p.before)),
+                  p.before +
+                      "\"dat/taro/taro.txt\"に書き込めませんでした。(エラー21)\n"
+                      "ファイルの場所にフォルダがあります。\n" +
+                      (p.closing ? CLOSING : ""))
+            << p.what;
+        EXPECT_TRUE(std::filesystem::is_directory(inst.root + "/" + SETTINGS)) << p.what;
+        EXPECT_EQ(inst.list("dat/taro"), (std::vector<std::string>{"gxdat", "recdat", "taro.txt"}))
+            << p.what;
+    }
+}
+
+// A settings file that is a link: rewritten where it leads when that is
+// inside dat (a file shared by two names), the link kept; refused, naming
+// the link, when it leads out of dat.
+TEST(SettingsRewrite, LinkedFileIsRewrittenWhereItLeadsOnlyInsideDat)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        const char *target; // relative to the installation folder
+        bool inside;
+    } cases[] = {{"dat/shared/taro.txt", true}, {"outside/taro.txt", false}};
+    for (const auto &c : cases) {
+        Install inst;
+        inst.write(c.target, graded_settings(5));
+        fs::create_directories(inst.root + "/dat/taro");
+        fs::create_symlink(inst.root + "/" + c.target, inst.root + "/" + SETTINGS);
+        RunResult r = inst.run("y\n\n", {"taro", "m", "3.5"});
+        EXPECT_EQ(r.status, 1) << c.target;
+        EXPECT_TRUE(fs::is_symlink(inst.root + "/" + SETTINGS)) << c.target;
+        const std::string ending =
+            c.inside
+                ? "見取り算の目標時間を3.50分(3'30\")に変更しました。\n\n" + std::string(CLOSING)
+                : "\"dat/taro/taro.txt\"は\"dat\"フォルダの外のファイルへのリンクなので、"
+                  "書き換えませんでした。\n\n" +
+                      std::string(CLOSING);
+        EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), ending.size())), ending)
+            << c.target << "\n"
+            << r.out;
+        EXPECT_EQ(inst.read(c.target),
+                  c.inside ? graded_settings(5, "3.500000") : graded_settings(5))
+            << c.target;
+    }
+}
+
+// The mode of a settings file is kept; one its owner made read-only is not
+// rewritten, by its mode bits (these runs are root's in CI, whose rights
+// would allow the write).
+TEST(SettingsRewrite, ModeKeptAndReadOnlyFileRefused)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        fs::perms mode;
+        bool refused;
+    } cases[] = {
+        {fs::perms::owner_read | fs::perms::owner_write, false},
+        {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, true},
+    };
+    for (const auto &c : cases) {
+        Install inst;
+        inst.write(SETTINGS, graded_settings(5));
+        fs::permissions(inst.root + "/" + SETTINGS, c.mode);
+        RunResult r = inst.run("y\n\n", {"taro", "m", "3.5"});
+        EXPECT_EQ(r.status, 1);
+        const std::string ending =
+            c.refused
+                ? "\"dat/taro/taro.txt\"に書き込めませんでした。(エラー30)\n"
+                  "読み取り専用になっています。\n" +
+                      std::string(CLOSING)
+                : "見取り算の目標時間を3.50分(3'30\")に変更しました。\n\n" + std::string(CLOSING);
+        EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), ending.size())), ending)
+            << r.out;
+        EXPECT_EQ(inst.read(SETTINGS),
+                  c.refused ? graded_settings(5) : graded_settings(5, "3.500000"));
+        EXPECT_EQ(fs::status(inst.root + "/" + SETTINGS).permissions(), c.mode);
+    }
 }
 
 TEST(SettingsRewrite, MaximumConfirmedAfterAnEditIsRefused)
@@ -208,19 +369,29 @@ long ended_process()
     return static_cast<long>(pid);
 }
 
+// The temporary files this host's ended runs left in the folders a run
+// writes; those of running processes, of other hosts (a shared folder, a
+// container), in other learners' folders and the learner's own files stay.
 TEST(TemporaryFiles, ThoseOfEndedRunsAreRemoved)
 {
     Install inst;
     inst.write(SETTINGS, graded_settings(5));
-    const std::string dead = std::to_string(ended_process());
-    const std::string alive = std::to_string(static_cast<long>(getpid()));
+    const std::string host = plat_host_name();
+    const std::string dead = "." + host + "." + std::to_string(ended_process()) + ".00c0ffee";
+    const std::string alive =
+        "." + host + "." + std::to_string(static_cast<long>(getpid())) + ".00c0ffee";
     const std::vector<std::string> gone = {"dat/taro/taro.txt.tmp" + dead,
                                            "dat/taro/taro_5m.txt.tmp" + dead,
                                            "dat/taro/gxdat/taro_5m_nowd.txt.tmp" + dead,
                                            "dat/rec_list.txt.tmp" + dead, "no_shortcut.tmp" + dead};
-    const std::vector<std::string> kept = {
-        "dat/taro/taro.txt.tmp" + alive, /* a run still writing */
-        "dat/taro/notes.tmp", "dat/taro/notes.tmpx" + dead, "dat/hanako/taro.txt.tmp" + dead};
+    const std::vector<std::string> kept = {"dat/taro/taro.txt.tmp" +
+                                               alive, /* a run still writing */
+                                           "dat/taro/taro.txt.tmp.otherpc.12.00c0ffee",
+                                           "dat/taro/taro.txt.tmp12",
+                                           "notes.tmp4000000",
+                                           "dat/taro/notes.tmp",
+                                           "dat/taro/notes.tmpx" + dead,
+                                           "dat/hanako/taro.txt.tmp" + dead};
     for (const std::string &f : gone) inst.write(f, "half");
     for (const std::string &f : kept) inst.write(f, "half");
     RunResult r = inst.run("q\n", {"taro"});

@@ -73,6 +73,16 @@ static void check_accepted(const std::string &line, int yen, int decimals, int t
     }
 }
 
+/* The drill's judgement of problem i, its messages printed; the judgement
+** itself: a rejected line leaves no typed value, a right answer no hint. */
+static void judge(const DrillConditions &c, const Problem &p, int i, const std::string &line)
+{
+    (void)judge_entry(c, p, i, line);
+    const Judgement j = judge_answer(c, p, i, line);
+    if (j.fault == ANSWER_RIGHT) FUZZ_CHECK(j.rounding == ROUNDING_NONE);
+    if (j.fault != ANSWER_RIGHT && j.fault != ANSWER_WRONG_VALUE) FUZZ_CHECK(j.typed == 0);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::string line(reinterpret_cast<const char *>(data), size);
@@ -89,15 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     /* grade 0: the leading integer, no form */
-    (void)judge_entry(conditions(0, 3), two_terms(0, 123, 0, 0, 0, 0), 0, line);
+    judge(conditions(0, 3), two_terms(0, 123, 0, 0, 0, 0), 0, line);
     /* grade 5: problem 13 of a multiplication drill is a yen amount */
-    (void)judge_entry(conditions(5, 4), two_terms(2, 123456, 0, 0, 0, 0), 12, line);
+    judge(conditions(5, 4), two_terms(2, 123456, 0, 0, 0, 0), 12, line);
     /* grade 3 products: abstract to two places, yen to whole yen */
-    (void)judge_entry(conditions(3, 4), two_terms(2, 56088, -4, -1, 0, 0), 2, line);
-    (void)judge_entry(conditions(3, 4), two_terms(2, 540125, 0, -1, 0, 0), 14, line);
+    judge(conditions(3, 4), two_terms(2, 56088, -4, -1, 0, 0), 2, line);
+    judge(conditions(3, 4), two_terms(2, 540125, 0, -1, 0, 0), 14, line);
     /* grade 3 quotients, drawn first and dividend first */
-    (void)judge_entry(conditions(3, 8), two_terms(3, 123, -4, -3, -1, 0), 6, line);
-    (void)judge_entry(conditions(3, 8), two_terms(3, 1235, -6, -3, -3, 1), 4, line);
-    (void)judge_entry(conditions(3, 8), two_terms(3, 12345, -4, -3, -1, 1), 14, line);
+    judge(conditions(3, 8), two_terms(3, 123, -4, -3, -1, 0), 6, line);
+    judge(conditions(3, 8), two_terms(3, 1235, -6, -3, -3, 1), 4, line);
+    judge(conditions(3, 8), two_terms(3, 12345, -4, -3, -1, 1), 14, line);
     return 0;
 }

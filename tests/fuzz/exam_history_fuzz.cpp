@@ -1,7 +1,9 @@
-// The history of mock examinations read back: every line kept reads the
-// same once written again, and the summary's figures stay in their bounds.
+// The history of mock examinations read back: every line is a sitting or
+// skipped, every sitting kept is one a sheet can give and reads the same once
+// written again, and the summary's figures stay in their bounds.
 #include "fuzz_util.h"
 #include "records/exam_history.h"
+#include "settings/exam_table.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -14,9 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string text(reinterpret_cast<const char *>(data), size);
     fuzz::write_file("taro_5_exam.txt", text);
     std::vector<ExamSitting> v;
-    const int rc = read_exam_history("taro_5_exam.txt", &v);
+    long long skipped = -1;
+    const int rc = read_exam_history("taro_5_exam.txt", &v, &skipped);
     FUZZ_CHECK(rc == (v.empty() ? -1 : 0));
-    FUZZ_CHECK(static_cast<int>(v.size()) <= fuzz::count_lines(text));
+    /* every line is a sitting or skipped */
+    FUZZ_CHECK(static_cast<long long>(v.size()) + skipped == fuzz::count_lines(text));
     for (const ExamSitting &s : v) {
         ExamSitting back;
         FUZZ_CHECK(read_exam_line(format_exam_line(s), &back));
@@ -26,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(back.scores.size() == s.scores.size());
         FUZZ_CHECK(!s.scores.empty() && s.scores.size() <= 3);
         for (const ExamScore &sc : s.scores) FUZZ_CHECK(sc.right >= 0 && sc.right <= sc.count);
+        FUZZ_CHECK(s.points >= 0 && s.points <= s.total &&
+                   s.total <= 3 * EXAM_MAX_COUNT * EXAM_MAX_POINTS);
+        FUZZ_CHECK(s.pass_mark >= 1 && s.pass_mark <= s.total);
+        FUZZ_CHECK(s.passed == (s.points >= s.pass_mark));
     }
     const ExamStats st = exam_stats(v);
     FUZZ_CHECK(st.count == static_cast<int>(v.size()));

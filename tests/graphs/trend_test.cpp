@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "graph_fixture.h"
+#include "graphs/gp_text.h"
 #include "records/graph_data.h"
 #include "window_script.h"
 
@@ -258,6 +259,37 @@ TEST_F(TrendScript, Branches)
         k.setup(*this);
         expect_lines(script(k.fit_mode), k.want, k.unwanted, k.what);
     }
+}
+
+// The window keeps the samples its script sets; the SVG file draws a curve
+// with a sample per pixel column and then sets the window's count again,
+// the text terminal with one per column; without drawn curves none is set.
+TEST_F(TrendScript, SamplesOfEachOutput)
+{
+    const GpTextSize size = gp_text_canvas();
+    const std::string s = script(1);
+    const size_t svg = s.find("set term svg "), svg_end = s.find("set term pop\n", svg);
+    const size_t text = s.find("set term dumb size "), text_end = s.find("} else {\n", text);
+    ASSERT_NE(svg_end, std::string::npos);
+    ASSERT_NE(text_end, std::string::npos);
+    const std::string svg_block = s.substr(svg, svg_end - svg);
+    EXPECT_NE(svg_block.find("set samples 1024\nplot "), std::string::npos) << svg_block;
+    EXPECT_NE(svg_block.find("\nset samples 10000\nunset output\n"), std::string::npos)
+        << svg_block;
+    const std::string text_block = s.substr(text, text_end - text);
+    int cols = 0, rows = 0, samples = 0; // the terminal narrowed by the key's wide titles
+    ASSERT_EQ(std::sscanf(text_block.c_str(), "set term dumb size %d,%d noenhanced\nset samples %d",
+                          &cols, &rows, &samples),
+              3)
+        << text_block;
+    EXPECT_GT(cols, size.cols - 10);
+    EXPECT_EQ(rows, size.rows);
+    EXPECT_EQ(samples, cols);
+    EXPECT_NE(window_script(s).find("set sample 10000\n"), std::string::npos);
+    EXPECT_EQ(window_script(s).find("set samples"), std::string::npos);
+
+    c.disp_days = 0; // no logarithm drawn: gnuplot's 100 samples everywhere
+    EXPECT_EQ(script(1).find("set sample"), std::string::npos);
 }
 
 TEST_F(TrendScript, FilesBesideTheScript)

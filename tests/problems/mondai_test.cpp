@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../fixtures/temp_file.h"
 #include "problems/mt.h"
 #include "settings/conditions.h"
 
@@ -120,12 +121,12 @@ TEST(CalcOp, ComputesExactlyIn64BitsAndFlagsInexactDivisionAndOverflow)
 
 TEST(CalcOp, ImpossibleOperatorWaitsForOneCharacter)
 {
-    std::string path = testing::TempDir() + "mipa_mondai_test_stdin.txt";
-    FILE *fp = std::fopen(path.c_str(), "w");
+    const TempFile input("stdin.txt"); /* removed with its folder; stdin keeps it open */
+    FILE *fp = std::fopen(input.path.c_str(), "w");
     ASSERT_NE(fp, nullptr);
     std::fputs("xy\n", fp);
     std::fclose(fp);
-    ASSERT_NE(std::freopen(path.c_str(), "r", stdin), nullptr);
+    ASSERT_NE(std::freopen(input.path.c_str(), "r", stdin), nullptr);
 
     int flag = -1;
     testing::internal::CaptureStdout();

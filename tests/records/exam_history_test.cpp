@@ -1,13 +1,18 @@
 // Mock examination history lines: written and read back, lines that are no
-// history line, and the figures of the summary.
+// history line or no sitting that can have been, the file read in blocks,
+// and the figures of the summary.
 #include "records/exam_history.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "../fixtures/temp_file.h"
 #include "records/record.h"
 
 namespace
@@ -59,6 +64,91 @@ TEST(ExamHistory, OtherLinesAreSkipped)
         ExamSitting s;
         EXPECT_FALSE(read_exam_line(line, &s)) << line;
     }
+}
+
+// Lines of the history's form whose figures no sheet can give, or whose
+// date is none, are skipped; the lines at the bounds are sittings.
+TEST(ExamHistory, ImpossibleSittingsAreSkipped)
+{
+    const std::string at = " 850815015 26/12/17 09:30:15 1503 ";
+    const struct {
+        std::string line;
+        bool read;
+    } cases[] = {
+        {at + "k18/20 w20/20 m9/10 2147483647 300 240 1", false}, // points beyond the total
+        {at + "k18/20 w20/20 m9/10 301 300 240 1", false},
+        {at + "k18/20 w20/20 m9/10 300 300 240 1", true}, // full marks
+        {at + "k0/20 w0/20 m0/10 -5 300 240 1", false},   // negative points, passed
+        {at + "k0/20 w0/20 m0/10 -5 300 240 0", false},
+        {at + "k0/20 w0/20 m0/10 0 300 240 0", true},
+        {at + "k0/20 0 0 1 0", false},       // total 0
+        {at + "k18/20 280 19 1 1", false},   // fewer points than problems
+        {at + "k18/20 20 20 20 1", true},    // one point a problem
+        {at + "k18/20 2000 2000 1 1", true}, // EXAM_MAX_POINTS a problem
+        {at + "k18/20 2001 2001 1 1", false},
+        {at + "k18/20 w20/20 m9/10 280 300 -5 1", false}, // pass mark below 1
+        {at + "k18/20 w20/20 m9/10 280 300 0 1", false},
+        {at + "k18/20 w20/20 m9/10 280 300 1 1", true},
+        {at + "k18/20 w20/20 m9/10 280 300 301 0", false}, // above the total
+        {at + "k18/20 w20/20 m9/10 280 300 300 0", true},
+        {at + "k18/20 w20/20 m9/10 239 300 240 1", false}, // passed below the pass mark
+        {at + "k18/20 w20/20 m9/10 240 300 240 0", false}, // failed at the pass mark
+        {at + "k18/20 w20/20 m9/10 240 300 240 1", true},
+        {at + "k18/2147483647 280 300 240 1", false}, // 2^31 - 1 problems
+        {at + "k18/101 280 300 240 1", false},        // more than EXAM_MAX_COUNT
+        {at + "k18/100 280 300 240 1", true},
+        {at + "k0/0 280 300 240 1", false},
+        {at + "k18/20 k20/20 280 300 240 1", false}, // a category twice
+        {" 850815015 xx/yy/zz 09:30:15 1503 k18/20 280 300 240 1", false},
+        {" 850815015 26/13/17 09:30:15 1503 k18/20 280 300 240 1", false},
+        {" 850815015 26/02/29 09:30:15 1503 k18/20 280 300 240 1", false},
+        {" 850815015 28/02/29 09:30:15 1503 k18/20 280 300 240 1", true}, // a leap year
+        {" 850815015 26/12/00 09:30:15 1503 k18/20 280 300 240 1", false},
+        {" 850815015 26/12/7 09:30:15 1503 k18/20 280 300 240 1", false}, // not as written
+        {" 850815015 26/12/17 24:00:00 1503 k18/20 280 300 240 1", false},
+        {" 850815015 26/12/17 23:60:00 1503 k18/20 280 300 240 1", false},
+        {" 850815015 26/12/17 23:59:60 1503 k18/20 280 300 240 1", true}, // a leap second
+        {" 850815015 26/12/17 9:30 1503 k18/20 280 300 240 1", false},
+        {"-946652400 -1/12/31 15:00:00 1503 k18/20 280 300 240 1", true}, // before 2000
+    };
+    for (const auto &c : cases) {
+        ExamSitting s;
+        EXPECT_EQ(read_exam_line(c.line, &s), c.read) << c.line;
+    }
+}
+
+// The file is read in blocks: a byte-order mark before the first sitting,
+// lines that are none counted, a sparse hole of 2 GiB stepped over and the
+// sitting appended after it kept.
+TEST(ExamHistory, HistoryReadInBlocks)
+{
+    setenv("TZ", "Asia/Tokyo", 1);
+    tzset();
+    TempFile file("exam.txt");
+    const std::string first = format_exam_line(sitting(850000000, 280, true));
+    const std::string later = format_exam_line(sitting(850815015, 200, false));
+    std::ofstream(file.path, std::ios::binary) << "\xEF\xBB\xBF" + first + "junk\n\n";
+    std::vector<ExamSitting> v;
+    long long skipped = 0;
+    ASSERT_EQ(read_exam_history(file.path, &v, &skipped), 0);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(format_exam_line(v[0]), first);
+    EXPECT_EQ(skipped, 2);
+
+    std::filesystem::resize_file(file.path, 2LL << 30);
+    ASSERT_EQ(add_exam_sitting(file.path, sitting(850815015, 200, false)), 0);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(read_exam_history(file.path, &v, &skipped), 0);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(format_exam_line(v[1]), later);
+    EXPECT_EQ(skipped, 3); // the line of the hole too
+    EXPECT_LT(took, std::chrono::seconds(2)) << "the hole was read";
+
+    std::ofstream(file.path, std::ios::binary) << "";
+    EXPECT_EQ(read_exam_history(file.path, &v, &skipped), -1);
+    EXPECT_EQ(skipped, 0);
+    EXPECT_EQ(read_exam_history(file.path + ".none", &v, &skipped), -1);
 }
 
 TEST(ExamHistory, FiguresOfTheSittings)

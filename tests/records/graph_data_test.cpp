@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "../graphs/graph_fixture.h"
 #include "records/record.h"
@@ -137,6 +140,59 @@ TEST_F(GraphData, RecordCopyHoldsOnlyWholeRecordLines)
     spit("taro_5m.txt", "garbage\n");
     ASSERT_EQ(read_record("taro_5m.txt", w, &r), 0);
     EXPECT_EQ(slurp(w.copy), a + b + b);
+}
+
+// The copy is written again only when the record (or the copy or its
+// stamp) differs from what the stamp says the copy was made from; else it
+// stays the same file. Whatever happened, it then holds the record's whole
+// lines, and the statistics are the record's.
+TEST_F(GraphData, RecordCopyIsWrittenOnlyWhenTheRecordChanged)
+{
+    const std::string a = record_text({{DEC17, 0, 9.0}, {DEC17 + 60, 1, 8.5}});
+    const std::string b = record_text({{DEC17 + 120, 0, 8.25}});
+    std::string same_size = a;
+    same_size[same_size.find(" 8.50 ")] = ' ', same_size[same_size.find("8.50 ")] = '7';
+    ASSERT_EQ(same_size.size(), a.size());
+    ASSERT_NE(same_size, a);
+    const std::string copy = "gxdat/taro_5m_rec.txt", stamp = "gxdat/taro_5m_rec_id.txt";
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        bool written;
+        std::string lines; /* what the copy holds after the read */
+        int practices;
+    } steps[] = {
+        {"first read", [&] { spit("taro_5m.txt", a); }, true, a, 2},
+        {"unchanged", [] {}, false, a, 2},
+        {"a time changed in place, same size", [&] { spit("taro_5m.txt", same_size); }, true,
+         same_size, 2},
+        {"unchanged after it", [] {}, false, same_size, 2},
+        {"back as it was", [&] { spit("taro_5m.txt", a); }, true, a, 2},
+        {"a practice added", [&] { spit("taro_5m.txt", a + b); }, true, a + b, 3},
+        {"a damaged line added", [&] { spit("taro_5m.txt", a + b + "x\n"); }, true, a + b, 3},
+        {"the copy removed", [&] { std::filesystem::remove(copy); }, true, a + b, 3},
+        {"the copy cut short", [&] { spit(copy, a); }, true, a + b, 3},
+        {"the stamp removed", [&] { std::filesystem::remove(stamp); }, true, a + b, 3},
+        {"the stamp damaged", [&] { spit(stamp, "12 zz\n"); }, true, a + b, 3},
+        {"no practice left: the copy stays", [&] { spit("taro_5m.txt", "x\n"); }, false, a + b, 0},
+        {"the practices back", [&] { spit("taro_5m.txt", a + b + "x\n"); }, false, a + b, 3},
+        {"another record of the same size", [&] { spit("taro_5m.txt", same_size + b + "y\n"); },
+         true, same_size + b, 3},
+    };
+    RecordWants w;
+    w.copy = copy;
+    w.copy_stamp = stamp;
+    struct stat before = {}, after = {};
+    for (const Step &s : steps) {
+        s.change();
+        const bool had = stat(copy.c_str(), &before) == 0;
+        RecordRead r;
+        ASSERT_EQ(read_record("taro_5m.txt", w, &r), 0) << s.what;
+        ASSERT_EQ(stat(copy.c_str(), &after), 0) << s.what;
+        EXPECT_EQ(!had || before.st_ino != after.st_ino, s.written) << s.what;
+        EXPECT_EQ(slurp(copy), s.lines) << s.what;
+        EXPECT_EQ(r.st.rec_line, s.practices) << s.what;
+    }
 }
 
 } // namespace

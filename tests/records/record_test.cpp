@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -166,6 +168,84 @@ TEST_F(RecordFile, LinesNotOfTheRecordsFormAreSkippedAndCounted)
     EXPECT_EQ(r.skipped, 0);
 }
 
+// The limits of the record line's form: digits of the whole numbers that
+// are read, of the times, their fraction and sign. Each line is the record's only one.
+TEST_F(RecordFile, LimitsOfTheLinesForm)
+{
+    const std::string date = " 26/12/17 09:30:15 99 99 3 10 5 ";
+    struct Case {
+        const char *what;
+        std::string line;
+        bool read;
+        int sec;
+        float time;
+    } cases[] = {
+        {"record seconds of 18 digits", " 000000000000000100" + date + "0   9.00  90.00", true, 100,
+         9.0f},
+        {"record seconds of 19 digits", " 0000000000000000100" + date + "0   9.00  90.00", false, 0,
+         0.0f},
+        {"record seconds 2^31 - 1", " 2147483647" + date + "0   9.00  90.00", true, 2147483647,
+         9.0f},
+        {"record seconds 2^31", " 2147483648" + date + "0   9.00  90.00", false, 0, 0.0f},
+        {"record seconds -2^31", "-2147483648" + date + "0   9.00  90.00", true, INT_MIN, 9.0f},
+        {"record seconds -2^31 - 1", "-2147483649" + date + "0   9.00  90.00", false, 0, 0.0f},
+        {"wrong answers of 18 digits", " 100" + date + "000000000000000001   9.00  90.00", true,
+         100, 9.0f},
+        {"wrong answers of 19 digits", " 100" + date + "0000000000000000001   9.00  90.00", false,
+         0, 0.0f},
+        {"wrong answers 2^31", " 100" + date + "2147483648   9.00  90.00", false, 0, 0.0f},
+        {"a date and conditions of any digits",
+         " 100 0000000000000000000000026/12/17 09:30:15 99 99 3 10 99999999999999999999 0   9.00  "
+         "90.00",
+         true, 100, 9.0f},
+        {"a time of 15 digits", " 100" + date + "0 999999999999999.99  90.00", true, 100,
+         std::strtof("999999999999999.99", nullptr)},
+        {"a time of 16 digits", " 100" + date + "0 1000000000000000.00  90.00", false, 0, 0.0f},
+        {"a time with one decimal", " 100" + date + "0   9.0  90.00", false, 0, 0.0f},
+        {"a time with three decimals", " 100" + date + "0   9.000  90.00", false, 0, 0.0f},
+        {"a time with an exponent", " 100" + date + "0   9.00e1  90.00", false, 0, 0.0f},
+        {"a time with a plus", " 100" + date + "0  +9.00  90.00", false, 0, 0.0f},
+        {"a negative time", " 100" + date + "0  -1.50  90.00", true, 100, -1.5f},
+        {"-0.00, the time 0 without sign", " 100" + date + "0  -0.00  90.00", true, 100, 0.0f},
+        {"a byte-order mark before the first line", "\xEF\xBB\xBF 100" + date + "0   9.00  90.00",
+         true, 100, 9.0f},
+    };
+    for (const Case &c : cases) {
+        write(c.line + "\n");
+        RecordRead r;
+        ASSERT_EQ(read_record(path, RecordWants(), &r), 0) << c.what;
+        EXPECT_EQ(r.st.rec_line, c.read ? 1 : 0) << c.what;
+        EXPECT_EQ(r.skipped, c.read ? 0 : 1) << c.what;
+        if (!c.read) continue;
+        EXPECT_EQ(r.st.t_st, c.sec) << c.what;
+        EXPECT_EQ(r.st.last_time, c.time) << c.what;
+        EXPECT_EQ(std::signbit(r.st.last_time), std::signbit(c.time)) << c.what; // -0.00 is 0
+    }
+}
+
+// A record saved with a byte-order mark keeps its first practice, also in
+// the copy for the graphs; the mark before a later line is no record line.
+TEST_F(RecordFile, ByteOrderMarkBeforeTheFirstLine)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    write(bom + line(100, 0, 9.0) + line(200, 0, 8.0));
+    RecordWants w;
+    w.copy = path + ".copy";
+    RecordRead r;
+    ASSERT_EQ(read_record(path, w, &r), 0);
+    EXPECT_EQ(r.st.rec_line, 2);
+    EXPECT_EQ(r.skipped, 0);
+    EXPECT_EQ(r.st.t_st, 100);
+    std::ifstream copy(w.copy, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}),
+              line(100, 0, 9.0) + line(200, 0, 8.0));
+    std::remove(w.copy.c_str());
+    write(line(100, 0, 9.0) + bom + line(200, 0, 8.0));
+    ASSERT_EQ(read_record(path, RecordWants(), &r), 0);
+    EXPECT_EQ(r.st.rec_line, 1);
+    EXPECT_EQ(r.skipped, 1);
+}
+
 // The widest period of 32-bit record seconds does not wrap around.
 TEST_F(RecordFile, WidestPeriodIsClamped)
 {
@@ -181,8 +261,8 @@ TEST_F(RecordFile, WidestPeriodIsClamped)
 TEST_F(RecordFile, SkippedLinesAreReportedInOneLine)
 {
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(report_skipped_lines("taro_5m.txt", 0));
-    EXPECT_TRUE(report_skipped_lines("taro_5m.txt", 12));
+    EXPECT_FALSE(report_skipped_lines("taro_5m.txt", 0, "練習記録"));
+    EXPECT_TRUE(report_skipped_lines("taro_5m.txt", 12, "練習記録"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "\"taro_5m.txt\"の12行は練習記録の形をしていないので読み飛ばしました。\n\n");
 }

@@ -1,6 +1,8 @@
 // The summary page joined from its four pieces, and the file URL it opens with.
 #include "reports/page.h"
 
+#include <iterator>
+
 #include "report_dir.h"
 
 namespace
@@ -34,14 +36,26 @@ TEST_F(Page, PiecesAreJoinedUnchanged)
               "<html>\n<head>\n" + std::string(300, 'b') + "\n<tr>leg</tr>\n\n</html>");
 }
 
-TEST_F(Page, MissingPieceIsReportedAndThePageKeptAsFarAsItGot)
+// A page that cannot be made whole is not made: last month's page stays,
+// and no page appears where there was none.
+TEST_F(Page, MissingPieceIsReportedAndThePageLeftAsItWas)
 {
-    write_pieces();
-    std::filesystem::remove("recdat/taro_5_leg.txt");
-    Outcome o = capture([] { EXPECT_EQ(cat_htm("taro", 5, "2401"), 1); });
-    EXPECT_EQ(o.out, "\"recdat/taro_5_leg.txt\"が開けませんでした。\n\nプログラムを終了します。\n"
-                     "終了するにはEnterキーを押してください。");
-    EXPECT_EQ(read("taro_5_2401.htm"), "<html>\n<head>\n" + std::string(300, 'b') + "\n");
+    for (const char *before : {"last month's page\n", ""}) {
+        write_pieces();
+        std::filesystem::remove("recdat/taro_5_leg.txt");
+        std::filesystem::remove("taro_5_2401.htm");
+        if (*before) write("taro_5_2401.htm", before);
+        Outcome o = capture([] { EXPECT_EQ(cat_htm("taro", 5, "2401"), 1); });
+        EXPECT_EQ(o.out,
+                  "\"recdat/taro_5_leg.txt\"が開けませんでした。\n\nプログラムを終了します。\n"
+                  "終了するにはEnterキーを押してください。");
+        EXPECT_EQ(exists("taro_5_2401.htm"), *before != '\0');
+        EXPECT_EQ(read("taro_5_2401.htm"), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                                std::filesystem::directory_iterator()),
+                  *before ? 3 : 2)
+        /* gxdat, recdat and the page: no temporary file */;
+    }
 }
 
 TEST(FileUrl, EncodesEverythingButUnreservedCharacters)

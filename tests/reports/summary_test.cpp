@@ -353,8 +353,11 @@ TEST_F(Summary, UnwritablePieceStopsTheOthers)
     Outcome o = summary(7, 0, 300, 480, 540);
     EXPECT_EQ(o.status, -1);
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(o.out, "\"recdat/taro_head.txt\"が開けませんでした。\n\nプログラムを終了します。\n" +
-                         END_WAIT);
+    EXPECT_EQ(
+        o.out,
+        "\"recdat/taro_head.txt\"が開けませんでした。\nファイルの場所にフォルダがあります。\n\n"
+        "プログラムを終了します。\n" +
+            END_WAIT);
     EXPECT_FALSE(exists("recdat/taro_foot.txt"));
     EXPECT_FALSE(exists("recdat/taro_7.mip"));
 }

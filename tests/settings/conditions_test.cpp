@@ -3,7 +3,6 @@
 #include "settings/conditions.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "../fixtures/fixtures.h"
+#include "../fixtures/temp_file.h"
 #include "console/textfile.h"
 
 namespace
@@ -67,11 +67,10 @@ struct Read {
 };
 Read read_grade0(const std::string &text)
 {
-    const std::string path = testing::TempDir() + "mipa_conditions_" +
-                             std::to_string(getpid()) + ".txt"; /* tests run side by side */
-    std::ofstream(path, std::ios::binary) << text;
+    const TempFile file("taro.txt"); /* removed with its folder once read */
+    std::ofstream(file.path, std::ios::binary) << text;
     EXPECT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
-    TextFile f(path, "r");
+    TextFile f(file.path, "r");
     std::string first;
     f.read_line(first);
     Read r;

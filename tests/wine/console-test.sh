@@ -4,12 +4,14 @@
 # drill must read as Japanese, also when the console was set to UTF-8 (code
 # page 65001) before the start and a Japanese name is typed there; the
 # console's code pages are the learner's again after the run, also after a
-# Ctrl-C. Answers typed with an input method in full-width digits and commas
-# are right; a name typed with a character outside Shift_JIS is told which
+# Ctrl-C; a Ctrl-C in the drill leaves it with its words and waits for Enter.
+# Answers typed with an input method in full-width digits and commas are
+# right; a name typed with a character outside Shift_JIS is told which
 # character cannot be used.
 #   console-test.sh CASE WINE_RUN WINE_DIR STAGE CONSOLE_EXE ANSWERS_EXE
 # CASE: drill (the console as wine starts it), utf8-drill, utf8-ctrl-c,
-# wide-drill (the drill answered in full-width forms), outside-name.
+# wide-drill (the drill answered in full-width forms), outside-name,
+# drill-ctrl-c.
 set -eu
 case_=$1 run=$2 dir=$3 stage=$4 console=$5 answers=$6
 here=$(cd "$(dirname "$0")" && pwd)
@@ -60,6 +62,21 @@ if [ "$case_" = wide-drill ]; then
 fi
 pty_type "$name k"
 pty_wait "5級の掛算" || fail "no headline"
+if [ "$case_" = drill-ctrl-c ]; then
+    pty_wait "= " || fail "no first problem"
+    pty_ctrl_c || fail "no program to interrupt"
+    pty_wait "終了するにはEnterキーを押してください。" || fail "no wait after Ctrl-C"
+    pty_text | tr -d '\n' | grep -qF "= 練習が中断されました。この練習は記録しません。終了するにはEnterキーを押してください。" ||
+        fail "not the words of an interrupted drill"
+    sleep 1
+    pty_shown "[code pages after the run" 1 && fail "no wait after Ctrl-C"
+    pty_type ""
+    pty_wait "[code pages after the run: output 932, input 932; status 1]" || fail "no end"
+    pty_end
+    [ ! -e "dat/$name/${name}_5k.txt" ] || fail "recorded: $(cat "dat/$name/${name}_5k.txt")"
+    echo "$case_: ok"
+    exit 0
+fi
 n=0
 while read -r a; do
     n=$((n + 1))

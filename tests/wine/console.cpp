@@ -1,7 +1,9 @@
 // Test helper of the console tests: runs a program in this console, with the
 // console's output and input code pages first set to CP when it is given,
-// and then prints the code pages the program left behind and its status:
-//   mipa_wine_console.exe [--cp CP] PROGRAM [ARGS...]
+// and with --read-only-input on a handle of the console's input that can
+// only be read (nothing can be put into the input through it), and then
+// prints the code pages the program left behind and its status:
+//   mipa_wine_console.exe [--cp CP] [--read-only-input] PROGRAM [ARGS...]
 // A Ctrl-C typed meanwhile ends the program, not this helper.
 #include <windows.h>
 
@@ -26,6 +28,17 @@ int main(int argc, char **argv)
         }
         first = 3;
     }
+    HANDLE read_only = INVALID_HANDLE_VALUE;
+    if (first < argc && std::strcmp(argv[first], "--read-only-input") == 0) {
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+        read_only = CreateFileA("CONIN$", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                &inherit, OPEN_EXISTING, 0, nullptr);
+        if (read_only == INVALID_HANDLE_VALUE) {
+            std::printf("no read-only console input\n");
+            return 2;
+        }
+        first++;
+    }
     if (first >= argc) return 2;
     std::string cmd;
     for (int i = first; i < argc; i++)
@@ -33,6 +46,12 @@ int main(int argc, char **argv)
     SetConsoleCtrlHandler(keep_running, TRUE);
     STARTUPINFOA si = {};
     si.cb = sizeof si;
+    if (read_only != INVALID_HANDLE_VALUE) {
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdInput = read_only;
+        si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+        si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    }
     PROCESS_INFORMATION pi = {};
     if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
         std::printf("cannot start %s\n", cmd.c_str());

@@ -57,7 +57,7 @@ TEST(WineExam, TimeLimitEndsASittingThatWaitsAtAPipe)
     EXPECT_NE(r.out.find("残り29問: 45 * 9 = \n\n時間切れです。\n\n9級の試験の結果\n"),
               std::string::npos)
         << r.out;
-    EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 140 0\n");
+    EXPECT_EQ(inst.read(history_file(9)), NOW_FIELDS + "1200 k1/20 m0/10 5 200 120 0\n");
 }
 
 } // namespace

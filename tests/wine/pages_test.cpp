@@ -1,7 +1,8 @@
 // The pages where VBScript is gone: the opener scripts are still written,
 // but when the Script Host or its VBScript engine is missing, or the host
 // cannot be started, the page itself is opened (the recording opener stands
-// for the browser, a copy of it for the Script Host).
+// for the browser, a copy of it for the Script Host); the summary page holds
+// the same sections as the Linux program's.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 
 #include "../e2e/expected_texts.h"
+#include "../fixtures/page_cases.h"
 #include "console/console.h"
 #include "harness_win.h"
 #include "platform/charset.h"
@@ -116,6 +118,19 @@ TEST(WinePages, AFailedOpenerEndsWithTheClosingWait)
     SetCurrentDirectoryW(old);
     _putenv_s("MIPA_SCRIPT_HOST", "");
     _putenv_s("MIPA_OPENER", build_path(MIPA_RECORD_EXE).c_str());
+}
+
+// The foot piece ends its lines with CRLF here: the graphs and the
+// examination still come after the table, in the page's CRLF line ends.
+TEST(WinePages, SummaryPageHoldsEverySection)
+{
+    Install inst;
+    page_cases::page_holds_every_section(inst);
+    const std::string raw = inst.read_raw("dat/taro/taro_5_2612.htm");
+    size_t bare = raw.find('\n');
+    while (bare != std::string::npos && bare > 0 && raw[bare - 1] == '\r')
+        bare = raw.find('\n', bare + 1);
+    EXPECT_EQ(bare, std::string::npos) << raw;
 }
 
 } // namespace

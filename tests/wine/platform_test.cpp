@@ -178,17 +178,55 @@ TEST(WinePlatform, RewriteOnlyOverTheContentItWasReadWith)
     EXPECT_FALSE(inst.exists("gone.txt"));
 }
 
+// Only names of the form the writers give: this host's whose process has
+// ended; those of running processes, of other hosts and of the old form stay.
 TEST(WinePlatform, TemporaryFilesOfEndedProcessesAreRemoved)
 {
     Install inst;
+    const std::string host = plat_host_name();
     const std::string own = std::to_string(static_cast<unsigned long>(GetCurrentProcessId()));
-    inst.write_raw("a.txt.tmp999999996", "half"); // no such process
-    inst.write_raw("b.txt.tmp" + own, "half");
-    inst.write_raw("c.tmp", "x");
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {"a.txt.tmp." + host + ".999999996.0123abcd", true}, // no such process
+        {"b.txt.tmp." + host + "." + own + ".0123abcd", false},
+        {"c.txt.tmp.otherpc.999999996.0123abcd", false},
+        {"d.txt.tmp999999996", false},
+        {"c.tmp", false},
+    };
+    for (const auto &c : cases) inst.write_raw(c.name, "half");
     plat_remove_stale_temps(to_sjis(inst.root));
-    EXPECT_FALSE(inst.exists("a.txt.tmp999999996"));
-    EXPECT_TRUE(inst.exists("b.txt.tmp" + own));
-    EXPECT_TRUE(inst.exists("c.tmp"));
+    for (const auto &c : cases) EXPECT_EQ(!inst.exists(c.name), c.removed) << c.name;
+}
+
+// A rewritten file keeps its hidden attribute; one with the read-only
+// attribute is refused by every writer, and keeps its content.
+TEST(WinePlatform, WritersKeepAttributesAndRefuseReadOnlyFiles)
+{
+    Install inst;
+    const std::string path = to_sjis(inst.root) + "\\s.txt";
+    int err = 0;
+    inst.write_raw("s.txt", "old\r\n");
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(plat_replace_if_unchanged(path, "old\n", "new\n", &err), 0) << err;
+    EXPECT_EQ(inst.read_raw("s.txt"), "new\r\n");
+    EXPECT_TRUE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(plat_replace_if_unchanged(path, "new\n", "x\n", &err), -1);
+    EXPECT_EQ(plat_fault_of(err), PLAT_FAULT_READ_ONLY);
+    EXPECT_EQ(plat_write_file_atomically(path, "x\n", &err), -1);
+    EXPECT_EQ(plat_fault_of(err), PLAT_FAULT_READ_ONLY);
+    EXPECT_EQ(inst.read_raw("s.txt"), "new\r\n");
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((to_sjis(inst.root) + "\\s.txt*").c_str(), &fd);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    do {
+        EXPECT_STREQ(fd.cFileName, "s.txt"); /* no temporary file left */
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
 }
 
 // A last line cut short gets its line end before the appended one, as on

@@ -10,6 +10,8 @@
 #   pty_wait TEXT [N]       waits until TEXT was shown N times (default 1)
 #   pty_type LINE           types LINE and Enter
 #   pty_key BYTES           types the bytes (a Ctrl-C is \003)
+#   pty_ctrl_c [ARGS]       a Ctrl-C as Windows delivers it to the program
+#                           (mipa.exe, run with ARGS)
 #   pty_end                 waits for the program to end
 
 pty_install() {
@@ -80,6 +82,21 @@ pty_type() {
 
 pty_key() {
     printf "$1" >&9
+}
+
+# Windows gives a Ctrl-C to the console, which ends a read in progress, and
+# to the handlers of the program, on a thread of its own. wine's console on
+# a terminal does the first at the key, but the event does not reach the
+# program's handlers there (wine 8). The test gives it as wine itself does,
+# a SIGINT to the program's wine process (the one running, with exactly
+# those arguments), a moment after the key has ended the read.
+pty_ctrl_c() {
+    pid=$(ps -eo pid=,stat=,args= | awk -v want="mipa.exe${1:+ $1}" '$2 !~ /^Z/ {
+        $1 = $1; args = $0; sub(/^[^ ]+ [^ ]+ /, "", args); if (args == want) print $1 }' | head -1)
+    [ -n "$pid" ] || return 1
+    pty_key '\003'
+    sleep 0.1
+    kill -INT "$pid"
 }
 
 pty_end() {

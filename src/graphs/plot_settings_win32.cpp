@@ -2,7 +2,7 @@
 ** The program's own plotting settings file on Windows: wgnuplot.ini in the
 ** application-data folder, where gnuplot for Windows reads it by itself.
 */
-#include "desktop/plot_settings.h"
+#include "graphs/plot_settings.h"
 
 #include "platform/platform.h"
 

@@ -2,7 +2,7 @@
 ** The program's own plotting settings file on Linux: a gnuplot script given
 ** to every run of gnuplot.
 */
-#include "desktop/plot_settings.h"
+#include "graphs/plot_settings.h"
 
 #include "console/textfile.h"
 #include "platform/platform.h"
