@@ -213,7 +213,7 @@ std::string summary_text(const SummaryTable &t)
     return text + rows_text(rows) + "\n";
 }
 
-std::string anzan_summary_text(const std::string &name, int kyuu, long t_base)
+std::string anzan_summary_text(const std::string &name, int kyuu, long t_base, double pass_p)
 {
     DrillConditions c;
     c.kyuu = kyuu;
@@ -234,8 +234,14 @@ std::string anzan_summary_text(const std::string &name, int kyuu, long t_base)
     rows.push_back(time_row("所要時間(最短)", gs, &CategoryStatus::dur_min));
     rows.push_back(count_row("最大連続正解数", gs, &CategoryStatus::cont_right_max));
     rows.push_back(count_row("現在連続正解数", gs, &CategoryStatus::cont_right_there));
+    std::string text = "\"" + name + "\"さんの暗算の練習記録\n";
     char line[256];
+    if (pass_p >= 0) {
+        std::snprintf(line, sizeof line, "暗算%d級(試験時間12分)の合格確率： %.2f%%\n", kyuu,
+                      pass_p * 100);
+        text += line;
+    }
     std::snprintf(line, sizeof line, "練習期間 %s～%s： %.1f日間\n\n", gs.start.c_str(),
                   gs.latest.c_str(), gs.days);
-    return "\"" + name + "\"さんの暗算の練習記録\n" + line + rows_text(rows) + "\n";
+    return text + line + rows_text(rows) + "\n";
 }

@@ -36,5 +36,6 @@ std::string summary_text(const SummaryTable &t);
 
 /* The rows of the 暗算 categories of 暗算 grade `kyuu` (practices, frequency,
 ** latest and best times, runs without a wrong answer) in the same manner,
-** under their own title; "" when none has been practised. */
-std::string anzan_summary_text(const std::string &name, int kyuu, long t_base);
+** under their own title and the pass probability `pass_p` of the 暗算
+** examination when it is known (not -1.0); "" when none has been practised. */
+std::string anzan_summary_text(const std::string &name, int kyuu, long t_base, double pass_p);

@@ -225,8 +225,7 @@ static DrillConditions written_conditions(const RunState &rs, const DrillConditi
     GraphDates dates;
     graph_phase(cond, rs.name, rec, now_time, &rs.wait_at_end, &dates);
     if (is_anzan(cond.category)) {
-        anzan_report_phase(written_conditions(rs, cond), cond.kyuu, rs.name, st, dates,
-                           &rs.wait_at_end);
+        anzan_report_phase(cond, written_conditions(rs, cond), rs.name, st, dates, &rs.wait_at_end);
     } else if (cond.kyuu >= 1 && cond.kyuu <= 9) {
         if (cond.disp_days == 1) cond.disp_days = 30; /* the sum graph looks a month ahead */
         report_phase(cond, rs.name, st, dates, &rs.wait_at_end);

@@ -198,6 +198,26 @@ TEST(Anzan, DisplayShowsTheMentalCategoriesStatistics)
     EXPECT_FALSE(inst.exists("dat/taro/recdat/taro_3_m_renrec.txt"));
 }
 
+// Once every kind of the 暗算 sheet has been practised, each practice adds
+// the sum of their latest times to the 暗算 sheet's own history, from which
+// its pass probability comes; the written grade's history is not touched.
+TEST(Anzan, TheSheetsSumsAreKeptApartFromTheWrittenOnes)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(5));
+    inst.write("dat/taro/taro_anzan.txt", "3\t\t\t\t# 暗算の級  (10-1級)\n");
+    for (const Kind &k : GRADE3) {
+        RunResult r = inst.run(typed_answers(k) + "\n\n\n\n", {"taro", k.word}, clocks());
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out.find("あと29回練習すると暗算の合格確率が表示されます。") !=
+                      std::string::npos,
+                  &k == &GRADE3[2])
+            << r.out;
+    }
+    EXPECT_EQ(inst.read("dat/taro/taro_3a_nowd_all_his.txt"), "250.2\t26/12/17,09:30\n");
+    EXPECT_FALSE(inst.exists("dat/taro/taro_5_nowd_all_his.txt"));
+}
+
 // A sitting of 暗算8級 on a terminal: one answer right, then the clock runs
 // (forty seconds a reading) until the twelve minutes are up; the result is
 // scored out of 500 with 8級's pass mark and kept in the 暗算 history.

@@ -167,4 +167,10 @@ TEST(GradedReports, PageHoldsEverySection)
     page_cases::page_holds_every_section(inst);
 }
 
+TEST(GradedReports, PageHoldsTheMentalSections)
+{
+    Install inst;
+    page_cases::page_holds_mental_sections(inst);
+}
+
 } // namespace
