@@ -16,13 +16,26 @@ std::string anzan_grade_path(const std::string &name)
     return "dat" PLAT_SEP + name + PLAT_SEP + name + "_anzan.txt";
 }
 
+/* The value of the file's first line into *v; false when there is none. */
+static bool grade_value(const std::string &path, int *v)
+{
+    TextFile f(path, "r");
+    std::string line;
+    return f.is_open() && f.read_line(line) && read_int_value(line, v);
+}
+
+int peek_anzan_grade(const std::string &path)
+{
+    int v = 0;
+    if (!plat_file_exists(path) || !grade_value(path, &v)) return 0;
+    return v >= 1 && v <= ANZAN_KYUU_MAX ? v : 0;
+}
+
 int read_anzan_grade(const std::string &path, int *kyuu)
 {
     if (!plat_file_exists(path)) return 1;
-    TextFile f(path, "r");
-    std::string line;
     int v = 0;
-    if (!f.is_open() || !f.read_line(line) || !read_int_value(line, &v)) {
+    if (!grade_value(path, &v)) {
         std::printf("\"%s\"から「暗算の級」が読み込めません。\n"
                     "終了するにはEnterキーを押してください。",
                     path.c_str());

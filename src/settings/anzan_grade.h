@@ -14,6 +14,10 @@ std::string anzan_grade_path(const std::string &name);
 ** fault's message (no value, a value outside 1..10) and the wait for Enter. */
 int read_anzan_grade(const std::string &path, int *kyuu);
 
+/* The grade of the file at `path` as read_anzan_grade reads it, silently:
+** 1..ANZAN_KYUU_MAX, or 0 when the file is missing or holds no such grade. */
+int peek_anzan_grade(const std::string &path);
+
 /* Writes the file with grade `kyuu` in one step. Returns 0, or 1 after
 ** the message that it could not be written. */
 int write_anzan_grade(const std::string &path, int kyuu);
