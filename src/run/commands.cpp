@@ -158,6 +158,12 @@ static void cmd_anzan(CommandContext &cx)
         cx.out->exam = 1;
         return;
     }
+    if (letter && cx.line->count >= 3) { /* as "m 3.5" sets a written target */
+        std::printf("暗算の目標時間は\"kyuu_conf" PLAT_SEP "anzan" PLAT_SEP
+                    "%d%c.txt\"の「目標時間の値」で決まっていて、コマンドでは変更できません。\n\n",
+                    kyuu, letter);
+        end_with_closing(1);
+    }
     if (!letter && kyuu >= 7) letter = 'm'; /* みとり暗算 alone */
     if (!letter) {
         bool eof;

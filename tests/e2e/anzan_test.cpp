@@ -159,6 +159,14 @@ TEST(Anzan, CommandsAndTheirRefusals)
     r = inst.run("", {"taro", "c", "a", "9"});
     EXPECT_EQ(r.out, "暗算の級を9級にしました。\n\n" + std::string(CLOSING)) << r.out;
     EXPECT_EQ(r.status, 0);
+    // a target as the written drills take one: the 暗算 ones are the data files'
+    r = inst.run("", {"taro", "am", "3.5"});
+    EXPECT_EQ(r.out, "暗算の目標時間は\"kyuu_conf/anzan/9m.txt\"の「目標時間の値」で決まっていて、"
+                     "コマンドでは変更できません。\n\n" +
+                         std::string(CLOSING))
+        << r.out;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(inst.read("dat/taro/taro.txt"), graded_settings(5));
     r = inst.run("", {"taro", "ak"});
     EXPECT_EQ(r.out, "暗算9級にはかけ暗算の問題はありません。\n\n" + std::string(CLOSING)) << r.out;
     r = inst.run("", {"taro", "c", "a", "11"});
