@@ -19,13 +19,11 @@
 
 void print_headline(const DrillConditions &c)
 {
-    if (c.kyuu >= 1 && c.kyuu <= 9) {
-        const char *kind = c.category == 'k' ? "掛算" : c.category == 'w' ? "割算" : "見取り算";
-        std::printf("%d級の%s\n", c.kyuu, kind);
-    }
+    if (c.kyuu >= 1 && (c.kyuu <= 9 || is_anzan(c.category)))
+        std::printf("%d級の%s\n", c.kyuu, category_word(c.category));
     const bool answer_max =
         (c.enzan_bits & (OP_SUB | OP_DIV)) != 0 && (c.enzan_bits & (OP_ADD | OP_MUL)) == 0;
-    if (c.category == 'w')
+    if (category_letter(c.category) == 'w')
         std::printf("商の数の最大値は     %d です。\n", c.max_num1);
     else if (answer_max)
         std::printf("答の最大値は     %d です。\n", c.max_num1);
@@ -52,8 +50,9 @@ static int drill_problem(const DrillConditions &c, const Problem &p, int i, int 
     }
 }
 
-int run_drill(const DrillConditions &c, DrillResult *result)
+int run_drill(const DrillConditions &drill, DrillResult *result)
 {
+    const DrillConditions c = problem_conditions(drill);
     *result = DrillResult();
     if (!conditions_are_drillable(c)) return 1;
 

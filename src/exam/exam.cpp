@@ -37,16 +37,20 @@ static bool is_right(const SheetItem &item)
     return item.answered && item.judged.fault == ANSWER_RIGHT;
 }
 
-/* The sheet: the rules, the drill conditions of each part, every problem. */
+/* The sheet: the rules, the drill conditions of each part (as the problem
+** code takes them), every problem; `anzan` for the 暗算 examination. */
 struct Sheet {
+    bool anzan = false;
     ExamRules rules;
     std::vector<DrillConditions> conds;
     std::vector<SheetItem> items;
 };
 
 /* The category names padded to one width on the console. */
-static const char *padded_name(char category)
+static const char *padded_name(char category, bool anzan)
 {
+    if (anzan)
+        return category == 'm' ? "みとり暗算" : category == 'k' ? "かけ暗算  " : "わり暗算  ";
     return category == 'm' ? "見取算" : category == 'k' ? "乗算  " : "除算  ";
 }
 
@@ -56,21 +60,22 @@ static ExamEnd read_sheet_conditions(Sheet *sh)
     for (const ExamPart &part : sh->rules.parts) {
         DrillConditions c;
         c.kyuu = sh->rules.kyuu;
-        c.category = part.category;
+        c.category = sh->anzan ? anzan_category(part.category) : part.category;
         TextFile none;
         if (read_conditions(&c, none, std::string(), 0) != 0) return EXAM_WAITED;
         c.mondai_num = part.count;
+        c = problem_conditions(c);
         if (!conditions_are_drillable(c)) return EXAM_CLOSING;
         sh->conds.push_back(c);
     }
     return EXAM_RECORDED;
 }
 
-static void print_rules(const ExamRules &r)
+static void print_rules(const ExamRules &r, bool anzan)
 {
-    std::printf("%d級の試験です。\n", r.kyuu);
+    std::printf(anzan ? "暗算%d級の試験です。\n" : "%d級の試験です。\n", r.kyuu);
     for (const ExamPart &part : r.parts)
-        std::printf("  %s %3d問 x %2d点 = %3d点\n", padded_name(part.category), part.count,
+        std::printf("  %s %3d問 x %2d点 = %3d点\n", padded_name(part.category, anzan), part.count,
                     part.points, part.count * part.points);
     std::printf("満点 %d点、合格点 %d点、制限時間 %d分\n\n", exam_total(r), r.pass_mark, r.minutes);
     std::printf("問題は問題用紙の順に出ます。答は1回だけ採点されます。\n");
@@ -191,11 +196,11 @@ static void print_score(const ExamSitting &s)
 
 static void print_result(const Sheet &sh, const ExamSitting &s)
 {
-    std::printf("\n%d級の試験の結果\n", sh.rules.kyuu);
+    std::printf(sh.anzan ? "\n暗算%d級の試験の結果\n" : "\n%d級の試験の結果\n", sh.rules.kyuu);
     for (size_t k = 0; k < s.scores.size(); k++) {
         const ExamScore &sc = s.scores[k];
-        std::printf("  %s %3d問中 %3d問正解 %3d点\n", padded_name(sc.category), sc.count, sc.right,
-                    sc.right * sh.rules.parts[k].points);
+        std::printf("  %s %3d問中 %3d問正解 %3d点\n", padded_name(sc.category, sh.anzan), sc.count,
+                    sc.right, sc.right * sh.rules.parts[k].points);
     }
     print_score(s);
     std::printf("所要時間: %d分%02d秒\n\n", s.used_sec / 60, s.used_sec % 60);
@@ -246,7 +251,7 @@ static void print_unanswered(const Sheet &sh)
     for (size_t k = 0; k < sh.rules.parts.size(); k++) {
         const std::string numbers = open_numbers(sh, static_cast<int>(k));
         if (numbers.empty()) continue;
-        std::printf("%s%s 第%s問", sep, exam_category_name(sh.rules.parts[k].category),
+        std::printf("%s%s 第%s問", sep, exam_category_name(sh.rules.parts[k].category, sh.anzan),
                     numbers.c_str());
         sep = "、";
     }
@@ -266,7 +271,8 @@ static void print_review(const Sheet &sh, const ExamSitting &s)
         if (!item.answered) continue;
         DrillConditions one_line = sh.conds[static_cast<size_t>(item.part)];
         one_line.hyouji_format = 0;
-        std::printf("%s 第%d問: ", exam_category_name(one_line.category), item.i + 1);
+        std::printf("%s 第%d問: ", exam_category_name(category_letter(one_line.category), sh.anzan),
+                    item.i + 1);
         if (show_layout(one_line, item.p, item.i) != 0) end_run(1);
         print_written_answer(one_line, item.p, item.i);
         std::printf("\n    あなたの答: %s\n", item.typed.c_str());
@@ -295,10 +301,13 @@ static ExamEnd abandon(SittingEnd how)
     return EXAM_CLOSING;
 }
 
-ExamEnd run_exam(int kyuu, const std::string &name)
+ExamEnd run_exam(int kyuu, const std::string &name, bool anzan)
 {
     Sheet sh;
-    if (read_exam_rules(EXAM_TABLE_FILE, kyuu, &sh.rules) != 0) return EXAM_WAITED;
+    sh.anzan = anzan;
+    if (read_exam_rules(anzan ? ANZAN_EXAM_TABLE_FILE : EXAM_TABLE_FILE, kyuu, &sh.rules, anzan) !=
+        0)
+        return EXAM_WAITED;
     ExamEnd e = read_sheet_conditions(&sh);
     if (e != EXAM_RECORDED) return e;
 
@@ -306,7 +315,7 @@ ExamEnd run_exam(int kyuu, const std::string &name)
     ** which says so. The sitting's clock is the tick counter, which runs on
     ** while the program is stopped (Ctrl-Z): that time counts as used. */
     plat_catch_interrupts(true);
-    print_rules(sh.rules);
+    print_rules(sh.rules, anzan);
     std::string enter;
     if (con_read_line(enter) != 0)
         return abandon(plat_interrupted() ? SAT_INTERRUPTED : SAT_NO_INPUT);
@@ -325,7 +334,8 @@ ExamEnd run_exam(int kyuu, const std::string &name)
     s.used_sec = static_cast<int>(used_ms / 1000u);
     print_result(sh, s);
     print_review(sh, s);
-    const std::string path = "dat" PLAT_SEP + name + PLAT_SEP + exam_history_file(name, kyuu);
+    const std::string path =
+        "dat" PLAT_SEP + name + PLAT_SEP + exam_history_file(name, kyuu, anzan);
     if (add_exam_sitting(path, s) != 0) return EXAM_CLOSING;
     return EXAM_RECORDED;
 }

@@ -15,5 +15,7 @@ enum ExamEnd {
 };
 
 /* Runs the examination of grade `kyuu` (1..9) for learner `name`, whose
-** folder dat/<name> exists, from the installation folder. */
-ExamEnd run_exam(int kyuu, const std::string &name);
+** folder dat/<name> exists, from the installation folder; with `anzan` the
+** 暗算 examination of 暗算 grade `kyuu` (1..10) from its own table, kept in
+** its own history. */
+ExamEnd run_exam(int kyuu, const std::string &name, bool anzan = false);

@@ -49,10 +49,15 @@ static std::string graph_axes(const std::vector<ExamSitting> &sittings)
     return s;
 }
 
-int exam_graph(const std::string &gp_file, int graph_wait, const std::string &name, int kyuu,
-               const std::vector<ExamSitting> &sittings)
+std::string exam_svg_name(int kyuu, bool anzan)
 {
-    const std::string base = name + "_" + std::to_string(kyuu) + "_exam";
+    return anzan ? std::to_string(kyuu) + "a_exam.svg" : graph_svg_name(kyuu, 0, "exam");
+}
+
+int exam_graph(const std::string &gp_file, int graph_wait, const std::string &name, int kyuu,
+               bool anzan, const std::vector<ExamSitting> &sittings)
+{
+    const std::string base = name + "_" + std::to_string(kyuu) + (anzan ? "a_exam" : "_exam");
     const std::string data = "gxdat" PLAT_SEP + base + ".dat";
     {
         TextFile f(data, "w");
@@ -62,7 +67,7 @@ int exam_graph(const std::string &gp_file, int graph_wait, const std::string &na
         }
     }
     char title[64];
-    std::snprintf(title, sizeof title, "%d級の試験の得点", kyuu);
+    std::snprintf(title, sizeof title, anzan ? "暗算%d級の試験の得点" : "%d級の試験の得点", kyuu);
     const std::vector<GpPlotItem> items = {
         {data, "", " using 1:3 with linespoints pt 7 ", "得点", ", "},
         {"", "''", " using 1:4 with lines lw 2 ", "合格点", "\n"}};
@@ -79,7 +84,7 @@ int exam_graph(const std::string &gp_file, int graph_wait, const std::string &na
     text += "plot " + gp_plot_items(items, true);
 
     std::string s = gp_script_head() + graph_axes(sittings);
-    s += gp_svg_output(graph_svg_name(kyuu, 0, "exam"), window);
+    s += gp_svg_output(exam_svg_name(kyuu, anzan), window);
     s += gp_shown(text, window);
     gp_appendf(s, "pause %d \"Enterキーを押してください\"\n", graph_wait);
     const std::string script = base + ".dem";

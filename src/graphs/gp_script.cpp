@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/textfile.h"
 #include "platform/charset.h"
+#include "settings/conditions.h"
 
 void gp_appendf(std::string &s, const char *fmt, ...)
 {
@@ -130,7 +131,7 @@ std::string graph_svg_name(int kyuu, char category, const char *graph)
 {
     std::string stem;
     if (category)
-        stem = std::to_string(kyuu) + category + "_";
+        stem = std::to_string(kyuu) + category_tag(category) + "_";
     else if (kyuu != 0)
         stem = std::to_string(kyuu) + "_";
     return stem + graph + ".svg";

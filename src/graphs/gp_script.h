@@ -92,7 +92,7 @@ std::string gp_script_head();
 /* The SVG file of a graph in the learner's folder, beside the page (the
 ** folder names the learner): "<kyuu><category>_<graph>.svg", for grade 0
 ** "<graph>.svg", for a graph of the whole grade (no category)
-** "<kyuu>_<graph>.svg". */
+** "<kyuu>_<graph>.svg"; a 暗算 category's carry "a" before its letter. */
 std::string graph_svg_name(int kyuu, char category, const char *graph);
 
 /* Samples per curve in the window, where a script draws a curve that needs

@@ -129,8 +129,8 @@ static void min_sec(double t, int *min, double *sec)
 static GpLabel name_label(const DrillConditions &c, const std::string &name)
 {
     std::string conditions;
-    if (c.kyuu >= 1 && c.kyuu <= 9) {
-        const char *word = c.category == 'k' ? "掛算" : c.category == 'w' ? "割算" : "見取り算";
+    if (c.kyuu >= 1 && (c.kyuu <= 9 || is_anzan(c.category))) {
+        const char *word = category_word(c.category);
         gp_appendf(conditions, ", %d級相当%s", c.kyuu, word);
     }
     gp_appendf(conditions, ", 最大値:%d, %d 問題数:%d, 項数:%d, 演算:「", c.max_num1, c.max_num2,
@@ -297,7 +297,7 @@ GraphLabels mk_henka_dem(const TrendDem &t)
 {
     const DrillConditions &c = t.c;
     const RecordStats &st = t.st;
-    if (c.kyuu >= 1 && c.kyuu <= 9) write_renrec(c, t.name, st, t.dates);
+    if (c.kyuu >= 1 && (c.kyuu <= 9 || is_anzan(c.category))) write_renrec(c, t.name, st, t.dates);
     double c0 = 0.0, d0 = 0.0;
     const int fit_mode = usable_fit_mode(t.fit_mode, t.fp, st, &c0, &d0);
     const GraphLabels labels = {name_label(c, t.name), counts_label(c, st)};

@@ -443,7 +443,8 @@ int make_mondai(MtState *st, const DrillConditions &c, const DrillMarks &marks, 
     assert(i >= 0);
     assert(c.kou_num <= KOU_MAX);
     *p = Problem{};
-    p->kou_num = c.kou_num < 1 ? 1 : c.kou_num > KOU_MAX ? KOU_MAX : c.kou_num;
+    const int kou = kou_of_problem(c, i);
+    p->kou_num = kou < 1 ? 1 : kou > KOU_MAX ? KOU_MAX : kou;
     const TermRule *rule = mondai_rule(c, marks, i);
     if (rule) {
         p->has_rule = true;

@@ -51,7 +51,8 @@ struct DrillMarks {
 void make_slots(MtState *st, const DrillConditions &c, DrillMarks *marks);
 
 /* Builds problem i (0-based) of conditions that conditions_are_drillable
-** accepted into *p and returns 0. kou_num below 1 gives one term (kou_num 1).
+** accepted into *p and returns 0. Its term count is kou_of_problem's; below 1
+** it gives one term (kou_num 1).
 ** Problems beyond the marks reuse them: minus_slot of i mod 10, keta_slot,
 ** swap_slot and the kind tables of i mod 20. An impossible operator returns 1
 ** after calc_op's message; the caller then ends the run (status 1). Every

@@ -15,9 +15,9 @@
 #include "records/record.h"
 #include "settings/exam_table.h"
 
-std::string exam_history_file(const std::string &name, int kyuu)
+std::string exam_history_file(const std::string &name, int kyuu, bool anzan)
 {
-    return name + "_" + std::to_string(kyuu) + "_exam.txt";
+    return name + "_" + std::to_string(kyuu) + (anzan ? "a_exam.txt" : "_exam.txt");
 }
 
 std::string format_exam_line(const ExamSitting &s)

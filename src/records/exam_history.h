@@ -36,8 +36,9 @@ struct ExamStats {
     int recent_passes = 0; /* passes among them */
 };
 
-/* The history file's name of a learner and grade ("<name>_<grade>_exam.txt"). */
-std::string exam_history_file(const std::string &name, int kyuu);
+/* The history file's name of a learner and grade ("<name>_<grade>_exam.txt";
+** of a 暗算 grade with `anzan`, "<name>_<grade>a_exam.txt"). */
+std::string exam_history_file(const std::string &name, int kyuu, bool anzan = false);
 
 /* The history line of a sitting, line end included:
 ** "%10ld %02d/%02d/%02d %02d:%02d:%02d <used seconds> <k18/20 ...> <points> <total> <pass mark>

@@ -31,7 +31,7 @@ GraphFiles graph_files(const std::string &name, int kyuu, char category)
 {
     const std::string g = "gxdat" PLAT_SEP + name;
     std::string stem = g; /* grade 0: the learner's name alone */
-    if (category) stem += "_" + std::to_string(kyuu) + category;
+    if (category) stem += "_" + std::to_string(kyuu) + category_tag(category);
     GraphFiles f;
     f.nowd = stem + "_nowd.txt";
     f.trgd = stem + "_trgd.txt";

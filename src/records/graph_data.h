@@ -25,7 +25,7 @@ GraphDates graph_dates(const DrillConditions &c, const RecordStats &st, std::tim
 /* Names of the files of gxdat/ that the graph phase writes or reads, relative
 ** to the user folder. Grade 0 has no category letter: its files are named
 ** after the learner alone, and its pre-fit and fit parameters share the one
-** file gxdat/<name>_0. */
+** file gxdat/<name>_0. A 暗算 category's files carry "a" before its letter. */
 struct GraphFiles {
     std::string nowd;     /* latest line */
     std::string trgd;     /* target line */

@@ -15,7 +15,7 @@
 std::string renrec_path(const std::string &name, int kyuu, char category)
 {
     char tail[32];
-    std::snprintf(tail, sizeof tail, "_%d_%c_renrec.txt", kyuu, category);
+    std::snprintf(tail, sizeof tail, "_%d_%s_renrec.txt", kyuu, category_tag(category).c_str());
     return "recdat" PLAT_SEP + name + tail;
 }
 

@@ -15,9 +15,9 @@
 #include "records/record.h"
 #include "settings/conditions.h"
 
-std::string exam_section_file(const std::string &name, int kyuu)
+std::string exam_section_file(const std::string &name, int kyuu, bool anzan)
 {
-    return name + "_" + std::to_string(kyuu) + "_exam_sec.txt";
+    return name + "_" + std::to_string(kyuu) + (anzan ? "a_exam_sec.txt" : "_exam_sec.txt");
 }
 
 std::string exam_section_html(const ExamStats &st, int pass_mark)
@@ -35,22 +35,22 @@ std::string exam_section_html(const ExamStats &st, int pass_mark)
     return buf;
 }
 
-std::string exam_section_text(const ExamStats &st, int pass_mark)
+std::string exam_section_text(const ExamStats &st, int pass_mark, bool anzan)
 {
     char buf[512];
     std::snprintf(buf, sizeof buf,
-                  "試験: %d回  最新 %d点 / %d点  最高 %d点  直近%d回の合格 %d回  (合格点 %d点)\n\n",
-                  st.count, st.latest, st.latest_total, st.best, st.recent, st.recent_passes,
-                  pass_mark);
+                  "%s: %d回  最新 %d点 / %d点  最高 %d点  直近%d回の合格 %d回  (合格点 %d点)\n\n",
+                  anzan ? "暗算の試験" : "試験", st.count, st.latest, st.latest_total, st.best,
+                  st.recent, st.recent_passes, pass_mark);
     return buf;
 }
 
-int exam_report(const DrillConditions &c, const std::string &name, std::string *text,
-                int *wait_at_end)
+int exam_report(const DrillConditions &c, const std::string &name, int kyuu, bool anzan,
+                std::string *text, int *wait_at_end)
 {
     text->clear();
-    const std::string piece = "recdat" PLAT_SEP + exam_section_file(name, c.kyuu);
-    const std::string history = exam_history_file(name, c.kyuu);
+    const std::string piece = "recdat" PLAT_SEP + exam_section_file(name, kyuu, anzan);
+    const std::string history = exam_history_file(name, kyuu, anzan);
     std::vector<ExamSitting> sittings;
     long long skipped = 0;
     const int read = read_exam_history(history, &sittings, &skipped);
@@ -61,8 +61,8 @@ int exam_report(const DrillConditions &c, const std::string &name, std::string *
     }
     const ExamStats st = exam_stats(sittings);
     const int pass_mark = sittings.back().pass_mark;
-    *text = exam_section_text(st, pass_mark);
-    if (c.use_gp && exam_graph(c.gp_file, c.graph_wait, name, c.kyuu, sittings) != 0) return 1;
+    *text = exam_section_text(st, pass_mark, anzan);
+    if (c.use_gp && exam_graph(c.gp_file, c.graph_wait, name, kyuu, anzan, sittings) != 0) return 1;
     TextFile f(piece, "w");
     if (!f.is_open() || !f.write(exam_section_html(st, pass_mark)) || !f.close()) {
         report_unopenable(piece, f.fault());

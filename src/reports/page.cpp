@@ -9,11 +9,16 @@
 
 #include "console/console.h"
 #include "console/textfile.h"
+#include "graphs/exam_graph.h"
 #include "graphs/gp_script.h"
 #include "platform/platform.h"
 #include "records/graph_data.h"
+#include "records/status_files.h"
 #include "reports/exam_section.h"
 #include "reports/html.h"
+#include "reports/summary.h"
+#include "settings/anzan_grade.h"
+#include "settings/conditions.h"
 
 std::string page_name(const std::string &name, int kyuu, const std::string &yymm)
 {
@@ -113,14 +118,29 @@ static std::string graph_section(const std::string &heading, const std::vector<P
 /* Practices of a category of the grade from its status file; -1 when it has none. */
 static int category_practices(const std::string &name, int kyuu, char category)
 {
-    TextFile f("recdat" PLAT_SEP + name + "_" + std::to_string(kyuu) + "_" + category +
-                   "_renrec.txt",
-               "r");
+    TextFile f(renrec_path(name, kyuu, category), "r");
     if (!f.is_open()) return -1;
     std::string line;
     for (int i = 0; i < 5 && f.read_line(line); i++) {
     }
     return std::atoi(line.c_str());
+}
+
+/* One category's trend graph and histogram, or the line that it has not
+** been practised. */
+static std::string category_graphs(const std::string &name, int kyuu, char category)
+{
+    const std::string none = SVG_MISSING;
+    const std::string word = category_word(category);
+    const int practices = category_practices(name, kyuu, category);
+    if (practices < 0) return graph_section(word, {{"", "", word + "はまだ練習していません。"}});
+    const std::string hist_missing =
+        practices <= 3 ? "ヒストグラムは練習4回目から描かれます。"
+                       : "ヒストグラムは表示しない設定か、gnuplotがSVGファイルを書き出せません"
+                         "でした。";
+    return graph_section(
+        word, {{graph_svg_name(kyuu, category, "henka"), word + "の所要時間の推移", none},
+               {graph_svg_name(kyuu, category, "hist"), word + "のヒストグラム", hist_missing}});
 }
 
 /* The graphs of the grade: the sum of its categories, then each category's
@@ -145,22 +165,7 @@ static std::string page_graphs(const std::string &name, int kyuu)
           all_fitted ? none
                      : "種目の和のグラフは、どの種目も練習開始から7日以上、20回以上練習すると描か"
                        "れます。"}});
-    for (int i = 0; i < n; i++) {
-        const std::string word = CATEGORIES[i].word;
-        const int practices = category_practices(name, kyuu, CATEGORIES[i].letter);
-        if (practices < 0) {
-            s += graph_section(word, {{"", "", word + "はまだ練習していません。"}});
-            continue;
-        }
-        const std::string hist_missing =
-            practices <= 3 ? "ヒストグラムは練習4回目から描かれます。"
-                           : "ヒストグラムは表示しない設定か、gnuplotがSVGファイルを書き出せません"
-                             "でした。";
-        s += graph_section(word, {{graph_svg_name(kyuu, CATEGORIES[i].letter, "henka"),
-                                   word + "の所要時間の推移", none},
-                                  {graph_svg_name(kyuu, CATEGORIES[i].letter, "hist"),
-                                   word + "のヒストグラム", hist_missing}});
-    }
+    for (int i = 0; i < n; i++) s += category_graphs(name, kyuu, CATEGORIES[i].letter);
     return s;
 }
 
@@ -177,18 +182,56 @@ static bool exam_section(const std::string &piece, std::string *text)
     return true;
 }
 
+/* The section of the sittings of grade `kyuu` (of the 暗算 examination with
+** `anzan`): the points graph above the figures, or "" without sittings.
+** Returns false after the message that the piece cannot be read. */
+static bool exam_graphs(const std::string &name, int kyuu, bool anzan, std::string *html)
+{
+    const std::string piece = "recdat" PLAT_SEP + exam_section_file(name, kyuu, anzan);
+    if (!exam_section(piece, html)) {
+        report_unopenable(piece);
+        return false;
+    }
+    const std::string word = anzan ? "暗算の試験" : "試験";
+    if (!html->empty())
+        *html = graph_section(word,
+                              {{exam_svg_name(kyuu, anzan), word + "の得点の推移", SVG_MISSING}}) +
+                *html;
+    return true;
+}
+
+/* The sections of the learner's 暗算 grade, when the learner has one: a
+** heading with the pass probability of its examination when known, each
+** category's graphs as a written one's, then its sittings. Returns false
+** after the message that a piece cannot be read. */
+static bool anzan_graphs(const std::string &name, std::string *html)
+{
+    html->clear();
+    int kyuu = 0;
+    if (read_anzan_grade(name + "_anzan.txt", &kyuu) != 0) return true;
+    std::string s =
+        "<h3><center>" + html_escape("暗算" + std::to_string(kyuu) + "級") + "</center></h3>\n";
+    const double p = anzan_pass_probability(PASS_HIS_NUM, name, kyuu);
+    if (p >= 0) {
+        char line[128];
+        std::snprintf(line, sizeof line,
+                      "<center>暗算%d級(試験時間12分)の合格確率： <b>%.2lf%%</b></center>\n", kyuu,
+                      p * 100);
+        s += line;
+    }
+    for (char letter : {'m', 'k', 'w'})
+        if (anzan_has_category(kyuu, letter))
+            s += category_graphs(name, kyuu, anzan_category(letter));
+    std::string exam;
+    if (!exam_graphs(name, kyuu, true, &exam)) return false;
+    *html = s + exam;
+    return true;
+}
+
 int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
 {
-    const std::string exam_piece = "recdat" PLAT_SEP + exam_section_file(name, kyuu);
-    std::string exam;
-    if (!exam_section(exam_piece, &exam)) {
-        report_unopenable(exam_piece);
-        return 1;
-    }
-    if (!exam.empty())
-        exam = graph_section("試験", {{graph_svg_name(kyuu, 0, "exam"), "試験の得点の推移",
-                                       SVG_MISSING}}) +
-               exam;
+    std::string exam, anzan;
+    if (!exam_graphs(name, kyuu, false, &exam) || !anzan_graphs(name, &anzan)) return 1;
     const std::string page_path = page_name(name, kyuu, yymm);
     TextFile page(page_path, "wb");
     if (!page.is_open()) {
@@ -200,7 +243,7 @@ int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
     const std::string pieces[4] = {recdat + name + "_head.txt", recdat + name + grade + "_body.txt",
                                    recdat + name + grade + "_leg.txt", recdat + name + "_foot.txt"};
     for (const std::string &piece : pieces) {
-        const std::string after = piece == pieces[3] ? page_graphs(name, kyuu) + exam : "";
+        const std::string after = piece == pieces[3] ? page_graphs(name, kyuu) + exam + anzan : "";
         if (!append_piece(page, piece, after)) {
             page.discard(); /* last month's page stays */
             report_unopenable(piece);

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "reports/html.h"
 #include "reports/page.h"
+#include "settings/anzan_grade.h"
 #include "settings/values.h"
 
 /* Writes rec_list.txt: the full path of every summary file below the current
@@ -78,10 +79,9 @@ static void read_int(const std::string &rest, int *field)
     if (read_int_value(rest, &v)) *field = v;
 }
 
-/* The learner's latest summary page for the summary file `mip_path`
-** (<folder>/recdat/<name>_<kyuu>.mip): the newest <name>_<kyuu>_<yymm>.htm of
-** <folder>, as a link from the current folder (dat); "" when there is none. */
-static std::string latest_page_link(const std::string &mip_path)
+/* The learner's folder of the summary file `mip_path`
+** (<folder>/recdat/<name>_<kyuu>.mip); "" when it is no learner's. */
+static std::string learner_folder(const std::string &mip_path)
 {
     const size_t file_at = mip_path.rfind(PLAT_SEP[0]);
     if (file_at == std::string::npos) return "";
@@ -89,8 +89,18 @@ static std::string latest_page_link(const std::string &mip_path)
     const size_t folder_end = recdat.rfind(PLAT_SEP[0]);
     if (folder_end == std::string::npos || recdat.compare(folder_end + 1, 7, "recdat") != 0 ||
         recdat.size() != folder_end + 7)
-        return ""; /* not a learner's summary file */
-    const std::string folder = recdat.substr(0, folder_end);
+        return "";
+    return recdat.substr(0, folder_end);
+}
+
+/* The learner's latest summary page for the summary file `mip_path`
+** (<folder>/recdat/<name>_<kyuu>.mip): the newest <name>_<kyuu>_<yymm>.htm of
+** <folder>, as a link from the current folder (dat); "" when there is none. */
+static std::string latest_page_link(const std::string &mip_path)
+{
+    const std::string folder = learner_folder(mip_path);
+    if (folder.empty()) return ""; /* not a learner's summary file */
+    const size_t file_at = mip_path.rfind(PLAT_SEP[0]);
     const std::string stem = mip_path.substr(file_at + 1, mip_path.size() - file_at - 5) + "_";
     std::vector<std::string> pages;
     int err = 0;
@@ -110,9 +120,27 @@ static std::string latest_page_link(const std::string &mip_path)
     return folder.substr(folder.rfind(PLAT_SEP[0]) + 1) + "/" + newest;
 }
 
+/* The 暗算 grade of the learner of the summary file `mip_path`, from
+** <folder>/<name>_anzan.txt of the learner's folder; 0 when there is none. */
+static int row_anzan_kyuu(const std::string &mip_path)
+{
+    const std::string folder = learner_folder(mip_path);
+    if (folder.empty()) return 0;
+    const std::string name = folder.substr(folder.rfind(PLAT_SEP[0]) + 1);
+    return peek_anzan_grade(folder + PLAT_SEP + name + "_anzan.txt");
+}
+
+/* The column of 暗算 grades, only when some learner of the list has one. */
+struct AnzanColumn {
+    bool shown = false;
+    int kyuu = 0; /* the row's learner's, 0 for none */
+};
+
 /* Writes the cells of one summary file in the order of its lines; the name
-** links to `page` when there is one. */
-static void write_row_cells(FILE *out, TextFile &mip, RecListValues *v, const std::string &page)
+** links to `page` when there is one, and the 暗算 grade follows the grade
+** when the column is shown. */
+static void write_row_cells(FILE *out, TextFile &mip, RecListValues *v, const std::string &page,
+                            const AnzanColumn &anzan)
 {
     std::string line, rest;
     while (mip.read_line(line)) {
@@ -127,6 +155,10 @@ static void write_row_cells(FILE *out, TextFile &mip, RecListValues *v, const st
         if (begins_with(line, "kyuu:", &rest)) {
             read_int(rest, &v->kyuu);
             std::fprintf(out, "\t<td>%d</td>\n", v->kyuu);
+            if (anzan.shown && anzan.kyuu)
+                std::fprintf(out, "\t<td>%d</td>\n", anzan.kyuu);
+            else if (anzan.shown)
+                std::fprintf(out, "%s", CELL_GREY);
         }
         if (begins_with(line, "start:", &rest)) {
             read_word(rest, &v->start);
@@ -192,7 +224,7 @@ static std::string grade0_learner()
     return "";
 }
 
-static void write_list_head(FILE *out)
+static void write_list_head(FILE *out, bool anzan_column)
 {
     std::fprintf(out, "<html>\n<head>\n");
     std::fprintf(out, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">\n",
@@ -210,7 +242,10 @@ static void write_list_head(FILE *out)
     std::fprintf(out, "<tr bgcolor=#00dddd>\n");
     static const char *const HEADERS[] = {"名前",     "級",     "開始日", "最新日", "期間",
                                           "見取回数", "掛回数", "割回数", "総回数", "頻度"};
-    for (const char *h : HEADERS) std::fprintf(out, "\t<th>%s</th>\n", h);
+    for (const char *h : HEADERS) {
+        std::fprintf(out, "\t<th>%s</th>\n", h);
+        if (anzan_column && h == HEADERS[1]) std::fprintf(out, "\t<th>暗算の級</th>\n");
+    }
     std::fprintf(out, "</tr>\n");
 }
 
@@ -230,21 +265,27 @@ int mk_rec_list()
         return 1;
     }
     FILE *out = htm.fp();
-    write_list_head(out);
-
-    RecListValues v;
-    int count = 0;
+    std::vector<std::string> paths;
+    std::vector<int> anzan_kyuu;
     std::string path;
+    bool anzan_column = false;
     while (list.read_line(path)) {
         if (!path.empty() && path.back() == '\n') path.pop_back();
-        count++;
-        TextFile mip(path, "r");
+        paths.push_back(path);
+        anzan_kyuu.push_back(row_anzan_kyuu(path));
+        anzan_column = anzan_column || anzan_kyuu.back() != 0;
+    }
+    write_list_head(out, anzan_column);
+
+    RecListValues v;
+    for (size_t i = 0; i < paths.size(); i++) {
+        TextFile mip(paths[i], "r");
         if (!mip.is_open()) continue; /* gone since the listing: no row */
         std::fprintf(out, "<tr align=center>\n");
-        write_row_cells(out, mip, &v, latest_page_link(path));
+        write_row_cells(out, mip, &v, latest_page_link(paths[i]), {anzan_column, anzan_kyuu[i]});
         std::fprintf(out, "</tr>\n");
     }
-    if (count == 0) {
+    if (paths.empty()) {
         htm.discard();
         plat_remove_file("rec_list.htm");
         const std::string grade0 = grade0_learner();

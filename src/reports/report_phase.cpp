@@ -18,6 +18,7 @@
 #include "reports/page.h"
 #include "reports/summary.h"
 #include "reports/summary_text.h"
+#include "settings/anzan_grade.h"
 #include "settings/conditions.h"
 
 /* Runs one pass of the sum graph; a gnuplot that cannot be started ends the
@@ -52,22 +53,41 @@ static void sum_graph(const DrillConditions &c, const std::string &name, const F
     run_sum_pass(c, pass.script, true);
 }
 
-/* Examinations that the pass probability takes. */
-static constexpr int HIS_NUM = 30;
-
 /* The summary as the console shows it when the page cannot be shown: the
 ** page's table, from the files that the page was made from. */
 static std::string console_summary(const DrillConditions &c, const std::string &name)
 {
     SummaryTable table;
-    if (!read_summary_table(HIS_NUM, name, c, T_BASE, &table)) return std::string();
+    if (!read_summary_table(PASS_HIS_NUM, name, c, T_BASE, &table)) return std::string();
     return summary_text(table);
 }
 
-void report_phase(const DrillConditions &c, const std::string &name, const RecordStats &st,
-                  const GraphDates &dates, int *wait_at_end)
+/* The learner's 暗算 grade, 0 when none is kept. */
+static int learner_anzan_kyuu(const std::string &name)
 {
-    if (mk_htm_summary(HIS_NUM, name, c, T_BASE, wait_at_end) != 0) end_run(1);
+    int kyuu = 0;
+    return read_anzan_grade(name + "_anzan.txt", &kyuu) == 0 ? kyuu : 0;
+}
+
+/* The 暗算 sections' console text of 暗算 grade `kyuu` (0: none, ""): its
+** categories' rows with the pass probability `pass_p`, then its sittings,
+** whose graph and page piece are made here with c's graph settings. */
+static std::string anzan_reports(const DrillConditions &c, const std::string &name, int kyuu,
+                                 double pass_p, int *wait_at_end)
+{
+    if (kyuu == 0) return std::string();
+    std::string exam_text;
+    if (exam_report(c, name, kyuu, true, &exam_text, wait_at_end) != 0) end_run(1);
+    return anzan_summary_text(name, kyuu, T_BASE, pass_p) + exam_text;
+}
+
+/* The reports of the written grade c.kyuu and the page, which holds the
+** sections of 暗算 grade `anzan_kyuu` (0: none) too. */
+static void page_reports(const DrillConditions &c, const std::string &name, const RecordStats &st,
+                         const GraphDates &dates, int *wait_at_end, int anzan_kyuu,
+                         double anzan_pass_p)
+{
+    if (mk_htm_summary(PASS_HIS_NUM, name, c, T_BASE, wait_at_end) != 0) end_run(1);
     FitParams fp;
     const int sum_type = read_fit_params(name, c.kyuu, &fp);
     if (!c.disp_only)
@@ -75,7 +95,8 @@ void report_phase(const DrillConditions &c, const std::string &name, const Recor
     mk_leg(name, c.kyuu);
     if (sum_type == 1 || sum_type == 2) sum_graph(c, name, fp, sum_type);
     std::string exam_text;
-    if (exam_report(c, name, &exam_text, wait_at_end) != 0) end_run(1);
+    if (exam_report(c, name, c.kyuu, false, &exam_text, wait_at_end) != 0) end_run(1);
+    const std::string anzan_text = anzan_reports(c, name, anzan_kyuu, anzan_pass_p, wait_at_end);
 
     if (cat_htm(name, c.kyuu, dates.yymm) != 0) {
         std::printf("cat_htm()で実行エラーが起きました。\n");
@@ -83,6 +104,30 @@ void report_phase(const DrillConditions &c, const std::string &name, const Recor
         con_wait();
         end_run(1);
     }
-    if (open_summary_page(name, c.kyuu, dates.yymm, console_summary(c, name) + exam_text))
+    if (open_summary_page(name, c.kyuu, dates.yymm,
+                          console_summary(c, name) + exam_text + anzan_text))
         *wait_at_end = 1;
+}
+
+void report_phase(const DrillConditions &c, const std::string &name, const RecordStats &st,
+                  const GraphDates &dates, int *wait_at_end)
+{
+    const int anzan_kyuu = learner_anzan_kyuu(name);
+    const double anzan_p =
+        anzan_kyuu ? anzan_pass_probability(PASS_HIS_NUM, name, anzan_kyuu) : -1.0;
+    page_reports(c, name, st, dates, wait_at_end, anzan_kyuu, anzan_p);
+}
+
+void anzan_report_phase(const DrillConditions &anzan, const DrillConditions &written,
+                        const std::string &name, const RecordStats &st, const GraphDates &dates,
+                        int *wait_at_end)
+{
+    const double p = anzan_sheet_probability(PASS_HIS_NUM, name, anzan, T_BASE, wait_at_end);
+    GradeStatus gs;
+    if (read_grade_status(name, written, T_BASE, &gs)) {
+        page_reports(written, name, st, dates, wait_at_end, anzan.kyuu, p);
+        return;
+    }
+    std::printf("%s", anzan_reports(anzan, name, anzan.kyuu, p, wait_at_end).c_str());
+    *wait_at_end = 1;
 }

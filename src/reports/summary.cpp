@@ -12,6 +12,7 @@
 #include "console/textfile.h"
 #include "platform/platform.h"
 #include "records/record.h"
+#include "records/status_files.h"
 #include "reports/html.h"
 #include "settings/conditions.h"
 #include "settings/values.h"
@@ -94,17 +95,22 @@ static int exam_seconds(int kyuu)
     return 0;
 }
 
-/* Pass probability from the latest his_num sums of the history, or -1.0 when
-** the history is missing or too short (the shortfall is then told, unless
-** notice is nullptr). */
-static double pass_probability(const std::string &his_path, int his_num, int kyuu, int *notice)
+/* The 暗算 examination's time in seconds, at every 暗算 grade. */
+static constexpr int ANZAN_EXAM_SECONDS = 720;
+
+/* Pass probability of a sheet of `seconds` from the latest his_num sums of
+** the history, or -1.0 when the history is missing or too short (the
+** shortfall is then told in `shortfall`'s words, unless notice is nullptr). */
+static double
+pass_probability(const std::string &his_path, int his_num, int seconds, int *notice,
+                 const char *shortfall = "あと%d回練習すると合格確率が表示されます。\n\n")
 {
     std::vector<double> sums;
     if (!read_history(his_path, &sums)) return -1.0;
     int n = static_cast<int>(sums.size());
     if (n < his_num) {
         if (!notice) return -1.0;
-        std::printf("あと%d回練習すると合格確率が表示されます。\n\n", his_num - n);
+        std::printf(shortfall, his_num - n);
         *notice = 1;
         return -1.0;
     }
@@ -117,13 +123,23 @@ static double pass_probability(const std::string &his_path, int his_num, int kyu
     double mean = sum / big_n;
     double var = ((sum2 / big_n - mean * mean) * big_n) / (big_n - 1.0);
     double sd = std::sqrt(var);
-    return norm_cdf((exam_seconds(kyuu) - mean) / sd);
+    return norm_cdf((seconds - mean) / sd);
 }
 
 double grade_pass_probability(int his_num, const std::string &name, int kyuu)
 {
     const std::string his_path = name + "_" + std::to_string(kyuu) + "_nowd_all_his.txt";
-    return pass_probability(his_path, his_num, kyuu, nullptr);
+    return pass_probability(his_path, his_num, exam_seconds(kyuu), nullptr);
+}
+
+static std::string anzan_his_path(const std::string &name, int kyuu)
+{
+    return name + "_" + std::to_string(kyuu) + "a_nowd_all_his.txt";
+}
+
+double anzan_pass_probability(int his_num, const std::string &name, int kyuu)
+{
+    return pass_probability(anzan_his_path(name, kyuu), his_num, ANZAN_EXAM_SECONDS, nullptr);
 }
 
 double norm_cdf(double z)
@@ -343,14 +359,15 @@ bool read_grade_status(const std::string &name, const DrillConditions &c, long t
 {
     *gs = GradeStatus();
     gs->kyuu = c.kyuu;
+    gs->anzan = is_anzan(c.category);
     CategoryStatus *cs = gs->cs;
     cs[0].trg = c.target_sec_m;
     cs[1].trg = c.target_sec_k;
     cs[2].trg = c.target_sec_w;
-    const std::string base = name + "_" + std::to_string(c.kyuu);
     bool any = false;
     for (int i = 0; i < 3; i++) {
-        read_renrec("recdat" PLAT_SEP + base + "_" + CATEGORIES[i] + "_renrec.txt", &cs[i]);
+        const char category = gs->anzan ? anzan_category(CATEGORIES[i]) : CATEGORIES[i];
+        read_renrec(renrec_path(name, c.kyuu, category), &cs[i]);
         any = any || cs[i].present;
     }
     if (!any) return false;
@@ -364,6 +381,46 @@ bool read_grade_status(const std::string &name, const DrillConditions &c, long t
     gs->start = date_string(gs->t_first + t_base);
     gs->latest = date_string(gs->t_latest + t_base);
     return true;
+}
+
+/* Whether category i belongs to the grade's sheet. */
+static bool on_sheet(const GradeStatus &gs, int i)
+{
+    if (gs.anzan) return anzan_has_category(gs.kyuu, CATEGORIES[i]);
+    return CATEGORIES[i] != 'w' || gs.kyuu != 9;
+}
+
+/* When every category of the sheet has been practised, appends the sum of
+** their latest times, as one sitting of the sheet, to the history at
+** `his_path`. Returns 0, or 1 after the message that it could not be written. */
+static int add_sheet_sum(const std::string &his_path, const GradeStatus &gs, long t_base)
+{
+    float exam = 0.0f;
+    for (int i = 0; i < 3; i++) {
+        if (!on_sheet(gs, i)) continue;
+        if (!gs.cs[i].present) return 0;
+        exam += gs.cs[i].dur;
+    }
+    const std::string now_str = date_time_string(gs.t_latest + t_base);
+    char line[96];
+    std::snprintf(line, sizeof line, "%.1lf\t%s\n", static_cast<double>(exam), now_str.c_str());
+    int err = 0;
+    if (plat_append_durably(his_path, line, &err) != 0) { /* a whole line or none */
+        report_unopenable(his_path, plat_fault_of(err));
+        return 1;
+    }
+    return 0;
+}
+
+double anzan_sheet_probability(int his_num, const std::string &name, const DrillConditions &c,
+                               long t_base, int *notice)
+{
+    GradeStatus gs;
+    if (!read_grade_status(name, c, t_base, &gs)) return -1.0;
+    const std::string his_path = anzan_his_path(name, c.kyuu);
+    if (!c.disp_only && add_sheet_sum(his_path, gs, t_base) != 0) end_run(1);
+    return pass_probability(his_path, his_num, ANZAN_EXAM_SECONDS, notice,
+                            "あと%d回練習すると暗算の合格確率が表示されます。\n\n");
 }
 
 int mk_htm_summary(int his_num, const std::string &name, const DrillConditions &c, long t_base,
@@ -380,23 +437,11 @@ int mk_htm_summary(int his_num, const std::string &name, const DrillConditions &
     const CategoryStatus *cs = gs.cs;
     const std::string &start = gs.start, &latest = gs.latest;
     const float days = gs.days;
-    const std::string now_str = date_time_string(gs.t_latest + t_base);
 
     const std::string base = name + "_" + std::to_string(kyuu);
     const std::string his_path = base + "_nowd_all_his.txt";
-    const bool complete = cs[0].present && cs[1].present && (kyuu == 9 || cs[2].present);
-    if (!disp_only && complete) {
-        float exam = cs[0].dur + cs[1].dur;
-        if (kyuu != 9) exam += cs[2].dur;
-        char line[96];
-        std::snprintf(line, sizeof line, "%.1lf\t%s\n", static_cast<double>(exam), now_str.c_str());
-        int err = 0;
-        if (plat_append_durably(his_path, line, &err) != 0) { /* a whole line or none */
-            report_unopenable(his_path, plat_fault_of(err));
-            return 1;
-        }
-    }
-    p = pass_probability(his_path, his_num, kyuu, notice);
+    if (!disp_only && add_sheet_sum(his_path, gs, t_base) != 0) return 1;
+    p = pass_probability(his_path, his_num, exam_seconds(kyuu), notice);
 
     const std::string head = "recdat" PLAT_SEP + name + "_head.txt";
     const std::string foot = "recdat" PLAT_SEP + name + "_foot.txt";

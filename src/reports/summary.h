@@ -28,6 +28,7 @@ struct CategoryStatus {
 ** latest practice of any category. */
 struct GradeStatus {
     int kyuu = 0;
+    bool anzan = false; /* the 暗算 categories of 暗算 grade kyuu */
     CategoryStatus cs[3];
     std::int32_t t_first = 2147483647; /* record seconds */
     std::int32_t t_latest = 0;
@@ -35,6 +36,9 @@ struct GradeStatus {
     std::string latest;
     float days = 0.0f;
 };
+
+/* Sums (examinations) that the pass probability takes. */
+constexpr int PASS_HIS_NUM = 30;
 
 /* Summarises grade c.kyuu (1..9) of `name` from recdat/<name>_<kyuu>_<c>_renrec.txt
 ** of every category, in the user's folder. Unless c.disp_only, a practice that
@@ -49,7 +53,8 @@ int mk_htm_summary(int his_num, const std::string &name, const DrillConditions &
                    int *notice);
 
 /* Reads recdat/<name>_<kyuu>_<c>_renrec.txt of every category of grade
-** c.kyuu (1..9) into *gs, with c's targets for every category.
+** c.kyuu (1..9) into *gs, with c's targets for every category; when
+** c.category is a 暗算 one, those of the 暗算 categories of 暗算 grade c.kyuu.
 ** Returns false when no category has been practised. A renrec file not of
 ** ten lines ends the run. */
 bool read_grade_status(const std::string &name, const DrillConditions &c, long t_base,
@@ -59,6 +64,20 @@ bool read_grade_status(const std::string &name, const DrillConditions &c, long t
 ** history file <name>_<kyuu>_nowd_all_his.txt (0..1), or -1.0 when the
 ** history is missing or shorter; prints nothing. */
 double grade_pass_probability(int his_num, const std::string &name, int kyuu);
+
+/* The pass probability of 暗算 grade `kyuu` (its 12-minute sheet) from the
+** latest his_num sums of <name>_<kyuu>a_nowd_all_his.txt, as
+** grade_pass_probability; prints nothing. */
+double anzan_pass_probability(int his_num, const std::string &name, int kyuu);
+
+/* For the 暗算 categories of 暗算 grade c.kyuu (c.category a 暗算 one): unless
+** c.disp_only, a practice that completes the grade's categories appends its
+** sum to <name>_<kyuu>a_nowd_all_his.txt, kept apart from the written
+** grade's. Returns the pass probability as anzan_pass_probability, -1.0
+** when it is not known yet (the shortfall is then told and *notice set) or
+** nothing has been practised. A file that cannot be written ends the run. */
+double anzan_sheet_probability(int his_num, const std::string &name, const DrillConditions &c,
+                               long t_base, int *notice);
 
 /* A time of the summary's table in minutes and seconds: a category's with
 ** tenths (5'04.3"), a sum in whole seconds (15'04"). */

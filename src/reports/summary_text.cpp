@@ -45,9 +45,10 @@ static std::string count_text(long long n)
 }
 
 /* The cell of a category with nothing to show: division does not apply at grade 9. */
-static const char *absent_text(int i, int kyuu)
+static const char *absent_text(int i, const GradeStatus &gs)
 {
-    return CATEGORIES[i] == 'w' && kyuu == 9 ? NOT_APPLIED : NOT_YET;
+    if (gs.anzan) return anzan_has_category(gs.kyuu, CATEGORIES[i]) ? NOT_YET : NOT_APPLIED;
+    return CATEGORIES[i] == 'w' && gs.kyuu == 9 ? NOT_APPLIED : NOT_YET;
 }
 
 static TextRow count_row(const char *label, const GradeStatus &gs, int CategoryStatus::*field)
@@ -57,7 +58,7 @@ static TextRow count_row(const char *label, const GradeStatus &gs, int CategoryS
     long long sum = 0;
     for (int i = 0; i < 3; i++) {
         const CategoryStatus &cs = gs.cs[i];
-        row.cells[i + 1] = cs.present ? count_text(cs.*field) : absent_text(i, gs.kyuu);
+        row.cells[i + 1] = cs.present ? count_text(cs.*field) : absent_text(i, gs);
         sum += cs.*field;
     }
     row.cells[4] = count_text(sum);
@@ -72,7 +73,7 @@ static TextRow frequency_row(const GradeStatus &gs)
     for (int i = 0; i < 3; i++) {
         const CategoryStatus &cs = gs.cs[i];
         row.cells[i + 1] = cs.present && gs.days > 0.1 ? format("%.1f回/日", cs.rec_line / gs.days)
-                                                       : absent_text(i, gs.kyuu);
+                                                       : absent_text(i, gs);
         sum += cs.rec_line;
     }
     row.cells[4] =
@@ -87,8 +88,7 @@ static TextRow time_row(const char *label, const GradeStatus &gs, float Category
     float sum = 0.0f;
     for (int i = 0; i < 3; i++) {
         const CategoryStatus &cs = gs.cs[i];
-        row.cells[i + 1] =
-            cs.present ? summary_time_text(cs.*field, false) : absent_text(i, gs.kyuu);
+        row.cells[i + 1] = cs.present ? summary_time_text(cs.*field, false) : absent_text(i, gs);
         sum += cs.*field;
     }
     row.cells[4] = summary_time_text(sum, true);
@@ -112,9 +112,9 @@ static TextRow target_row(const GradeStatus &gs)
 
 /* The cell of a category without a legend value: no speed-up when the fit
 ** history exists, else as a category not practised yet. */
-static std::string no_legend_text(const LegendValues &lv, int i, int kyuu)
+static std::string no_legend_text(const LegendValues &lv, int i, const GradeStatus &gs)
 {
-    return lv.present ? NO_SPEED_UP : absent_text(i, kyuu);
+    return lv.present ? NO_SPEED_UP : absent_text(i, gs);
 }
 
 static TextRow speed_row(const SummaryTable &t)
@@ -125,7 +125,7 @@ static TextRow speed_row(const SummaryTable &t)
     for (int i = 0; i < 3; i++) {
         const LegendValues &lv = t.legend[i];
         row.cells[i + 1] = legend_shows_speed(lv) ? format("%.1f\"/週", lv.sec_per_week)
-                                                  : no_legend_text(lv, i, kyuu);
+                                                  : no_legend_text(lv, i, t.status);
     }
     const int shown = kyuu == 9 ? 2 : 3;
     bool all = true;
@@ -145,7 +145,7 @@ static TextRow period_row(const SummaryTable &t)
     for (int i = 0; i < 3; i++) {
         const LegendValues &lv = t.legend[i];
         row.cells[i + 1] = legend_shows_speed(lv) ? format("%.1f日", lv.days_10pct)
-                                                  : no_legend_text(lv, i, t.status.kyuu);
+                                                  : no_legend_text(lv, i, t.status);
     }
     row.cells[4] = NOT_APPLIED;
     return row;
@@ -157,6 +157,26 @@ static std::string pad(const std::string &text, size_t width, bool left)
     const size_t w = plat_text_width(text);
     const std::string blanks(w < width ? width - w : 0, ' ');
     return left ? blanks + text : text + blanks;
+}
+
+/* The rows in aligned columns, one line each. */
+static std::string rows_text(const std::vector<TextRow> &rows)
+{
+    size_t widths[5] = {0, 0, 0, 0, 0};
+    for (const TextRow &row : rows)
+        for (int j = 0; j < 5; j++) {
+            const size_t w = plat_text_width(row.cells[j]);
+            if (w > widths[j]) widths[j] = w;
+        }
+
+    std::string text;
+    for (const TextRow &row : rows) {
+        std::string out = pad(row.cells[0], widths[0], false);
+        for (int j = 1; j < 5; j++) out += "  " + pad(row.cells[j], widths[j], true);
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        text += out + "\n";
+    }
+    return text;
 }
 
 std::string summary_text(const SummaryTable &t)
@@ -180,13 +200,6 @@ std::string summary_text(const SummaryTable &t)
     rows.push_back(speed_row(t));
     rows.push_back(period_row(t));
 
-    size_t widths[5] = {0, 0, 0, 0, 0};
-    for (const TextRow &row : rows)
-        for (int j = 0; j < 5; j++) {
-            const size_t w = plat_text_width(row.cells[j]);
-            if (w > widths[j]) widths[j] = w;
-        }
-
     std::string text = "\"" + t.name + "\"さんの練習記録\n";
     char line[256];
     if (t.pass_p >= 0) {
@@ -197,11 +210,38 @@ std::string summary_text(const SummaryTable &t)
     std::snprintf(line, sizeof line, "練習期間 %s～%s： %.1f日間\n\n", gs.start.c_str(),
                   gs.latest.c_str(), gs.days);
     text += line;
-    for (const TextRow &row : rows) {
-        std::string out = pad(row.cells[0], widths[0], false);
-        for (int j = 1; j < 5; j++) out += "  " + pad(row.cells[j], widths[j], true);
-        while (!out.empty() && out.back() == ' ') out.pop_back();
-        text += out + "\n";
+    return text + rows_text(rows) + "\n";
+}
+
+std::string anzan_summary_text(const std::string &name, int kyuu, long t_base, double pass_p)
+{
+    DrillConditions c;
+    c.kyuu = kyuu;
+    c.category = anzan_category('m');
+    GradeStatus gs;
+    if (!read_grade_status(name, c, t_base, &gs)) return std::string();
+    std::vector<TextRow> rows;
+    TextRow head;
+    head.cells[0] = "暗算" + std::to_string(kyuu) + "級";
+    head.cells[1] = "みとり暗算";
+    head.cells[2] = "かけ暗算";
+    head.cells[3] = "わり暗算";
+    head.cells[4] = "和";
+    rows.push_back(head);
+    rows.push_back(count_row("練習回数", gs, &CategoryStatus::rec_line));
+    rows.push_back(frequency_row(gs));
+    rows.push_back(time_row("所要時間(最近)", gs, &CategoryStatus::dur));
+    rows.push_back(time_row("所要時間(最短)", gs, &CategoryStatus::dur_min));
+    rows.push_back(count_row("最大連続正解数", gs, &CategoryStatus::cont_right_max));
+    rows.push_back(count_row("現在連続正解数", gs, &CategoryStatus::cont_right_there));
+    std::string text = "\"" + name + "\"さんの暗算の練習記録\n";
+    char line[256];
+    if (pass_p >= 0) {
+        std::snprintf(line, sizeof line, "暗算%d級(試験時間12分)の合格確率： %.2f%%\n", kyuu,
+                      pass_p * 100);
+        text += line;
     }
-    return text + "\n";
+    std::snprintf(line, sizeof line, "練習期間 %s～%s： %.1f日間\n\n", gs.start.c_str(),
+                  gs.latest.c_str(), gs.days);
+    return text + line + rows_text(rows) + "\n";
 }

@@ -33,3 +33,9 @@ bool read_summary_table(int his_num, const std::string &name, const DrillConditi
 ** no speed-up). Ends with a blank line, so that further sections can be
 ** appended in the same manner. */
 std::string summary_text(const SummaryTable &t);
+
+/* The rows of the 暗算 categories of 暗算 grade `kyuu` (practices, frequency,
+** latest and best times, runs without a wrong answer) in the same manner,
+** under their own title and the pass probability `pass_p` of the 暗算
+** examination when it is known (not -1.0); "" when none has been practised. */
+std::string anzan_summary_text(const std::string &name, int kyuu, long t_base, double pass_p);

@@ -11,6 +11,8 @@
 #include "console/textfile.h"
 #include "desktop/editor.h"
 #include "platform/platform.h"
+#include "settings/anzan_grade.h"
+#include "settings/conditions.h"
 #include "settings/editing.h"
 #include "settings/user_settings.h"
 #include "settings/values.h"
@@ -76,6 +78,123 @@ std::string input_kyuu()
     end_refused(refuse_kyuu, eof, 1);
 }
 
+/* ---- 暗算: the mental categories and their examination ---- */
+
+[[noreturn]] static void refuse_unknown_command(const CommandContext &cx);
+
+[[noreturn]] static void refuse_anzan_at_grade_0()
+{
+    std::printf("0級(条件詳細設定時)には暗算の級がないので、暗算の練習と試験はできません。\n\n");
+    end_with_closing(1);
+}
+
+static const char *refuse_anzan_kyuu(const std::string &word)
+{
+    int v;
+    return read_int_value(word, &v) && v >= 1 && v <= ANZAN_KYUU_MAX
+               ? nullptr
+               : "(1-10)を入力してください。\n";
+}
+
+/* Sets the learner's 暗算 grade from `text`; false after the refusal. */
+static bool set_anzan_kyuu(const std::string &path, const std::string &text, int *kyuu)
+{
+    int v = 0;
+    if (!read_int_value(text, &v) || v < 1 || v > ANZAN_KYUU_MAX) {
+        std::printf("暗算の級は%sではなく1-10にしてください。\n\n", text.c_str());
+        return false;
+    }
+    if (write_anzan_grade(path, v) != 0) return false;
+    *kyuu = v;
+    return true;
+}
+
+/* Asks for the 暗算 grade; returns its text, or ends the run. */
+static std::string input_anzan_kyuu()
+{
+    bool eof;
+    std::string answer =
+        ask_until_taken("暗算の級を入力してください。(1-10): ", refuse_anzan_kyuu, true, &eof);
+    if (!answer.empty()) return answer;
+    end_refused(refuse_anzan_kyuu, eof, 1);
+}
+
+/* The learner's 暗算 grade, asked for and kept when there is none yet. */
+static int learner_anzan_kyuu(const CommandContext &cx)
+{
+    if (cx.us->kyuu == 0) refuse_anzan_at_grade_0();
+    const std::string path = anzan_grade_path(cx.line->tok[0]);
+    int kyuu = 0;
+    int rc = read_anzan_grade(path, &kyuu);
+    if (rc == 2) end_run(1);
+    if (rc == 0) return kyuu;
+    std::printf("暗算の級がまだ決まっていません。\n");
+    if (!set_anzan_kyuu(path, input_anzan_kyuu(), &kyuu)) end_with_closing(1);
+    std::printf("暗算の級を%d級にしました。\n\n", kyuu);
+    return kyuu;
+}
+
+static const char *refuse_anzan_category(const std::string &word)
+{
+    return starts_with_one_of(word, "mkw") ? nullptr : "(m/k/w)を入力してください。\n";
+}
+
+/* The 暗算 kind of a word am, ak, aw; 0 for any other word. */
+static char anzan_word_letter(const std::string &word)
+{
+    return word.size() == 2 && word[0] == 'a' && std::strchr("mkw", word[1]) ? word[1] : 0;
+}
+
+/* a, am, ak, aw: practise a 暗算 kind; as: sit the 暗算 examination. Any
+** other word beginning with a is no command. */
+static void cmd_anzan(CommandContext &cx)
+{
+    const std::string &word = cx.line->tok[1];
+    char letter = anzan_word_letter(word);
+    if (!letter && word != "a" && word != "as") refuse_unknown_command(cx);
+    const int kyuu = learner_anzan_kyuu(cx);
+    cx.out->anzan_kyuu = kyuu;
+    if (word == "as") {
+        cx.out->exam = 1;
+        return;
+    }
+    if (letter && cx.line->count >= 3) { /* as "m 3.5" sets a written target */
+        std::printf("暗算の目標時間は\"kyuu_conf" PLAT_SEP "anzan" PLAT_SEP
+                    "%d%c.txt\"の「目標時間の値」で決まっていて、コマンドでは変更できません。\n\n",
+                    kyuu, letter);
+        end_with_closing(1);
+    }
+    if (!letter && kyuu >= 7) letter = 'm'; /* みとり暗算 alone */
+    if (!letter) {
+        bool eof;
+        std::string answer = ask_until_taken(
+            "暗算の種類を入力してください。(みとり暗算(m)/かけ暗算(k)/わり暗算(w)): ",
+            refuse_anzan_category, true, &eof);
+        if (answer.empty()) end_refused(refuse_anzan_category, eof, 1);
+        letter = answer[0];
+    }
+    cx.out->category = anzan_category(letter);
+}
+
+/* c a: change the 暗算 grade; the run then ends. */
+[[noreturn]] static void change_anzan_kyuu(CommandContext &cx)
+{
+    if (cx.us->kyuu == 0) refuse_anzan_at_grade_0();
+    const std::string path = anzan_grade_path(cx.line->tok[0]);
+    int old = 0;
+    const int rc = read_anzan_grade(path, &old);
+    if (rc == 2) end_run(1);
+    if (rc == 0) std::printf("現在の暗算の級は%d級です。\n\n", old);
+    std::string text = cx.line->count == 3 ? input_anzan_kyuu() : cx.line->tok[3];
+    int kyuu = 0;
+    if (!set_anzan_kyuu(path, text, &kyuu)) end_with_closing(1);
+    if (rc == 0)
+        std::printf("暗算の級を\"%d級\"から\"%d級\"に変更しました。\n\n", old, kyuu);
+    else
+        std::printf("暗算の級を%d級にしました。\n\n", kyuu);
+    end_with_closing(0);
+}
+
 static float target_of(const UserSettings &us, char letter)
 {
     return letter == 'm' ? us.target_sec_m : letter == 'k' ? us.target_sec_k : us.target_sec_w;
@@ -121,6 +240,12 @@ static void cmd_display(CommandContext &cx)
         if (nl.count == 3) cx.out->disp_days = read_disp_days(nl.tok[2]);
         return;
     }
+    if (nl.count >= 3 && anzan_word_letter(nl.tok[2])) { /* d am, d ak, d aw */
+        cx.out->anzan_kyuu = learner_anzan_kyuu(cx);
+        cx.out->category = anzan_category(nl.tok[2][1]);
+        if (nl.count == 4) cx.out->disp_days = read_disp_days(nl.tok[3]);
+        return;
+    }
     if (nl.count == 2) {
         nl.tok[2] = std::string(1, input_category(cx.us->kyuu));
         nl.count = 3;
@@ -143,6 +268,7 @@ static void cmd_change_grade(CommandContext &cx)
         std::printf("いったん、\"%s r\"でユーザファイルを削除してください。\n\n", name.c_str());
         end_with_closing(1);
     }
+    if (cx.line->count >= 3 && cx.line->tok[2] == "a") change_anzan_kyuu(cx);
     std::printf("現在の級は%d級です。\n\n", cx.us->kyuu);
     std::string new_kyuu = cx.line->count == 2 ? input_kyuu() : cx.line->tok[2];
     change_target_time(cx.us->kyuu, 'c', new_kyuu, *cx.settings, *cx.path, name);
@@ -206,6 +332,10 @@ static const struct {
     {"  e         設定ファイルを編集します\n", true},
     {"  r         ユーザファイルを削除します\n", true},
     {"  s         模擬試験を受けます\n", true},
+    {"  am        みとり暗算を練習します(ak、awはかけ暗算、わり暗算です)\n", true},
+    {"  d am      練習をしないでみとり暗算の記録を表示します\n", true},
+    {"  c a       暗算の級を変更します\n", true},
+    {"  as        暗算の模擬試験を受けます\n", true},
     {"  d         練習をしないで記録を表示します\n", false},
     {"  e         設定ファイルを編集します\n", false},
     {"  r         ユーザファイルを削除します\n", false},
@@ -263,7 +393,7 @@ static const struct {
     void (*exec)(CommandContext &);
 } COMMAND_TABLE[] = {
     {"mkw", cmd_practise}, {"d", cmd_display}, {"c", cmd_change_grade}, {"e", cmd_edit},
-    {"r", cmd_remove},     {"s", cmd_exam},    {nullptr, cmd_new_max},
+    {"r", cmd_remove},     {"s", cmd_exam},    {"a", cmd_anzan},        {nullptr, cmd_new_max},
 };
 
 void dispatch_commands(NameLine &line, const UserSettings &us, TextFile &settings,

@@ -18,9 +18,11 @@ struct CommandResult {
     int disp_days = 1; /* 1 means not given */
     int pending_max = 0; /* a confirmed new grade-0 maximum, 0 for none */
     int exam = 0;        /* 1: sit the grade's mock examination */
+    int anzan_kyuu = 0;  /* a 暗算 command: the learner's 暗算 grade 1..10 */
 };
 
-/* Carries out the name line's command (or, for a name alone at grades 1..9,
+/* Carries out the name line's command (the 暗算 ones a, am, ak, aw, as,
+** d am and c a matched by their whole token) (or, for a name alone at grades 1..9,
 ** asks for the category). Commands that end the run do so here; the others
 ** fill `out`. `settings` is the learner's open settings file at `path`. */
 void dispatch_commands(NameLine &line, const UserSettings &us, TextFile &settings,

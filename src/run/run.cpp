@@ -31,6 +31,7 @@ struct RunState {
     NameLine line;
     std::string name;
     int wait_at_end = 0;
+    UserSettings us; /* the written grade and targets, for a 暗算 run's reports */
 };
 
 /* The name line, from the arguments or typed at the prompt. */
@@ -141,10 +142,10 @@ static std::time_t drill_and_record(const DrillConditions &c)
 }
 
 /* The mock examination instead of a drill; the run ends with it. */
-[[noreturn]] static void exam_phase(const RunState &rs, int kyuu, TextFile &settings)
+[[noreturn]] static void exam_phase(const RunState &rs, int kyuu, bool anzan, TextFile &settings)
 {
     settings.close();
-    ExamEnd e = run_exam(kyuu, rs.name);
+    ExamEnd e = run_exam(kyuu, rs.name, anzan);
     if (e == EXAM_WAITED || e == EXAM_INTERRUPTED) end_run(1);
     end_with_closing(e == EXAM_RECORDED ? 0 : 1);
 }
@@ -158,13 +159,15 @@ static DrillConditions settle_conditions(RunState &rs)
     if (!settings.is_open()) create_user_settings(rs.name, settings_path);
     UserSettings us;
     if (read_user_settings(settings, settings_path, &us) != 0) end_run(1);
+    rs.us = us;
 
     CommandResult cmd;
     dispatch_commands(rs.line, us, settings, settings_path, &cmd);
-    if (cmd.exam) exam_phase(rs, us.kyuu, settings);
+    if (cmd.exam)
+        exam_phase(rs, cmd.anzan_kyuu ? cmd.anzan_kyuu : us.kyuu, cmd.anzan_kyuu != 0, settings);
 
     DrillConditions cond;
-    cond.kyuu = us.kyuu;
+    cond.kyuu = cmd.anzan_kyuu ? cmd.anzan_kyuu : us.kyuu;
     cond.category = cmd.category;
     cond.target_sec_m = us.target_sec_m;
     cond.target_sec_k = us.target_sec_k;
@@ -173,6 +176,22 @@ static DrillConditions settle_conditions(RunState &rs)
     cond.disp_days = cmd.disp_days;
     if (read_conditions(&cond, settings, settings_path, cmd.pending_max) != 0) end_run(1);
     return cond;
+}
+
+/* The conditions of the learner's written grade that the reports of a 暗算
+** run take: its grade and targets, the graph settings of the 暗算 file, and
+** nothing added to the written grade's histories. */
+static DrillConditions written_conditions(const RunState &rs, const DrillConditions &anzan)
+{
+    DrillConditions c = anzan;
+    c.kyuu = rs.us.kyuu;
+    c.category = 0;
+    c.target_sec_m = rs.us.target_sec_m;
+    c.target_sec_k = rs.us.target_sec_k;
+    c.target_sec_w = rs.us.target_sec_w;
+    c.disp_only = 1;
+    c.disp_days = 30; /* the sum graph looks a month ahead */
+    return c;
 }
 
 /* The record read back, then graphs and, for graded learners, the reports.
@@ -205,7 +224,9 @@ static DrillConditions settle_conditions(RunState &rs)
     }
     GraphDates dates;
     graph_phase(cond, rs.name, rec, now_time, &rs.wait_at_end, &dates);
-    if (cond.kyuu >= 1 && cond.kyuu <= 9) {
+    if (is_anzan(cond.category)) {
+        anzan_report_phase(cond, written_conditions(rs, cond), rs.name, st, dates, &rs.wait_at_end);
+    } else if (cond.kyuu >= 1 && cond.kyuu <= 9) {
         if (cond.disp_days == 1) cond.disp_days = 30; /* the sum graph looks a month ahead */
         report_phase(cond, rs.name, st, dates, &rs.wait_at_end);
     }

@@ -4,10 +4,12 @@
 */
 #include "settings/conditions.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "console/console.h"
 #include "console/textfile.h"
@@ -33,6 +35,68 @@ const char *const SETTING_LABELS[SETTING_COUNT] = {
     "グラフ表示待ち時間",
     "目標時間の値",
 };
+
+bool is_anzan(char category)
+{
+    return category == 'M' || category == 'K' || category == 'W';
+}
+
+char anzan_category(char letter)
+{
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+}
+
+char category_letter(char category)
+{
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(category)));
+}
+
+std::string category_tag(char category)
+{
+    if (!category) return std::string();
+    return is_anzan(category) ? std::string("a") + category_letter(category)
+                              : std::string(1, category);
+}
+
+const char *category_word(char category)
+{
+    switch (category) {
+    case 'k':
+        return "掛算";
+    case 'w':
+        return "割算";
+    case 'M':
+        return "みとり暗算";
+    case 'K':
+        return "かけ暗算";
+    case 'W':
+        return "わり暗算";
+    default:
+        return "見取り算";
+    }
+}
+
+bool anzan_has_category(int kyuu, char letter)
+{
+    return letter == 'm' || (kyuu <= 6 && (letter == 'k' || letter == 'w'));
+}
+
+DrillConditions problem_conditions(const DrillConditions &c)
+{
+    DrillConditions p = c;
+    if (is_anzan(c.category)) p.kyuu = KYUU_ANZAN_PROBLEMS;
+    return p;
+}
+
+int kou_of_problem(const DrillConditions &c, int i)
+{
+    if (c.kou_parts.empty()) return c.kou_num;
+    for (const KouPart &part : c.kou_parts) {
+        if (i < part.count) return part.kou;
+        i -= part.count;
+    }
+    return c.kou_parts.back().kou;
+}
 
 enum Setting {
     S_MAX1,
@@ -175,6 +239,52 @@ static int command_setting(ConfReader &r, int setting, std::string *out)
     return 0;
 }
 
+/* The term count of a 暗算 file: one number, or term counts with their
+** problem counts in the sheet's order, as 3x15,4x15,5x20. The counts are
+** checked against the problem count by the caller. */
+static int kou_setting(ConfReader &r, DrillConditions *c)
+{
+    std::string line;
+    if (next_line(r, S_KOU, line)) return 1;
+    const std::string word = first_word(line);
+    c->kou_parts.clear();
+    if (word.find('x') == std::string::npos) {
+        if (!read_int_value(line, &c->kou_num)) return fault_no_value(r, S_KOU);
+        return check_range(r, S_KOU, c->kou_num);
+    }
+    c->kou_num = 0;
+    size_t at = 0;
+    while (at <= word.size()) {
+        size_t comma = word.find(',', at);
+        if (comma == std::string::npos) comma = word.size();
+        const std::string item = word.substr(at, comma - at);
+        const size_t x = item.find('x');
+        KouPart part;
+        char *end = nullptr;
+        bool ok = x != std::string::npos && x > 0 && x + 1 < item.size();
+        if (ok) {
+            part.kou = static_cast<int>(std::strtol(item.c_str(), &end, 10));
+            ok = end == item.c_str() + x;
+        }
+        if (ok) {
+            part.count = static_cast<int>(std::strtol(item.c_str() + x + 1, &end, 10));
+            ok = *end == '\0' && item.size() - x <= 5;
+        }
+        if (!ok || part.kou < 1 || part.kou > KOU_MAX || part.count < 1) {
+            std::printf("\"%s\"で「問題中の項数」は'%s'ではなく、項数、'x'、問題数を続けたものを"
+                        "コンマで区切って並べてください(例: 3x15,4x15,5x20)。\n"
+                        "終了するにはEnterキーを押してください。",
+                        r.path->c_str(), word.c_str());
+            con_wait();
+            return 1;
+        }
+        c->kou_parts.push_back(part);
+        if (part.kou > c->kou_num) c->kou_num = part.kou;
+        at = comma + 1;
+    }
+    return 0;
+}
+
 static int enzan_bits_of(const std::string &word)
 {
     int bits = 0;
@@ -201,7 +311,19 @@ static int read_settings(ConfReader &r, DrillConditions *c)
         return 1;
     }
     if (int_setting(r, S_MONDAI, &c->mondai_num)) return 1;
-    if (int_setting(r, S_KOU, &c->kou_num)) return 1;
+    if (is_anzan(c->category) ? kou_setting(r, c) : int_setting(r, S_KOU, &c->kou_num)) return 1;
+    if (!c->kou_parts.empty()) {
+        int sum = 0;
+        for (const KouPart &part : c->kou_parts) sum += part.count;
+        if (sum != c->mondai_num) {
+            std::printf(
+                "\"%s\"で「問題中の項数」の問題数の合計%d問が「問題数」の%d問と合いません。\n"
+                "終了するにはEnterキーを押してください。",
+                r.path->c_str(), sum, c->mondai_num);
+            con_wait();
+            return 1;
+        }
+    }
     if (int_setting(r, S_FORMAT, &c->hyouji_format)) return 1;
     if (int_setting(r, S_USE_GP, &c->use_gp)) return 1;
     if (command_setting(r, S_GP_FILE, &c->gp_file)) return 1;
@@ -284,8 +406,15 @@ int read_conditions(DrillConditions *c, TextFile &user_file, const std::string &
             std::printf("9級には割算の問題はありません。\n\n");
             end_with_closing(1);
         }
-        c->conf_file = "kyuu_conf" PLAT_SEP + std::to_string(c->kyuu);
-        if (c->category) c->conf_file += std::string(1, c->category) + ".txt";
+        if (is_anzan(c->category) && !anzan_has_category(c->kyuu, category_letter(c->category))) {
+            std::printf("暗算%d級には%sの問題はありません。\n\n", c->kyuu,
+                        category_word(c->category));
+            end_with_closing(1);
+        }
+        c->conf_file = "kyuu_conf" PLAT_SEP;
+        if (is_anzan(c->category)) c->conf_file += "anzan" PLAT_SEP;
+        c->conf_file += std::to_string(c->kyuu);
+        if (c->category) c->conf_file += std::string(1, category_letter(c->category)) + ".txt";
         if (!conf.open(c->conf_file, "r")) {
             std::printf("\"%s\"がありません。\n", c->conf_file.c_str());
             std::printf("9-1級の見取り算/掛算/割算を指定してください。\n\n");
@@ -296,7 +425,7 @@ int read_conditions(DrillConditions *c, TextFile &user_file, const std::string &
     r.path = &c->conf_file;
 
     int rc = read_settings(r, c);
-    if (rc == 0 && c->kyuu != 0) {
+    if (rc == 0 && c->kyuu != 0 && !is_anzan(c->category)) {
         float own = c->category == 'm'   ? c->target_sec_m
                     : c->category == 'k' ? c->target_sec_k
                                          : c->target_sec_w;
@@ -311,7 +440,7 @@ std::string form_rec_file(const DrillConditions &c, const std::string &name)
 {
     char buf[128];
     if (c.kyuu != 0) {
-        std::snprintf(buf, sizeof buf, "_%d%c.txt", c.kyuu, c.category);
+        std::snprintf(buf, sizeof buf, "_%d%s.txt", c.kyuu, category_tag(c.category).c_str());
     } else {
         std::snprintf(buf, sizeof buf, "_%d_%d_%02d_%d_%d.txt", c.max_num1, c.max_num2,
                       c.enzan_bits, c.mondai_num, c.kou_num);

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 
 const char *const EXAM_TABLE_FILE = "kyuu_conf" PLAT_SEP "exam.txt";
+const char *const ANZAN_EXAM_TABLE_FILE = "kyuu_conf" PLAT_SEP "anzan_exam.txt";
 
 int exam_total(const ExamRules &r)
 {
@@ -19,8 +20,9 @@ int exam_total(const ExamRules &r)
     return total;
 }
 
-const char *exam_category_name(char category)
+const char *exam_category_name(char category, bool anzan)
 {
+    if (anzan) return category == 'm' ? "みとり暗算" : category == 'k' ? "かけ暗算" : "わり暗算";
     return category == 'm' ? "見取算" : category == 'k' ? "乗算" : "除算";
 }
 
@@ -51,17 +53,21 @@ static std::string format_fault(const char *format, const std::string &text, int
 }
 
 /* One category word such as k20x5. Returns 0, or 1 with *fault. */
-static int parse_part(const std::string &word, int kyuu, ExamPart *part, std::string *fault)
+static int parse_part(const std::string &word, int kyuu, bool anzan, ExamPart *part,
+                      std::string *fault)
 {
     size_t x = word.find('x');
-    const char *letters = kyuu == 9 ? "mk" : "mkw";
+    const char *letters = anzan ? (kyuu >= 7 ? "m" : "mkw") : kyuu == 9 ? "mk" : "mkw";
     if (word.size() < 4 || std::string(letters).find(word[0]) == std::string::npos ||
         x == std::string::npos || !read_count(word.substr(1, x - 1), &part->count) ||
         !read_count(word.substr(x + 1), &part->points)) {
-        *fault = format_fault(kyuu == 9 ? "「%s」は種類(m,k)、問題数、'x'、配点を続けたもの"
-                                          "(例: k20x5)にしてください。"
-                                        : "「%s」は種類(m,k,w)、問題数、'x'、配点を続けたもの"
-                                          "(例: k20x5)にしてください。",
+        *fault = format_fault(letters[1] == '\0' ? "「%s」は種類(m)、問題数、'x'、配点を続けたもの"
+                                                   "(例: m50x10)にしてください。"
+                              : kyuu == 9 && !anzan
+                                  ? "「%s」は種類(m,k)、問題数、'x'、配点を続けたもの"
+                                    "(例: k20x5)にしてください。"
+                                  : "「%s」は種類(m,k,w)、問題数、'x'、配点を続けたもの"
+                                    "(例: k20x5)にしてください。",
                               word);
         return 1;
     }
@@ -77,7 +83,8 @@ static int parse_part(const std::string &word, int kyuu, ExamPart *part, std::st
     return 0;
 }
 
-int parse_exam_rules_line(const std::string &line, int kyuu, ExamRules *out, std::string *fault)
+int parse_exam_rules_line(const std::string &line, int kyuu, ExamRules *out, std::string *fault,
+                          bool anzan)
 {
     ExamRules r;
     r.kyuu = kyuu;
@@ -93,7 +100,7 @@ int parse_exam_rules_line(const std::string &line, int kyuu, ExamRules *out, std
     }
     for (size_t k = 1; k + 2 < words.size(); k++) {
         ExamPart part;
-        if (parse_part(words[k], kyuu, &part, fault) != 0) return 1;
+        if (parse_part(words[k], kyuu, anzan, &part, fault) != 0) return 1;
         for (const ExamPart &seen : r.parts) {
             if (seen.category == part.category) {
                 *fault = format_fault("種類'%s'は1回だけにしてください。", words[k].substr(0, 1));
@@ -119,7 +126,7 @@ int parse_exam_rules_line(const std::string &line, int kyuu, ExamRules *out, std
     return 0;
 }
 
-int read_exam_rules(const std::string &path, int kyuu, ExamRules *out)
+int read_exam_rules(const std::string &path, int kyuu, ExamRules *out, bool anzan)
 {
     TextFile f(path, "r");
     if (!f.is_open()) {
@@ -127,7 +134,8 @@ int read_exam_rules(const std::string &path, int kyuu, ExamRules *out)
         con_wait();
         return 1;
     }
-    for (int grade = 1; grade <= 9; grade++) {
+    const int grades = anzan ? 10 : 9;
+    for (int grade = 1; grade <= grades; grade++) {
         std::string line, fault;
         if (!f.read_line(line)) {
             std::printf("\"%s\"から%d行目(%d級の試験)が読み込めません。\n"
@@ -137,7 +145,7 @@ int read_exam_rules(const std::string &path, int kyuu, ExamRules *out)
             return 1;
         }
         ExamRules r;
-        if (parse_exam_rules_line(line, grade, &r, &fault) != 0) {
+        if (parse_exam_rules_line(line, grade, &r, &fault, anzan) != 0) {
             std::printf("\"%s\"の%d行目(%d級の試験): %s\n終了するにはEnterキーを押してください。",
                         path.c_str(), grade, grade, fault.c_str());
             con_wait();

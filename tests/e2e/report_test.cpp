@@ -167,4 +167,18 @@ TEST(GradedReports, PageHoldsEverySection)
     page_cases::page_holds_every_section(inst);
 }
 
+TEST(GradedReports, PageHoldsTheMentalSections)
+{
+    Install inst;
+    const std::string out = page_cases::page_holds_mental_sections(inst);
+    EXPECT_NE(inst.read("dat/taro/taro_5_2612.htm").find("<img src=\"3a_exam.svg\""),
+              std::string::npos);
+    // without a display the page's text follows on the console
+    EXPECT_NE(out.find("暗算3級(試験時間12分)の合格確率： "), std::string::npos) << out;
+    EXPECT_NE(out.find("暗算の試験: 1回  最新 340点 / 500点  最高 340点  直近1回の合格 0回  "
+                       "(合格点 400点)\n"),
+              std::string::npos)
+        << out;
+}
+
 } // namespace

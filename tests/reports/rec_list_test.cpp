@@ -111,4 +111,33 @@ TEST_F(RecList, RowsLinkToTheLatestPage)
         << html; // no page yet: no link
 }
 
+// When some learner of the list has a 暗算 grade, a column of them follows
+// the grade (grey for a learner without one, or whose file holds none); the
+// list of learners without any stays as it was (the tests above).
+TEST_F(RecList, MentalGradesFollowTheGradeWhenAnyLearnerHasOne)
+{
+    for (const char *name : {"hana", "jiro", "taro"}) {
+        std::filesystem::create_directories(std::string(name) + "/recdat");
+        write(std::string(name) + "/recdat/" + name + "_8.mip", mip(name, 8, "15.5", 20, 10, 1));
+    }
+    write("hana/hana_anzan.txt", "3\t\t\t\t# 暗算の級  (10-1級)\n");
+    write("jiro/jiro_anzan.txt", "11\t\t\t\t# 暗算の級  (10-1級)\n");
+    write("rec_list.txt", dir + "/hana/recdat/hana_8.mip\n" + dir + "/jiro/recdat/jiro_8.mip\n" +
+                              dir + "/taro/recdat/taro_8.mip\n");
+    Outcome o = capture([] { EXPECT_EQ(mk_rec_list(), 0); });
+    EXPECT_EQ(o.out, "");
+    const std::string html = read("rec_list.htm");
+    std::string head = HEAD;
+    head.insert(head.find("\t<th>開始日</th>"), "\t<th>暗算の級</th>\n");
+    EXPECT_EQ(html.rfind(head, 0), 0u) << html;
+    EXPECT_NE(html.find("\t<td>hana</td>\n\t<td>8</td>\n\t<td>3</td>\n\t<td>24/01/05</td>\n"),
+              std::string::npos)
+        << html;
+    for (const char *name : {"jiro", "taro"})
+        EXPECT_NE(html.find(std::string("\t<td>") + name +
+                            "</td>\n\t<td>8</td>\n\t<td bgcolor=#cccccc></td>\n\t<td>24/01/05"),
+                  std::string::npos)
+            << html;
+}
+
 } // namespace

@@ -133,4 +133,11 @@ TEST(WinePages, SummaryPageHoldsEverySection)
     EXPECT_EQ(bare, std::string::npos) << raw;
 }
 
+// The learner's 暗算 grade file in Shift_JIS: the 暗算 sections follow.
+TEST(WinePages, SummaryPageHoldsTheMentalSections)
+{
+    Install inst;
+    page_cases::page_holds_mental_sections(inst);
+}
+
 } // namespace

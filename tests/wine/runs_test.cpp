@@ -186,6 +186,36 @@ TEST(WineDrill, FullWidthAnswersAreRight)
     EXPECT_EQ(inst.read("dat/taro/taro_5k.txt"), NOW_FIELDS + "9999 99 4 20 2 0   4.17  83.46\n");
 }
 
+// A かけ暗算 drill of 暗算3級: the 暗算 grade asked for at the first 暗算
+// command is kept in Shift_JIS with CRLF like the settings file, the kind's
+// conditions come from the installed Shift_JIS file, and its record carries
+// the "a" of the 暗算 categories.
+TEST(WineDrill, AMentalDrillAndItsGradeFile)
+{
+    Install inst;
+    inst.write(SETTINGS, graded_settings(5));
+    graphs_off(inst, "kyuu_conf/anzan/3k.txt");
+    DrillConditions c;
+    c.kyuu = KYUU_ANZAN_PROBLEMS, c.max_num1 = 99, c.max_num2 = 99, c.enzan_bits = 4;
+    c.mondai_num = 30, c.kou_num = 2;
+    std::string input = "3\n";
+    for (long long a : exact_answers(c, NOW)) input += grouped(a) + "\n";
+    RunResult r = inst.run(input, {"taro", "ak"}, clocks());
+    EXPECT_EQ(r.out.rfind("暗算の級がまだ決まっていません。\n暗算の級を入力してください。(1-10): \n"
+                          "暗算の級を3級にしました。\n\n3級のかけ暗算\n",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_NE(r.out.find("全問正解です。"), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(inst.read_raw("dat/taro/taro_anzan.txt"),
+              to_sjis("3\t\t\t\t# 暗算の級  (10-1級)\r\n"));
+    const std::string record = inst.read_raw("dat/taro/taro_3ak.txt");
+    EXPECT_EQ(record.rfind(NOW_FIELDS + "99 99 4 30 2 0 ", 0), 0u) << record;
+    EXPECT_EQ(record.substr(record.size() - 2), "\r\n");
+    EXPECT_EQ(inst.read(SETTINGS), graded_settings(5));
+}
+
 // The grade-0 maximum in full-width digits, after a name with one.
 TEST(WineCommands, FullWidthMaximumAfterAFullWidthName)
 {
