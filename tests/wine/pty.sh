@@ -91,8 +91,16 @@ pty_key() {
 # a SIGINT to the program's wine process (the one running, with exactly
 # those arguments), a moment after the key has ended the read.
 pty_ctrl_c() {
-    pid=$(ps -eo pid=,stat=,args= | awk -v want="mipa.exe${1:+ $1}" '$2 !~ /^Z/ {
-        $1 = $1; args = $0; sub(/^[^ ]+ [^ ]+ /, "", args); if (args == want) print $1 }' | head -1)
+    # the program of this test: its arguments, and this test's folder as its
+    # working folder (other tests may run the same arguments at once)
+    pid=""
+    for p in $(ps -eo pid=,stat=,args= | awk -v want="mipa.exe${1:+ $1}" '$2 !~ /^Z/ {
+        $1 = $1; args = $0; sub(/^[^ ]+ [^ ]+ /, "", args); if (args == want) print $1 }'); do
+        if [ "$(readlink "/proc/$p/cwd" 2>/dev/null)" = "$(pwd -P)" ]; then
+            pid=$p
+            break
+        fi
+    done
     [ -n "$pid" ] || return 1
     pty_key '\003'
     sleep 0.1
