@@ -351,16 +351,21 @@ static bool reads_as_number(const std::string &token)
 
 /* A second word that is no command: most often the second half of a name
 ** written with a space. */
-[[noreturn]] static void refuse_unknown_command(const CommandContext &cx)
+void refuse_unknown_word(const std::string &word, bool graded)
 {
-    std::printf("\"%s\"はコマンドではありません。\n", name_shown(cx.line->tok[1]).c_str());
+    std::printf("\"%s\"はコマンドではありません。\n", name_shown(word).c_str());
     std::printf(
         "お名前は\"山田太郎\"や\"山田_太郎\"のように、空白を入れずに1語で入力してください。\n");
     std::printf("お名前のあとには、空白で区切って次のコマンドを書けます。\n");
     for (const auto &c : COMMAND_LIST)
-        if (c.graded == (cx.us->kyuu != 0)) std::printf("%s", c.row);
+        if (c.graded == graded) std::printf("%s", c.row);
     std::printf("\n");
     end_with_closing(1);
+}
+
+[[noreturn]] static void refuse_unknown_command(const CommandContext &cx)
+{
+    refuse_unknown_word(cx.line->tok[1], cx.us->kyuu != 0);
 }
 
 /* Anything else: a new maximum value for a grade-0 drill. */
@@ -395,6 +400,13 @@ static const struct {
     {"mkw", cmd_practise}, {"d", cmd_display}, {"c", cmd_change_grade}, {"e", cmd_edit},
     {"r", cmd_remove},     {"s", cmd_exam},    {"a", cmd_anzan},        {nullptr, cmd_new_max},
 };
+
+bool names_a_command(const std::string &word)
+{
+    for (const auto &cmd : COMMAND_TABLE)
+        if (cmd.letters && starts_with_one_of(word, cmd.letters)) return true;
+    return reads_as_number(word);
+}
 
 void dispatch_commands(NameLine &line, const UserSettings &us, TextFile &settings,
                        const std::string &path, CommandResult *out)

@@ -28,6 +28,14 @@ struct CommandResult {
 void dispatch_commands(NameLine &line, const UserSettings &us, TextFile &settings,
                        const std::string &path, CommandResult *out);
 
+/* Whether `word`, the word after the name, can stand for a command: it
+** begins with a command's letter or reads as a number. */
+bool names_a_command(const std::string &word);
+
+/* Says that `word` after the name is no command, with the commands of a
+** graded learner (or of grade 0), and ends the run (status 1). */
+[[noreturn]] void refuse_unknown_word(const std::string &word, bool graded);
+
 /* Display days beyond a century show nothing more, and the graphs add them
 ** to calendar times: the name line's days are clamped to this. */
 constexpr int DISP_DAYS_MAX = 36500;

@@ -156,7 +156,12 @@ static DrillConditions settle_conditions(RunState &rs)
 {
     const std::string settings_path = "dat" PLAT_SEP + rs.name + PLAT_SEP + rs.name + ".txt";
     TextFile settings(settings_path, "r");
-    if (!settings.is_open()) create_user_settings(rs.name, settings_path);
+    if (!settings.is_open()) {
+        /* "山田 太郎" names no learner 山田: said before 山田 is made */
+        if (rs.line.count > 1 && !names_a_command(rs.line.tok[1]))
+            refuse_unknown_word(rs.line.tok[1], true);
+        create_user_settings(rs.name, settings_path);
+    }
     UserSettings us;
     if (read_user_settings(settings, settings_path, &us) != 0) end_run(1);
     rs.us = us;

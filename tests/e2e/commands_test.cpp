@@ -258,6 +258,14 @@ TEST(Commands, AWordThatIsNoCommandIsSaid)
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(inst.list("dat"), std::vector<std::string>{"山田"});
     }
+    // a new learner: said before the learner 山田 is made
+    for (const char *line : {"山田 太郎", "山田　太郎"}) {
+        Install inst;
+        RunResult r = inst.run(std::string(line) + "\n");
+        EXPECT_EQ(r.out, texts::PROMPT + head + GRADED_COMMANDS + C) << line;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_FALSE(inst.exists("dat/山田")) << line;
+    }
     run_cases({
         {0, "taro 太郎", "", head + GRADE0_COMMANDS + C, 1},
         {5, "taro Kenji", "",
