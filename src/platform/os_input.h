@@ -27,8 +27,9 @@ struct OsInput {
 
 /* Reads what standard input has, at least one byte, and appends it to `in`.
 ** With `timed`, gives up once the tick counter (plat_ticks_ms) has reached
-** `deadline`; without, waits as long as it takes. A console line that starts
-** with Ctrl-Z (Windows) is the end of input. */
+** `deadline`; without, waits as long as it takes. On Windows a console line
+** that starts with Ctrl-Z is the end of input, and so is a Ctrl-Z in a pipe
+** or file, from there on. */
 OsFill os_input_fill(OsInput &in, bool timed, std::uint32_t deadline);
 
 /* The milliseconds to wait before the clock is read again on the way to
