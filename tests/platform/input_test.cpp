@@ -1,6 +1,7 @@
 // The one reader of standard input over a pipe: lines that arrive across
 // reads, the line limit, the end of input, the deadline with half a line
 // read, keys from the same buffer, and interrupts that end a waiting read.
+#include "../fixtures/input_cases.h"
 #include "platform/platform.h"
 
 #include <chrono>
@@ -93,21 +94,13 @@ TEST_F(PipeInput, LinesAcrossReadsUpToTheEnd)
     }
 }
 
-// At the deadline the half line read so far is dropped and the rest of it
-// is read as a line of its own; a whole line already read is returned after
-// the deadline; the end of input is -1, not the deadline.
+// The half line at the deadline (the check both platforms share); a line
+// that comes in pieces before the deadline is read whole; with nothing
+// typed the time is up; the end of input is -1, not the deadline.
 TEST_F(PipeInput, DeadlineDropsTheHalfLine)
 {
-    std::string line = "old";
-    type("12");
-    EXPECT_EQ(plat_read_line_until(line, 80, in_ms(150)), 1);
-    EXPECT_EQ(line, "");
-    type("3\nnext\n");
-    EXPECT_EQ(plat_read_line(line, 80), 0);
-    EXPECT_EQ(line, "3");
-    EXPECT_EQ(plat_read_line_until(line, 80, plat_ticks_ms() - 1), 0); // read with "3"
-    EXPECT_EQ(line, "next");
-
+    check_deadline_drops_half_line([this](const std::string &text) { type(text); }, "\n");
+    std::string line;
     type_slowly({"4", "5\n"}, false);
     EXPECT_EQ(plat_read_line_until(line, 80, in_ms(2000)), 0);
     EXPECT_EQ(line, "45");

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "../fixtures/input_cases.h"
 #include "harness_win.h"
 #include "platform/charset.h"
 #include "platform/platform.h"
@@ -120,15 +121,8 @@ TEST(WinePlatform, PipeInputThroughTheBuffer)
         DWORD n = 0;
         WriteFile(wr, text.data(), static_cast<DWORD>(text.size()), &n, nullptr);
     };
-    std::string line = "old";
-    type("12");
-    EXPECT_EQ(plat_read_line_until(line, 80, plat_ticks_ms() + 150), 1);
-    EXPECT_EQ(line, "");
-    type("3\r\nnext\r\n");
-    EXPECT_EQ(plat_read_line(line, 80), 0);
-    EXPECT_EQ(line, "3");
-    EXPECT_EQ(plat_read_line_until(line, 80, plat_ticks_ms() - 1), 0); // read with "3"
-    EXPECT_EQ(line, "next");
+    check_deadline_drops_half_line(type, "\r\n");
+    std::string line;
     EXPECT_EQ(plat_line_lost_at(), std::string::npos); // a pipe's bytes are kept
     type("k" + to_sjis("田") + "\r\n");
     EXPECT_EQ(plat_read_key_until(plat_ticks_ms() + 1000), 'k');
