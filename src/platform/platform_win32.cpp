@@ -276,7 +276,7 @@ static void press_enter(HANDLE in)
     CloseHandle(rw);
 }
 
-static bool os_read_ended_by_interrupt();
+static bool read_ended_by_interrupt();
 
 /* How long a console read is given to end after its Enter was put in. */
 static const DWORD READER_END_MS = 1000;
@@ -363,7 +363,7 @@ static OsFill read_console(OsInput &in, bool timed, std::uint32_t deadline)
         if (h) CloseHandle(h);
     if (InterlockedCompareExchange(&w.time_up, 0, 0)) return OS_FILL_TIME_UP;
     if (!read || n == 0) {
-        if (os_read_ended_by_interrupt()) return OS_FILL_INTERRUPTED;
+        if (read_ended_by_interrupt()) return OS_FILL_INTERRUPTED;
         g_console_ended = true;
         return OS_FILL_END;
     }
@@ -397,7 +397,7 @@ static OsFill read_pipe_or_file(OsInput &in, bool timed, std::uint32_t deadline)
     if (avail > 0 && avail < want) want = avail;
     DWORD n = 0;
     if (!ReadFile(h, buf, want, &n, nullptr) || n == 0)
-        return os_read_ended_by_interrupt() ? OS_FILL_INTERRUPTED : OS_FILL_END;
+        return read_ended_by_interrupt() ? OS_FILL_INTERRUPTED : OS_FILL_END;
     const char *end = static_cast<const char *>(std::memchr(buf, 0x1A, n));
     if (end) {
         g_pipe_ended = true;
@@ -1521,15 +1521,24 @@ bool plat_interrupted()
 
 /* After a read of standard input met its end: whether an interrupt ended
 ** it. A Ctrl-C ends a console read at once, and its handler is started on a
-** thread of its own only then: a moment for it (a real end of input waits
-** that moment in vain). */
-static bool os_read_ended_by_interrupt()
+** thread of its own only then: a moment for it, and once it has noted the
+** interrupt, until it has put its Enter into the console's input, so that
+** the next flush of the input drops it. A console read ends with nothing
+** only by a Ctrl-C or Ctrl-Break: where no handler has come in that moment
+** (wine, which delivers them by a signal, at times loses it after such a
+** read), the read itself notes the interrupt. */
+static bool read_ended_by_interrupt()
 {
     if (!InterlockedCompareExchange(&g_catching, 0, 0) || !g_interrupt_done ||
         !std_handle_is_console(STD_INPUT_HANDLE))
         return plat_interrupted();
-    WaitForSingleObject(g_interrupt_done, 500);
-    return plat_interrupted();
+    if (WaitForSingleObject(g_interrupt_done, 500) != WAIT_OBJECT_0 && plat_interrupted())
+        WaitForSingleObject(g_interrupt_done, 1500); /* noted, its Enter not yet put in */
+    if (!plat_interrupted()) {
+        InterlockedExchange(&g_keyboard, 1);
+        InterlockedExchange(&g_interrupted, 1);
+    }
+    return true;
 }
 
 bool plat_interrupt_wants_wait()
