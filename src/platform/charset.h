@@ -38,9 +38,10 @@ bool plat_char_is_printable(const std::string &s, size_t i);
 std::string plat_fold_full_width(const std::string &s);
 
 /* The byte of `s` where the first character stands that was put in for one
-** this encoding cannot hold, as text from outside is converted into it: in
-** Shift_JIS a "?" (which may also have been typed as itself); npos in
-** UTF-8, which holds every character. */
+** this encoding cannot hold, as the command line's arguments are converted
+** into it: in Shift_JIS a "?" (which may also have been typed as itself);
+** npos in UTF-8, which holds every character. A line read from the console
+** tells it exactly (plat_line_lost_at). */
 size_t plat_lost_char_at(const std::string &s);
 
 /* The columns that `s` takes in a terminal: two for a wide (East Asian)

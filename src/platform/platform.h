@@ -71,6 +71,10 @@ void plat_console_end();
 ** far is visible before input is read or a child program starts. */
 void plat_flush_output();
 
+/* Standard input is read through one buffer of this layer, which every read
+** below takes from: on Windows a console's characters are converted there to
+** code page 932. */
+
 /* Reads one line from standard input into `line` without its line end,
 ** keeping at most `limit` bytes of it; the rest of a longer line is read and
 ** dropped. Flushes output first. Returns 0, or -1 at end of input when nothing
@@ -78,9 +82,26 @@ void plat_flush_output();
 ** empty). */
 int plat_read_line(std::string &line, size_t limit);
 
+/* The byte of the line last read (plat_read_line, plat_read_line_until)
+** where the first character stands that the console gave but the program's
+** encoding cannot hold: a "?" was put in its place (one for each half of a
+** character beyond U+FFFF). npos when there is none: always on POSIX, whose
+** terminal gives UTF-8, and for pipes and files, whose bytes are kept. */
+size_t plat_line_lost_at();
+
 /* Reads one byte from standard input; returns it, or -1 at end of input or
 ** after an interrupt. */
 int plat_read_byte();
+
+/* The result of plat_read_key_until when the deadline came first. */
+#define PLAT_KEY_TIME_UP (-2)
+
+/* Reads one byte from standard input like plat_read_byte, but stops waiting
+** once the tick counter has reached `deadline`: returns the byte, -1 at end
+** of input or after an interrupt, or PLAT_KEY_TIME_UP. A byte already read
+** is returned also after the deadline. A terminal in line mode gives its
+** bytes once Enter is pressed. */
+int plat_read_key_until(std::uint32_t deadline);
 
 /* While `on`, an interrupt does not end the process but is noted: SIGINT,
 ** SIGTERM and SIGHUP (a signal the process was started ignoring stays
@@ -108,7 +129,8 @@ bool plat_interrupt_wants_wait();
 ** when nothing was read and after an interrupt (as plat_read_line; `line`
 ** is then empty, also when part of it was typed), or 1 when the deadline
 ** came first: what was typed of the line is then dropped (at a terminal it
-** may still be waiting there; plat_discard_typeahead drops it). */
+** may still be waiting there; plat_discard_typeahead drops it). A whole line
+** already read is returned also after the deadline. */
 int plat_read_line_until(std::string &line, size_t limit, std::uint32_t deadline);
 
 /* Drops input typed ahead at a terminal (nothing happens on pipes and files,

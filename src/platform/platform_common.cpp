@@ -1,8 +1,9 @@
 /*
 ** The parts of the operating-system layer that are the same everywhere:
-** console input and output through the C library's standard streams (fully
-** buffered), the names of temporary files, the clocks with their test
-** overrides, and the reading of full-width numbers.
+** console output through the C library's standard streams (fully buffered;
+** input has a buffer of its own, input.cpp), the names of temporary files,
+** the clocks with their test overrides, and the reading of full-width
+** numbers.
 */
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +15,6 @@
 #include "platform/os_clock.h"
 #include "platform/os_console.h"
 #include "platform/os_files.h"
-#include "platform/os_input.h"
 #include "platform/platform.h"
 
 /* Enough for most of what a run prints between two reads, so that a text
@@ -62,94 +62,6 @@ size_t sjis_whole_prefix(const char *data, size_t size)
         i += 2;
     }
     return size;
-}
-
-int plat_read_line(std::string &line, size_t limit)
-{
-    plat_flush_output();
-    line.clear();
-    if (plat_interrupted()) return -1;
-    int c;
-    bool any = false;
-    while ((c = std::getchar()) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        if (line.size() < limit) line.push_back(static_cast<char>(c));
-    }
-    if (c == EOF ? os_read_ended_by_interrupt() : plat_interrupted()) {
-        /* the read was cut short: what it holds is no line */
-        line.clear();
-        any = false;
-    }
-    if (!any) {
-        std::clearerr(stdin);
-        return -1;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return 0;
-}
-
-int plat_read_byte()
-{
-    plat_flush_output();
-    if (plat_interrupted()) return -1;
-    int c = std::getchar();
-    if (c == EOF) {
-        os_read_ended_by_interrupt(); /* no byte either way; an interrupt is noted by now */
-        std::clearerr(stdin);
-        return -1;
-    }
-    return plat_interrupted() ? -1 : c;
-}
-
-/* Milliseconds until `deadline` on the tick counter, negative once passed
-** (modulo 2^32: right across a wrap). */
-static std::int32_t ms_until(std::uint32_t deadline)
-{
-    return static_cast<std::int32_t>(deadline - plat_ticks_ms());
-}
-
-/* The end of a read that an interrupt cut short: nothing of the line counts. */
-static int cut_short(std::string &line)
-{
-    line.clear();
-    std::clearerr(stdin);
-    return -1;
-}
-
-/* The longest single wait: the clock is read again after it, so that a
-** test's fixed clock can make the time run out while nothing is typed. */
-constexpr int POLL_SLICE_MS = 100;
-
-int plat_read_line_polled(std::string &line, size_t limit, std::uint32_t deadline,
-                          PlatInputReady ready)
-{
-    plat_flush_output();
-    line.clear();
-    bool any = false;
-    for (;;) {
-        if (!ready(0)) {
-            for (;;) {
-                /* an interrupt cuts a wait short (poll returns): what was typed is no line */
-                if (plat_interrupted()) return cut_short(line);
-                std::int32_t left = ms_until(deadline);
-                if (left <= 0) return 1;
-                if (ready(left < POLL_SLICE_MS ? static_cast<int>(left) : POLL_SLICE_MS)) break;
-            }
-        }
-        int c = std::getchar();
-        if (c == EOF ? os_read_ended_by_interrupt() : plat_interrupted()) return cut_short(line);
-        if (c == EOF) {
-            std::clearerr(stdin);
-            if (!any) return -1;
-            break;
-        }
-        any = true;
-        if (c == '\n') break;
-        if (line.size() < limit) line.push_back(static_cast<char>(c));
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return 0;
 }
 
 /* ---- Temporary files ---- */

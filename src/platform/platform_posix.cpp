@@ -43,9 +43,9 @@ void os_console_end() {}
 
 void os_console_drain() {} /* the flush wrote to the terminal itself */
 
-void plat_discard_typeahead()
+void os_discard_typeahead()
 {
-    if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
+    tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 /* Signals that interrupt a run, and what they did before they were caught. */
@@ -85,58 +85,66 @@ bool plat_interrupted()
     return g_interrupted != 0;
 }
 
-/* A signal's handler has run by the time the read it cut short returns. */
-bool os_read_ended_by_interrupt()
-{
-    return plat_interrupted();
-}
-
 bool plat_interrupt_wants_wait()
 {
     return false; /* the terminal stays open after the run */
 }
 
-/* Whether the C library's buffer of stdin holds a byte, or its end was
-** met: a read with the descriptor switched to non-blocking for that one
-** call, the byte put back. The flag is shared with every process on the
-** same terminal, so it is cleared again at once. */
-static bool stdin_buffer_ready()
+/* Waits until standard input can be read without blocking: a terminal in
+** line mode once Enter is pressed, a pipe once its writer has written or
+** closed it; files at once. The signals that interrupt a run are held back
+** from the look at the flag until ppoll lets them through, so that one that
+** comes in between ends the wait too. */
+static OsFill wait_for_input(bool timed, std::uint32_t deadline)
 {
-    /* The terminal's open file is shared with the shell that started the
-    ** program: no signal may end the program while it is non-blocking. */
-    sigset_t all, old;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &old);
-    int flags = fcntl(STDIN_FILENO, F_GETFL);
-    bool switched = flags != -1 && (flags & O_NONBLOCK) == 0 &&
-                    fcntl(STDIN_FILENO, F_SETFL, flags | O_NONBLOCK) == 0;
-    int c = std::getchar();
-    if (switched) fcntl(STDIN_FILENO, F_SETFL, flags);
-    sigprocmask(SIG_SETMASK, &old, nullptr);
-    if (c != EOF) {
-        std::ungetc(c, stdin);
-        return true;
+    sigset_t held, open;
+    sigemptyset(&held);
+    for (int sig : INTERRUPTS) sigaddset(&held, sig);
+    sigprocmask(SIG_BLOCK, &held, &open);
+    OsFill got = OS_FILL_READ;
+    for (;;) {
+        if (plat_interrupted()) {
+            got = OS_FILL_INTERRUPTED;
+            break;
+        }
+        struct timespec slice, *wait = nullptr;
+        if (timed) {
+            const std::int32_t ms = os_wait_slice(deadline);
+            if (ms <= 0) {
+                got = OS_FILL_TIME_UP;
+                break;
+            }
+            slice.tv_sec = ms / 1000;
+            slice.tv_nsec = ms % 1000 * 1000000L;
+            wait = &slice;
+        }
+        struct pollfd pfd;
+        pfd.fd = STDIN_FILENO;
+        pfd.events = POLLIN;
+        pfd.revents = 0;
+        /* POLLIN, POLLHUP or POLLNVAL (or a failed poll): a read returns at once */
+        const int n = ppoll(&pfd, 1, wait, &open);
+        if (n > 0 || (n < 0 && errno != EINTR)) break;
     }
-    if (std::feof(stdin)) return true; /* the end is read at once */
-    std::clearerr(stdin);              /* EAGAIN: nothing there yet */
-    return false;
+    sigprocmask(SIG_SETMASK, &open, nullptr);
+    return got;
 }
 
-/* A terminal in line mode becomes readable when Enter is pressed, a pipe
-** when its writer has written or closed it; files are always readable. */
-static bool stdin_ready(int ms)
+OsFill os_input_fill(OsInput &in, bool timed, std::uint32_t deadline)
 {
-    if (stdin_buffer_ready()) return true;
-    struct pollfd pfd;
-    pfd.fd = STDIN_FILENO;
-    pfd.events = POLLIN;
-    pfd.revents = 0;
-    return poll(&pfd, 1, ms) > 0; /* POLLIN, POLLHUP or POLLNVAL: a read returns at once */
-}
-
-int plat_read_line_until(std::string &line, size_t limit, std::uint32_t deadline)
-{
-    return plat_read_line_polled(line, limit, deadline, stdin_ready);
+    const OsFill waited = wait_for_input(timed, deadline);
+    if (waited != OS_FILL_READ) return waited;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+        if (n > 0) {
+            in.bytes.append(buf, static_cast<size_t>(n));
+            return OS_FILL_READ;
+        }
+        if (plat_interrupted()) return OS_FILL_INTERRUPTED;
+        if (n < 0 && errno == EINTR) continue; /* a stop and continue (Ctrl-Z, fg) */
+        return OS_FILL_END;                    /* an error reads as the end */
+    }
 }
 
 bool plat_stdin_is_terminal()

@@ -76,7 +76,6 @@ struct ConsoleWriter {
     HANDLE drain = nullptr;   /* asked for: everything written so far to the console */
     HANDLE drained = nullptr; /* done */
     int fd = -1;              /* the descriptor of the pipe's write end */
-    CRITICAL_SECTION asking;  /* one drain at a time (the deadline read has a thread) */
 };
 static ConsoleWriter g_writer;
 
@@ -177,11 +176,8 @@ static void start_console_writer()
     w.fd = write_end == INVALID_HANDLE_VALUE
                ? -1
                : _open_osfhandle(reinterpret_cast<intptr_t>(write_end), _O_BINARY);
-    if (w.fd >= 0 && w.data && w.drain && w.drained) {
-        InitializeCriticalSection(&w.asking);
+    if (w.fd >= 0 && w.data && w.drain && w.drained)
         w.thread = CreateThread(nullptr, 0, console_writer, nullptr, 0, nullptr);
-        if (!w.thread) DeleteCriticalSection(&w.asking);
-    }
     if (w.thread) {
         stdout->_file = w.fd; /* msvcrt's stream: its buffer is written to this descriptor */
         return;
@@ -198,11 +194,9 @@ static void start_console_writer()
 void os_console_drain()
 {
     if (!g_writer.thread) return;
-    EnterCriticalSection(&g_writer.asking);
     SetEvent(g_writer.drain);
     HANDLE ends[2] = {g_writer.drained, g_writer.thread}; /* a thread that failed drains nothing */
     WaitForMultipleObjects(2, ends, FALSE, INFINITE);
-    LeaveCriticalSection(&g_writer.asking);
 }
 
 /* The stream writes to the console again; the thread writes the rest and ends. */
@@ -249,73 +243,15 @@ void os_console_end()
     restore_console();
 }
 
-void plat_discard_typeahead()
+void os_discard_typeahead()
 {
-    if (std_handle_is_console(STD_INPUT_HANDLE))
-        FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+    FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
 }
 
-/* ---- Console read with a deadline ---- */
-
-#ifdef _UCRT
-#error "the deadline read looks into msvcrt's stdin buffer (_cnt)"
-#endif
-
-/* Whether the C library already holds bytes of stdin in its buffer. */
-static bool stdin_buffered()
-{
-    return stdin->_cnt > 0;
-}
-
-/* Readiness of a pipe or file on stdin: a pipe becomes readable when its
-** writer has written or closed it (anonymous pipes cannot be waited on, so
-** they are looked at in short sleeps); files are always readable. */
-static bool stdin_ready(int ms)
-{
-    if (stdin_buffered() || std::feof(stdin)) return true;
-    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD type = GetFileType(in);
-    if (type == FILE_TYPE_CHAR)
-        return WaitForSingleObject(in, static_cast<DWORD>(ms)) == WAIT_OBJECT_0;
-    if (type != FILE_TYPE_PIPE) return true;
-    for (;;) {
-        DWORD avail = 0;
-        if (!PeekNamedPipe(in, nullptr, 0, nullptr, &avail, nullptr))
-            return true; /* closed: the end */
-        if (avail > 0) return true;
-        if (ms <= 0) return false;
-        int nap = ms < 10 ? ms : 10;
-        Sleep(static_cast<DWORD>(nap));
-        ms -= nap;
-    }
-}
-
-/* One console line read by a thread of its own, so that the console's line
-** editing and echo work as in every other read while the caller watches
-** the clock. Both the caller and the thread hold it; the last to let go
-** deletes it (a thread that cannot be ended is left with it). */
-struct ConsoleLine {
-    std::string line;
-    size_t limit = 0;
-    int rc = -1;
-    volatile LONG holders = 2;
-};
-
-static void let_go(ConsoleLine *cl)
-{
-    if (InterlockedDecrement(&cl->holders) == 0) delete cl;
-}
-
-static DWORD WINAPI console_line_reader(LPVOID arg)
-{
-    ConsoleLine *cl = static_cast<ConsoleLine *>(arg);
-    cl->rc = plat_read_line(cl->line, cl->limit);
-    let_go(cl);
-    return 0;
-}
+/* ---- Console input ---- */
 
 /* Ends a console line being typed: an Enter key put into the console's
-** input, which completes the read of the thread. An input handle that may
+** input, which completes the read waiting for it. An input handle that may
 ** only be read cannot take it: the console's input is then opened anew for
 ** writing. */
 static void press_enter(HANDLE in)
@@ -340,51 +276,143 @@ static void press_enter(HANDLE in)
     CloseHandle(rw);
 }
 
-/* How long a reader thread is given to end after its read was ended. */
+static bool read_ended_by_interrupt();
+
+/* How long a console read is given to end after its Enter was put in. */
 static const DWORD READER_END_MS = 1000;
 
-static int read_console_line_until(std::string &line, size_t limit, std::uint32_t deadline)
+/* The deadline of a console read, watched by a thread of its own while the
+** read waits in the caller's thread (the console edits and echoes a line
+** only while a read waits for it): at the deadline the watcher ends the
+** read with an Enter put into the input, or, where that cannot be put
+** there, cancels it. */
+struct DeadlineWatch {
+    std::uint32_t deadline = 0;
+    HANDLE reader = nullptr; /* the thread that reads */
+    HANDLE done = nullptr;   /* set when the read has returned */
+    volatile LONG time_up = 0;
+};
+
+static DWORD WINAPI watch_deadline(LPVOID arg)
 {
-    ConsoleLine *cl = new ConsoleLine;
-    cl->limit = limit;
-    plat_flush_output();
-    HANDLE reader = CreateThread(nullptr, 0, console_line_reader, cl, 0, nullptr);
-    if (!reader) { /* no thread: a read without deadline */
-        delete cl;
-        return plat_read_line(line, limit);
-    }
+    DeadlineWatch *w = static_cast<DeadlineWatch *>(arg);
     for (;;) {
-        std::int32_t left = static_cast<std::int32_t>(deadline - plat_ticks_ms());
-        if (left <= 0) break;
-        DWORD wait = left < 100 ? static_cast<DWORD>(left) : 100;
-        if (WaitForSingleObject(reader, wait) == WAIT_OBJECT_0) {
-            CloseHandle(reader);
-            line = cl->line;
-            int rc = cl->rc;
-            let_go(cl);
-            return rc;
-        }
+        const std::int32_t ms = os_wait_slice(w->deadline);
+        if (ms <= 0) break;
+        if (WaitForSingleObject(w->done, static_cast<DWORD>(ms)) == WAIT_OBJECT_0) return 0;
     }
-    /* The Enter put into the console's input ends the read; where it could
-    ** not be put there, the read is cancelled; a read that still goes on is
-    ** left to itself (it takes the next line typed, which is dropped), and
-    ** the time is up all the same. */
+    InterlockedExchange(&w->time_up, 1);
     press_enter(GetStdHandle(STD_INPUT_HANDLE));
-    if (WaitForSingleObject(reader, READER_END_MS) != WAIT_OBJECT_0) {
-        CancelSynchronousIo(reader);
-        WaitForSingleObject(reader, READER_END_MS);
-    }
-    CloseHandle(reader);
-    let_go(cl);
-    line.clear();
-    return 1;
+    if (WaitForSingleObject(w->done, READER_END_MS) != WAIT_OBJECT_0)
+        CancelSynchronousIo(w->reader);
+    return 0;
 }
 
-int plat_read_line_until(std::string &line, size_t limit, std::uint32_t deadline)
+/* Appends the console's characters in code page 932. One it cannot hold
+** becomes "?", one for each half of a character beyond U+FFFF (as the
+** console's own conversion gives it), and is noted in `lost`. */
+static void append_console_text(OsInput &in, const WCHAR *text, DWORD n)
 {
-    if (std_handle_is_console(STD_INPUT_HANDLE) && !stdin_buffered())
-        return read_console_line_until(line, limit, deadline);
-    return plat_read_line_polled(line, limit, deadline, stdin_ready);
+    for (DWORD i = 0; i < n; i++) {
+        const WCHAR c = text[i];
+        char mb[4];
+        BOOL defaulted = FALSE;
+        const int k = c >= 0xD800 && c <= 0xDFFF
+                          ? 0
+                          : WideCharToMultiByte(932, 0, &c, 1, mb, sizeof mb, nullptr, &defaulted);
+        if (k <= 0 || defaulted) {
+            in.lost.push_back(in.bytes.size());
+            in.bytes += '?';
+            continue;
+        }
+        in.bytes.append(mb, static_cast<size_t>(k));
+    }
+}
+
+/* A console read that gave nothing was ended by a Ctrl-C that no handler of
+** the program took: Windows ends the process a moment later, and where that
+** does not come (wine on a terminal gives the key to the read but not to the
+** handlers), the console's input has ended for good, so that the run ends
+** rather than waits. */
+static bool g_console_ended = false;
+
+/* One line of the console (or what fits of it), in its own characters. */
+static OsFill read_console(OsInput &in, bool timed, std::uint32_t deadline)
+{
+    if (g_console_ended) return OS_FILL_END;
+    if (timed && os_wait_slice(deadline) <= 0) return OS_FILL_TIME_UP;
+    DeadlineWatch w;
+    w.deadline = deadline;
+    HANDLE watcher = nullptr;
+    if (timed && DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
+                                 &w.reader, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+        w.done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        if (w.done) watcher = CreateThread(nullptr, 0, watch_deadline, &w, 0, nullptr);
+    }
+    /* without a watcher the read has no deadline */
+    static WCHAR text[4096];
+    DWORD n = 0;
+    const BOOL read = ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), text,
+                                   sizeof text / sizeof text[0], &n, nullptr);
+    if (watcher) {
+        SetEvent(w.done);
+        WaitForSingleObject(watcher, INFINITE);
+        CloseHandle(watcher);
+    }
+    for (HANDLE h : {w.done, w.reader})
+        if (h) CloseHandle(h);
+    if (InterlockedCompareExchange(&w.time_up, 0, 0)) return OS_FILL_TIME_UP;
+    if (!read || n == 0) {
+        if (read_ended_by_interrupt()) return OS_FILL_INTERRUPTED;
+        g_console_ended = true;
+        return OS_FILL_END;
+    }
+    if (text[0] == 0x1A) return OS_FILL_END; /* Ctrl-Z at the start of a line */
+    append_console_text(in, text, n);
+    return OS_FILL_READ;
+}
+
+/* A Ctrl-Z read from a pipe or file: the end of the input, as the C
+** library's text mode reads it. */
+static bool g_pipe_ended = false;
+
+/* Bytes of a pipe or file, kept as they are. A pipe is waited for in short
+** sleeps (anonymous pipes cannot be waited on) while there is a deadline;
+** without one the read itself waits. */
+static OsFill read_pipe_or_file(OsInput &in, bool timed, std::uint32_t deadline)
+{
+    if (g_pipe_ended) return OS_FILL_END;
+    HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD avail = 0;
+    const bool pipe = GetFileType(h) == FILE_TYPE_PIPE;
+    while (timed && pipe && PeekNamedPipe(h, nullptr, 0, nullptr, &avail, nullptr) && avail == 0) {
+        if (plat_interrupted()) return OS_FILL_INTERRUPTED;
+        const std::int32_t ms = os_wait_slice(deadline);
+        if (ms <= 0) return OS_FILL_TIME_UP;
+        Sleep(static_cast<DWORD>(ms < 10 ? ms : 10));
+    }
+    /* a peek that failed: the pipe was closed, and the read tells the end */
+    static char buf[4096];
+    DWORD want = sizeof buf;
+    if (avail > 0 && avail < want) want = avail;
+    DWORD n = 0;
+    if (!ReadFile(h, buf, want, &n, nullptr) || n == 0)
+        return read_ended_by_interrupt() ? OS_FILL_INTERRUPTED : OS_FILL_END;
+    const char *end = static_cast<const char *>(std::memchr(buf, 0x1A, n));
+    if (end) {
+        g_pipe_ended = true;
+        n = static_cast<DWORD>(end - buf);
+        if (n == 0) return OS_FILL_END;
+    }
+    in.bytes.append(buf, n);
+    return OS_FILL_READ;
+}
+
+OsFill os_input_fill(OsInput &in, bool timed, std::uint32_t deadline)
+{
+    if (plat_interrupted()) return OS_FILL_INTERRUPTED;
+    if (std_handle_is_console(STD_INPUT_HANDLE)) return read_console(in, timed, deadline);
+    return read_pipe_or_file(in, timed, deadline);
 }
 
 bool plat_stdin_is_terminal()
@@ -1491,38 +1519,25 @@ bool plat_interrupted()
     return InterlockedCompareExchange(&g_interrupted, 0, 0) != 0;
 }
 
-/* Standard input's descriptor made anew for the same console input: a C
-** library may keep a descriptor whose read gave nothing at its end for
-** good (wine's msvcrt does; Microsoft's does not for a console), and a
-** Ctrl-C ends a console read with nothing. */
-static void renew_console_input()
-{
-    HANDLE dup = nullptr;
-    if (!DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_INPUT_HANDLE), GetCurrentProcess(),
-                         &dup, 0, FALSE, DUPLICATE_SAME_ACCESS))
-        return;
-    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(dup), _O_RDONLY | _O_TEXT);
-    if (fd < 0) {
-        CloseHandle(dup);
-        return;
-    }
-    if (_dup2(fd, _fileno(stdin)) == 0)
-        SetStdHandle(STD_INPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdin))));
-    _close(fd);
-    std::clearerr(stdin);
-}
-
-bool os_read_ended_by_interrupt()
+/* After a read of standard input met its end: whether an interrupt ended
+** it. A Ctrl-C ends a console read at once, and its handler is started on a
+** thread of its own only then: a moment for it, and once it has noted the
+** interrupt, until it has put its Enter into the console's input, so that
+** the next flush of the input drops it. A console read ends with nothing
+** only by a Ctrl-C or Ctrl-Break: where no handler has come in that moment
+** (wine, which delivers them by a signal, at times loses it after such a
+** read), the read itself notes the interrupt. */
+static bool read_ended_by_interrupt()
 {
     if (!InterlockedCompareExchange(&g_catching, 0, 0) || !g_interrupt_done ||
         !std_handle_is_console(STD_INPUT_HANDLE))
         return plat_interrupted();
-    /* Ctrl-C ends the console's read at once, and its handler is started
-    ** on a thread of its own only then: a moment for it (a real end of
-    ** input, Ctrl-Z at the console, waits that moment in vain) */
-    WaitForSingleObject(g_interrupt_done, 500);
-    if (!plat_interrupted()) return false;
-    renew_console_input();
+    if (WaitForSingleObject(g_interrupt_done, 500) != WAIT_OBJECT_0 && plat_interrupted())
+        WaitForSingleObject(g_interrupt_done, 1500); /* noted, its Enter not yet put in */
+    if (!plat_interrupted()) {
+        InterlockedExchange(&g_keyboard, 1);
+        InterlockedExchange(&g_interrupted, 1);
+    }
     return true;
 }
 

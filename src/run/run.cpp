@@ -30,6 +30,7 @@ struct RunState {
     std::string program_path;
     NameLine line;
     std::string name;
+    size_t name_lost = std::string::npos; /* the byte of a character lost in it */
     int wait_at_end = 0;
     UserSettings us; /* the written grade and targets, for a 暗算 run's reports */
 };
@@ -58,6 +59,16 @@ static void read_name_line(RunState &rs, int argc, char **argv)
         std::printf("お名前が入力されなかったのでプログラムを終了します。\n\n");
         pause_and_exit();
     }
+    /* a typed line says where its console's characters were lost; the
+    ** arguments have only the "?" put in for them */
+    const std::string &name = rs.line.tok[0];
+    if (argc > 1) {
+        rs.name_lost = plat_lost_char_at(name);
+        return;
+    }
+    const size_t lost = plat_line_lost_at(), start = text.find(name);
+    if (lost != std::string::npos && lost >= start && lost < start + name.size())
+        rs.name_lost = lost - start;
 }
 
 /* The special names: "?" opens the help page, "@" asks about the plotting
@@ -80,10 +91,9 @@ static void make_user_folders(const RunState &rs)
 {
     if (!name_is_usable(rs.name)) {
         std::printf("\"%s\"はお名前として使えません。\n", name_shown(rs.name).c_str());
-        const size_t lost = plat_lost_char_at(rs.name);
-        if (lost != std::string::npos) {
+        if (rs.name_lost != std::string::npos) {
             int column = 1;
-            for (size_t i = 0; i < lost; i += plat_char_len(rs.name, i)) column++;
+            for (size_t i = 0; i < rs.name_lost; i += plat_char_len(rs.name, i)) column++;
             std::printf("%d文字目の\"?\"はお名前に使えません。\n", column);
             std::printf("シフトJIS(Windowsの文字コード)で表せない文字(一部の人名用の漢字など)は"
                         "\"?\"になるので、別の字で入力してください。\n\n");

@@ -7,11 +7,12 @@
 # Ctrl-C; a Ctrl-C in the drill leaves it with its words and waits for Enter.
 # Answers typed with an input method in full-width digits and commas are
 # right; a name typed with a character outside Shift_JIS is told which
-# character cannot be used.
+# character cannot be used (also after a "?" typed as itself); Ctrl-Z and Enter at the name prompt end the
+# input (no name) and the closing wait reads the console again.
 #   console-test.sh CASE WINE_RUN WINE_DIR STAGE CONSOLE_EXE ANSWERS_EXE
 # CASE: drill (the console as wine starts it), utf8-drill, utf8-ctrl-c,
 # wide-drill (the drill answered in full-width forms), outside-name,
-# drill-ctrl-c.
+# drill-ctrl-c, ctrl-z-name, typed-question-name.
 set -eu
 case_=$1 run=$2 dir=$3 stage=$4 console=$5 answers=$6
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,17 +42,30 @@ if [ "$case_" = utf8-ctrl-c ]; then
     echo "$case_: ok"
     exit 0
 fi
-if [ "$case_" = outside-name ]; then
-    pty_type "𠮷田 k"
+if [ "$case_" = outside-name ] || [ "$case_" = typed-question-name ]; then
+    # the lost character, not a "?" typed before it, is named
+    typed="𠮷田" shown_name="??田" column=1
+    [ "$case_" = typed-question-name ] && typed="山?𠮷" shown_name="山???" column=3
+    pty_type "$typed k"
     pty_wait "終了するにはEnterキーを押してください" || fail "no end of the run"
     pty_type ""
     pty_wait "[code pages after the run" || fail "the run did not end"
     pty_end
     text=$(pty_text)
-    for shown in '"??田"はお名前として使えません。' '1文字目の"?"はお名前に使えません。' \
+    for shown in "\"$shown_name\"はお名前として使えません。" "${column}文字目の\"?\"はお名前に使えません。" \
         'シフトJIS(Windowsの文字コード)で表せない文字(一部の人名用の漢字など)は"?"になるので、別の字で入力してください。'; do
         printf '%s\n' "$text" | grep -qF -- "$shown" || fail "not shown: $shown"
     done
+    echo "$case_: ok"
+    exit 0
+fi
+if [ "$case_" = ctrl-z-name ]; then
+    pty_key '\032\r'
+    pty_wait "終了するにはEnterキーを押してください。" || fail "no end of the input"
+    pty_text | grep -qF "お名前が入力されなかったのでプログラムを終了します。" || fail "a name was read"
+    pty_type ""
+    pty_wait "[code pages after the run: output 932, input 932; status 1]" || fail "no end"
+    pty_end
     echo "$case_: ok"
     exit 0
 fi

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "../fixtures/input_cases.h"
 #include "harness_win.h"
 #include "platform/charset.h"
 #include "platform/platform.h"
@@ -104,6 +105,45 @@ TEST(WinePlatform, TheCharacterLostInConversion)
     EXPECT_EQ(plat_lost_char_at("taro"), std::string::npos);
     EXPECT_EQ(plat_lost_char_at("??" + to_sjis("田")), 0u);
     EXPECT_EQ(plat_lost_char_at(to_sjis("山田") + "?"), 4u);
+}
+
+// Standard input as a pipe, read through the platform's one buffer: lines
+// with CRLF, the deadline dropping half a line, keys from the same buffer,
+// the line limit, and Ctrl-Z, which ends a pipe's input as the C library's
+// text mode reads it (last: the end stays for the rest of the process).
+TEST(WinePlatform, PipeInputThroughTheBuffer)
+{
+    HANDLE rd = nullptr, wr = nullptr;
+    ASSERT_TRUE(CreatePipe(&rd, &wr, nullptr, 0));
+    HANDLE saved = GetStdHandle(STD_INPUT_HANDLE);
+    SetStdHandle(STD_INPUT_HANDLE, rd);
+    auto type = [wr](const std::string &text) {
+        DWORD n = 0;
+        WriteFile(wr, text.data(), static_cast<DWORD>(text.size()), &n, nullptr);
+    };
+    check_deadline_drops_half_line(type, "\r\n");
+    std::string line;
+    EXPECT_EQ(plat_line_lost_at(), std::string::npos); // a pipe's bytes are kept
+    type("k" + to_sjis("田") + "\r\n");
+    EXPECT_EQ(plat_read_key_until(plat_ticks_ms() + 1000), 'k');
+    EXPECT_EQ(plat_read_line(line, 80), 0);
+    EXPECT_EQ(line, to_sjis("田"));
+    EXPECT_EQ(plat_read_key_until(plat_ticks_ms() + 100), PLAT_KEY_TIME_UP);
+    type("abcdefgh\r\nxy\r\n");
+    EXPECT_EQ(plat_read_line(line, 4), 0);
+    EXPECT_EQ(line, "abcd");
+    EXPECT_EQ(plat_read_line(line, 4), 0);
+    EXPECT_EQ(line, "xy");
+    type(std::string("a\r\nb\x1a") + "c\r\n");
+    EXPECT_EQ(plat_read_line(line, 80), 0);
+    EXPECT_EQ(line, "a");
+    EXPECT_EQ(plat_read_line(line, 80), 0);
+    EXPECT_EQ(line, "b");
+    EXPECT_EQ(plat_read_line_until(line, 80, plat_ticks_ms() + 1000), -1);
+    EXPECT_EQ(plat_read_byte(), -1);
+    SetStdHandle(STD_INPUT_HANDLE, saved);
+    CloseHandle(wr);
+    CloseHandle(rd);
 }
 
 TEST(WinePlatform, ListingIsSortedFullPathsBelowTheFolder)
