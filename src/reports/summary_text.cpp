@@ -3,6 +3,7 @@
 */
 #include "reports/summary_text.h"
 
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -179,21 +180,26 @@ static std::string rows_text(const std::vector<TextRow> &rows)
     return text;
 }
 
+/* The heading (the grade and the three categories' names) and the rows of
+** practices, frequency and times that the written and the mental tables share. */
+static std::vector<TextRow> timed_rows(const std::string &grade,
+                                       const std::array<const char *, 3> &names,
+                                       const GradeStatus &gs)
+{
+    TextRow head;
+    head.cells[0] = grade;
+    for (int j = 0; j < 3; j++) head.cells[j + 1] = names[static_cast<size_t>(j)];
+    head.cells[4] = "和";
+    return {head, count_row("練習回数", gs, &CategoryStatus::rec_line), frequency_row(gs),
+            time_row("所要時間(最近)", gs, &CategoryStatus::dur),
+            time_row("所要時間(最短)", gs, &CategoryStatus::dur_min)};
+}
+
 std::string summary_text(const SummaryTable &t)
 {
     const GradeStatus &gs = t.status;
-    std::vector<TextRow> rows;
-    TextRow head;
-    head.cells[0] = std::to_string(gs.kyuu) + "級";
-    head.cells[1] = "見取算";
-    head.cells[2] = "掛算";
-    head.cells[3] = "割算";
-    head.cells[4] = "和";
-    rows.push_back(head);
-    rows.push_back(count_row("練習回数", gs, &CategoryStatus::rec_line));
-    rows.push_back(frequency_row(gs));
-    rows.push_back(time_row("所要時間(最近)", gs, &CategoryStatus::dur));
-    rows.push_back(time_row("所要時間(最短)", gs, &CategoryStatus::dur_min));
+    std::vector<TextRow> rows =
+        timed_rows(std::to_string(gs.kyuu) + "級", {"見取算", "掛算", "割算"}, gs);
     rows.push_back(target_row(gs));
     rows.push_back(count_row("最大連続正解数", gs, &CategoryStatus::cont_right_max));
     rows.push_back(count_row("現在連続正解数", gs, &CategoryStatus::cont_right_there));
@@ -220,18 +226,8 @@ std::string anzan_summary_text(const std::string &name, int kyuu, long t_base, d
     c.category = anzan_category('m');
     GradeStatus gs;
     if (!read_grade_status(name, c, t_base, &gs)) return std::string();
-    std::vector<TextRow> rows;
-    TextRow head;
-    head.cells[0] = "暗算" + std::to_string(kyuu) + "級";
-    head.cells[1] = "みとり暗算";
-    head.cells[2] = "かけ暗算";
-    head.cells[3] = "わり暗算";
-    head.cells[4] = "和";
-    rows.push_back(head);
-    rows.push_back(count_row("練習回数", gs, &CategoryStatus::rec_line));
-    rows.push_back(frequency_row(gs));
-    rows.push_back(time_row("所要時間(最近)", gs, &CategoryStatus::dur));
-    rows.push_back(time_row("所要時間(最短)", gs, &CategoryStatus::dur_min));
+    std::vector<TextRow> rows = timed_rows("暗算" + std::to_string(kyuu) + "級",
+                                           {"みとり暗算", "かけ暗算", "わり暗算"}, gs);
     rows.push_back(count_row("最大連続正解数", gs, &CategoryStatus::cont_right_max));
     rows.push_back(count_row("現在連続正解数", gs, &CategoryStatus::cont_right_there));
     std::string text = "\"" + name + "\"さんの暗算の練習記録\n";
