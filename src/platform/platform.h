@@ -125,6 +125,19 @@ bool plat_terminal_size(int *cols, int *rows);
 ** windows on it (an X or Wayland display whose socket accepts a connection). */
 bool plat_display_available();
 
+/* Makes the console take the terminal's control sequences (alternate
+** screen, cursor position and visibility) while `on`: on Windows by the
+** console's virtual-terminal processing, given back as it was with off.
+** Returns whether the sequences are understood: always on POSIX (and when
+** standard output is no console); false on a Windows console without them. */
+bool plat_console_sequences(bool on);
+
+/* Waits until the tick counter (plat_ticks_ms, test overrides included) has
+** reached `deadline`. Returns 0, or -1 as soon as an interrupt is noted
+** (plat_catch_interrupts). With a test clock it does not sleep but reads
+** the clock again, each reading moving it on. */
+int plat_sleep_until(std::uint32_t deadline);
+
 /* ---- Files and folders ---- */
 
 bool plat_file_exists(const std::string &path);

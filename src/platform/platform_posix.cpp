@@ -953,6 +953,19 @@ int plat_run_in_foreground(const std::vector<std::string> &argv, int *err)
 
 /* ---- Clocks ---- */
 
+void os_sleep_ms(int ms)
+{
+    struct timespec ts;
+    ts.tv_sec = ms / 1000;
+    ts.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
+    nanosleep(&ts, nullptr); /* a caught signal ends it early (EINTR) */
+}
+
+bool plat_console_sequences(bool)
+{
+    return true; /* every terminal takes them; a pipe or file keeps them as bytes */
+}
+
 std::uint32_t plat_os_ticks_ms()
 {
     struct timespec ts;

@@ -249,6 +249,33 @@ void os_console_end()
     restore_console();
 }
 
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+
+/* The output console's mode before plat_console_sequences(true) changed it. */
+static DWORD g_mode_before_sequences = 0;
+static bool g_sequences_changed = false;
+
+bool plat_console_sequences(bool on)
+{
+    if (!std_handle_is_console(STD_OUTPUT_HANDLE)) return true;
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    plat_flush_output(); /* what was printed before goes out under the old mode */
+    if (!on) {
+        if (g_sequences_changed) SetConsoleMode(out, g_mode_before_sequences);
+        g_sequences_changed = false;
+        return true;
+    }
+    DWORD mode = 0;
+    if (!GetConsoleMode(out, &mode)) return false;
+    if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) return true;
+    if (!SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) return false;
+    g_mode_before_sequences = mode;
+    g_sequences_changed = true;
+    return true;
+}
+
 void plat_discard_typeahead()
 {
     if (std_handle_is_console(STD_INPUT_HANDLE))
@@ -1379,6 +1406,11 @@ int plat_run_in_foreground(const std::vector<std::string> &argv, int *err)
 }
 
 /* ---- Clocks ---- */
+
+void os_sleep_ms(int ms)
+{
+    Sleep(static_cast<DWORD>(ms));
+}
 
 std::uint32_t plat_os_ticks_ms()
 {
