@@ -1,6 +1,6 @@
 /*
-** The name-line commands, dispatched by the first character of tok1 in the
-** order m/k/w, d, c, e, r, s, anything else.
+** The name-line commands: the whole-word ones (f), then by the first
+** character of tok1 in the order m/k/w, d, c, e, r, s, anything else.
 */
 #include "run/commands.h"
 
@@ -189,6 +189,12 @@ static void cmd_exam(CommandContext &cx)
     cx.out->exam = 1;
 }
 
+/* f: a flash session (フラッシュ暗算), for every grade. */
+static void cmd_flash(CommandContext &cx)
+{
+    cx.out->flash = 1;
+}
+
 static const char *refuse_yes_no(const std::string &word)
 {
     return starts_with_one_of(word, "yn") ? nullptr : "(y/n)を入力してください。\n";
@@ -266,6 +272,15 @@ static const struct {
     {"r", cmd_remove},     {"s", cmd_exam},    {nullptr, cmd_new_max},
 };
 
+/* Commands matched by the whole of tok1, before the first characters are
+** looked at: a word that merely starts with the same letter is no such command. */
+static const struct {
+    const char *word;
+    void (*exec)(CommandContext &);
+} WORD_COMMAND_TABLE[] = {
+    {"f", cmd_flash},
+};
+
 void dispatch_commands(NameLine &line, const UserSettings &us, TextFile &settings,
                        const std::string &path, CommandResult *out)
 {
@@ -274,6 +289,12 @@ void dispatch_commands(NameLine &line, const UserSettings &us, TextFile &setting
     if (line.count <= 1) {
         if (us.kyuu != 0) out->category = input_category(us.kyuu);
         return;
+    }
+    for (const auto &cmd : WORD_COMMAND_TABLE) {
+        if (line.tok[1] == cmd.word) {
+            cmd.exec(cx);
+            return;
+        }
     }
     for (const auto &cmd : COMMAND_TABLE) {
         if (!cmd.letters || starts_with_one_of(line.tok[1], cmd.letters)) {

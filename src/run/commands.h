@@ -18,6 +18,7 @@ struct CommandResult {
     int disp_days = 1; /* 1 means not given */
     int pending_max = 0; /* a confirmed new grade-0 maximum, 0 for none */
     int exam = 0;        /* 1: sit the grade's mock examination */
+    int flash = 0;       /* 1: a flash session; its words follow "f" on the name line */
 };
 
 /* Carries out the name line's command (or, for a name alone at grades 1..9,
