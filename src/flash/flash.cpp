@@ -23,6 +23,12 @@ struct FlashPlan {
     bool free = false;
 };
 
+/* A file of the learner's folder, seen from the installation folder. */
+static std::string learner_file(const std::string &name, const std::string &file)
+{
+    return "dat" PLAT_SEP + name + PLAT_SEP + file;
+}
+
 /* The one place a flash session reads the learner's keys: a line, as a
 ** console read does (0, or -1 at end of input or after an interrupt). */
 static int flash_read_line(std::string &line)
@@ -71,7 +77,7 @@ static int plan_session(const std::string &name, const std::vector<std::string> 
 {
     const int top = static_cast<int>(levels.size());
     if (args.empty()) {
-        const int kept = read_flash_level(flash_level_file(name));
+        const int kept = read_flash_level(learner_file(name, flash_level_file(name)));
         plan->level = levels[static_cast<size_t>((kept < 1 ? 1 : kept > top ? top : kept) - 1)];
         return 0;
     }
@@ -159,8 +165,7 @@ static void climb_ladder(const std::string &name, const std::vector<FlashLevel> 
     bool eof;
     const std::string answer = ask_until_taken(question, refuse_yes_no, true, &eof);
     if (answer.empty() || answer[0] != 'y') return;
-    const std::string path = "dat" PLAT_SEP + name + PLAT_SEP + flash_level_file(name);
-    if (write_flash_level(path, next.number) == 0)
+    if (write_flash_level(learner_file(name, flash_level_file(name)), next.number) == 0)
         std::printf("次からは\"%s f\"で%sを練習します。\n\n", name.c_str(),
                     flash_level_text(next).c_str());
 }
@@ -211,7 +216,7 @@ FlashEnd run_flash(const std::string &name, const std::vector<std::string> &args
     s.level = plan.level.number;
     s.sets = FLASH_SETS;
     s.right = right;
-    add_flash_session("dat" PLAT_SEP + name + PLAT_SEP + flash_record_file(name), s);
+    add_flash_session(learner_file(name, flash_record_file(name)), s);
     climb_ladder(name, levels, plan.level, right);
     return FLASH_FINISHED;
 }

@@ -17,15 +17,6 @@
 namespace
 {
 
-FlashSpec spec_of(int digits, int count, int ms)
-{
-    FlashSpec s;
-    s.digits = digits;
-    s.count = count;
-    s.ms = ms;
-    return s;
-}
-
 std::string read_file(const std::string &path)
 {
     std::ifstream in(path);
@@ -101,7 +92,7 @@ TEST(FlashNumbers, DigitsNoLeadingZeroNoNeighboursAlike)
     for (int digits = 1; digits <= FLASH_MAX_DIGITS; digits++) {
         MtState st;
         init_MT(static_cast<std::uint32_t>(digits), &st);
-        const FlashSpec spec = spec_of(digits, FLASH_MAX_COUNT, 30000);
+        const FlashSpec spec = FlashSpec{digits, FLASH_MAX_COUNT, 30000};
         std::set<int> seen;
         for (int set = 0; set < 200; set++) {
             const std::vector<int> numbers = flash_numbers(&st, spec);
@@ -122,7 +113,7 @@ TEST(FlashNumbers, DigitsNoLeadingZeroNoNeighboursAlike)
 
 TEST(FlashNumbers, SeedReproducesTheSet)
 {
-    const FlashSpec spec = spec_of(3, 15, 3000);
+    const FlashSpec spec = FlashSpec{3, 15, 3000};
     MtState a, b, c;
     init_MT(20261219u, &a);
     init_MT(20261219u, &b);
@@ -137,8 +128,8 @@ TEST(FlashNumbers, SeedReproducesTheSet)
 // length within a millisecond, each shown three quarters of its slot.
 TEST(FlashSchedule, SpansTheSecondsInEqualSlots)
 {
-    const FlashSpec specs[] = {spec_of(1, 4, 4000), spec_of(3, 15, 1500), spec_of(3, 10, 4500),
-                               spec_of(2, 7, 7000), spec_of(3, 30, 1500)};
+    const FlashSpec specs[] = {FlashSpec{1, 4, 4000}, FlashSpec{3, 15, 1500}, FlashSpec{3, 10, 4500},
+                               FlashSpec{2, 7, 7000}, FlashSpec{3, 30, 1500}};
     for (const FlashSpec &s : specs) {
         const std::vector<FlashEvent> ev = flash_schedule(s);
         ASSERT_EQ(ev.size(), static_cast<size_t>(2 * s.count));
@@ -203,7 +194,7 @@ void record_write(const std::string &bytes)
 // clear written at its tick after the start (read once more: a millisecond).
 TEST(FlashShow, WritesEachDrawAndClearAtItsTick)
 {
-    const FlashSpec spec = spec_of(2, 3, 3000);
+    const FlashSpec spec = FlashSpec{2, 3, 3000};
     const std::vector<int> numbers = {47, 12, 47};
     const std::uint32_t start = 4294966000u; // the tick counter wraps during the set
     g_clock = start - 500;
