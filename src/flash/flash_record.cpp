@@ -60,9 +60,10 @@ bool read_flash_line(const std::string &line, FlashSession *s)
     r.level = static_cast<int>(level);
     r.sets = static_cast<int>(sets);
     r.right = static_cast<int>(right);
-    /* the line must be what the writer writes for these values (a CR of a
-    ** Windows line end aside): the date then is that of its seconds */
+    /* the line must be what the writer writes for these values (its line
+    ** end, also a Windows one, aside): the date then is that of its seconds */
     std::string text = line;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (format_flash_line(r) != text + "\n") return false;
     *s = r;
