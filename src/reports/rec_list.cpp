@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "console/textfile.h"
 #include "platform/platform.h"
+#include "reports/flash_section.h"
 #include "reports/html.h"
 #include "reports/page.h"
 #include "settings/values.h"
@@ -192,7 +193,41 @@ static std::string grade0_learner()
     return "";
 }
 
-static void write_list_head(FILE *out)
+/* The learner's folder and name of a summary file "<folder>/recdat/<file>"
+** as the listing names it. */
+static void learner_of(const std::string &mip_path, std::string *folder, std::string *name)
+{
+    const std::string mark = PLAT_SEP "recdat" PLAT_SEP;
+    const size_t at = mip_path.rfind(mark);
+    *folder = at == std::string::npos ? std::string() : mip_path.substr(0, at);
+    const size_t sep = folder->rfind(PLAT_SEP[0]);
+    *name = sep == std::string::npos ? *folder : folder->substr(sep + 1);
+}
+
+/* The flash level of the learner of a summary file, 0 without a flash record. */
+static int flash_level_of(const std::string &mip_path)
+{
+    std::string folder, name;
+    learner_of(mip_path, &folder, &name);
+    int level = 0;
+    std::vector<FlashLevelStats> stats;
+    long long skipped = 0;
+    if (folder.empty() || !read_flash_figures(folder, name, &level, &stats, &skipped)) return 0;
+    return level;
+}
+
+/* Whether a learner of the listing has a flash record: the list then has a
+** column of the flash levels. */
+static bool any_flash_record()
+{
+    TextFile list("rec_list.txt", "r");
+    std::string path;
+    while (list.is_open() && list.read_line(path))
+        if (flash_level_of(path) > 0) return true;
+    return false;
+}
+
+static void write_list_head(FILE *out, bool flash_column)
 {
     std::fprintf(out, "<html>\n<head>\n");
     std::fprintf(out, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">\n",
@@ -211,6 +246,7 @@ static void write_list_head(FILE *out)
     static const char *const HEADERS[] = {"名前",     "級",     "開始日", "最新日", "期間",
                                           "見取回数", "掛回数", "割回数", "総回数", "頻度"};
     for (const char *h : HEADERS) std::fprintf(out, "\t<th>%s</th>\n", h);
+    if (flash_column) std::fprintf(out, "\t<th>フラッシュ暗算</th>\n");
     std::fprintf(out, "</tr>\n");
 }
 
@@ -230,7 +266,8 @@ int mk_rec_list()
         return 1;
     }
     FILE *out = htm.fp();
-    write_list_head(out);
+    const bool flash_column = any_flash_record();
+    write_list_head(out, flash_column);
 
     RecListValues v;
     int count = 0;
@@ -242,6 +279,11 @@ int mk_rec_list()
         if (!mip.is_open()) continue; /* gone since the listing: no row */
         std::fprintf(out, "<tr align=center>\n");
         write_row_cells(out, mip, &v, latest_page_link(path));
+        const int level = flash_column ? flash_level_of(path) : 0;
+        if (level > 0)
+            std::fprintf(out, "\t<td>レベル%d</td>\n", level);
+        else if (flash_column)
+            std::fprintf(out, "%s", CELL_GREY);
         std::fprintf(out, "</tr>\n");
     }
     if (count == 0) {

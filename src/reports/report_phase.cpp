@@ -12,6 +12,7 @@
 #include "records/fit_params.h"
 #include "records/record.h"
 #include "reports/exam_section.h"
+#include "reports/flash_section.h"
 #include "reports/legend.h"
 #include "reports/opener.h"
 #include "reports/page.h"
@@ -76,6 +77,8 @@ void report_phase(const DrillConditions &c, const std::string &name, const Recor
     if (sum_type == 1 || sum_type == 2) sum_graph(c, name, fp, sum_type);
     std::string exam_text;
     if (exam_report(c, name, &exam_text, wait_at_end) != 0) end_run(1);
+    std::string flash_text;
+    flash_report(name, &flash_text, wait_at_end);
 
     if (cat_htm(name, c.kyuu, dates.yymm) != 0) {
         std::printf("cat_htm()で実行エラーが起きました。\n");
@@ -83,6 +86,6 @@ void report_phase(const DrillConditions &c, const std::string &name, const Recor
         con_wait();
         end_run(1);
     }
-    if (open_summary_page(name, c.kyuu, dates.yymm, console_summary(c, name) + exam_text))
+    if (open_summary_page(name, c.kyuu, dates.yymm, console_summary(c, name) + exam_text + flash_text))
         *wait_at_end = 1;
 }
