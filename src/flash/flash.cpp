@@ -42,18 +42,43 @@ static void flash_write(const std::string &bytes)
     plat_flush_output();
 }
 
-/* The alternate screen with the cursor hidden while it lives: every way out
-** of a set, an exception included, gives the screen and the cursor back. */
+/* The screen a set is shown on: the console's own one (plat_screen_begin)
+** or the terminal's alternate screen, and its size. One set at a time. */
+static bool g_own_screen = false;
+static int g_cols = 80, g_rows = 24;
+
+/* Draws a number of the set, or clears the screen (-1). */
+static void flash_draw(int number)
+{
+    if (!g_own_screen) {
+        flash_write(number < 0 ? flash_clear_bytes() : flash_draw_bytes(number, g_cols, g_rows));
+        return;
+    }
+    if (number < 0) {
+        plat_screen_show({}, 0, 0);
+        return;
+    }
+    const FlashFrame f = flash_frame(number, g_cols, g_rows);
+    plat_screen_show(f.rows, f.top, f.left);
+}
+
+/* The set's screen with the cursor hidden while it lives: every way out of
+** a set, an exception included, gives the screen and the cursor back. */
 struct FlashScreen {
     FlashScreen()
     {
-        plat_console_sequences(true);
+        g_own_screen = plat_screen_begin(&g_cols, &g_rows) == 0;
+        if (g_own_screen) return;
+        if (!plat_terminal_size(&g_cols, &g_rows)) g_cols = 80, g_rows = 24;
         flash_write(std::string(FLASH_SCREEN_ENTER) + flash_clear_bytes());
     }
     ~FlashScreen()
     {
-        flash_write(FLASH_SCREEN_LEAVE);
-        plat_console_sequences(false);
+        if (g_own_screen)
+            plat_screen_end();
+        else
+            flash_write(FLASH_SCREEN_LEAVE);
+        g_own_screen = false;
     }
     FlashScreen(const FlashScreen &) = delete;
     FlashScreen &operator=(const FlashScreen &) = delete;
@@ -113,11 +138,9 @@ static SetEnd play_set(MtState *st, const FlashSpec &spec, int k)
     std::string line;
     if (flash_read_line(line) != 0) return SET_LEFT;
     const std::vector<int> numbers = flash_numbers(st, spec);
-    int cols = 80, rows = 24;
-    if (!plat_terminal_size(&cols, &rows)) cols = 80, rows = 24;
     {
         FlashScreen screen;
-        if (flash_show(numbers, spec, cols, rows, plat_ticks_ms() + FLASH_LEAD_MS, flash_write) != 0)
+        if (flash_show(numbers, spec, plat_ticks_ms() + FLASH_LEAD_MS, flash_draw) != 0)
             return SET_LEFT;
     }
     long sum = 0;

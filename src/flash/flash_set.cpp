@@ -79,30 +79,35 @@ std::string flash_clear_bytes()
     return "\033[H\033[2J";
 }
 
+FlashFrame flash_frame(int number, int cols, int rows)
+{
+    FlashFrame f;
+    f.rows = flash_glyph_rows(number);
+    const int width = static_cast<int>(f.rows[0].size());
+    f.left = cols > width ? (cols - width) / 2 : 0;
+    f.top = rows > FLASH_FONT_ROWS ? (rows - FLASH_FONT_ROWS) / 2 : 0;
+    for (std::string &row : f.rows) row.erase(row.find_last_not_of(' ') + 1);
+    return f;
+}
+
 std::string flash_draw_bytes(int number, int cols, int rows)
 {
-    const std::vector<std::string> glyph = flash_glyph_rows(number);
-    const int width = static_cast<int>(glyph[0].size());
-    const int left = cols > width ? (cols - width) / 2 + 1 : 1;
-    const int top = rows > FLASH_FONT_ROWS ? (rows - FLASH_FONT_ROWS) / 2 + 1 : 1;
+    const FlashFrame f = flash_frame(number, cols, rows);
     std::string bytes = flash_clear_bytes();
-    for (int r = 0; r < FLASH_FONT_ROWS; r++) {
-        std::string row = glyph[r];
-        row.erase(row.find_last_not_of(' ') + 1);
+    for (size_t r = 0; r < f.rows.size(); r++) {
         char at[32];
-        std::snprintf(at, sizeof at, "\033[%d;%dH", top + r, left);
-        bytes += at + row;
+        std::snprintf(at, sizeof at, "\033[%d;%dH", f.top + static_cast<int>(r) + 1, f.left + 1);
+        bytes += at + f.rows[r];
     }
     return bytes;
 }
 
-int flash_show(const std::vector<int> &numbers, const FlashSpec &spec, int cols, int rows,
-               std::uint32_t start, void (*write)(const std::string &bytes))
+int flash_show(const std::vector<int> &numbers, const FlashSpec &spec, std::uint32_t start,
+               void (*show)(int number))
 {
     for (const FlashEvent &ev : flash_schedule(spec)) {
         if (plat_sleep_until(start + ev.at_ms) != 0) return -1;
-        write(ev.draw ? flash_draw_bytes(numbers[static_cast<size_t>(ev.index)], cols, rows)
-                      : flash_clear_bytes());
+        show(ev.draw ? numbers[static_cast<size_t>(ev.index)] : -1);
     }
     return 0;
 }

@@ -45,17 +45,30 @@ std::vector<std::string> flash_glyph_rows(int number);
 extern const char FLASH_SCREEN_ENTER[];
 extern const char FLASH_SCREEN_LEAVE[];
 
-/* The bytes that clear the screen and draw `number` in its centre on a
-** terminal of `cols` x `rows` (a smaller one: from its top left). */
+/* Where a number stands on a screen: its glyph rows, without trailing
+** spaces, from row `top` and column `left` (counted from 0). */
+struct FlashFrame {
+    std::vector<std::string> rows;
+    int top = 0;
+    int left = 0;
+};
+
+/* `number` in the centre of a screen of `cols` x `rows` (a smaller one:
+** from its top left). */
+FlashFrame flash_frame(int number, int cols, int rows);
+
+/* The bytes that clear a terminal's screen and draw flash_frame(number,
+** cols, rows). */
 std::string flash_draw_bytes(int number, int cols, int rows);
 
 /* The bytes that clear the screen. */
 std::string flash_clear_bytes();
 
 /* Shows the set: at each event of flash_schedule(spec) after `start` on the
-** tick counter (plat_ticks_ms), writes its bytes through `write`. Waits by
-** plat_sleep_until, so that every time is taken from the clock against the
-** start and a slow write does not move the ones after it. Returns 0, or -1
-** as soon as an interrupt is noted (nothing more is written). */
-int flash_show(const std::vector<int> &numbers, const FlashSpec &spec, int cols, int rows,
-               std::uint32_t start, void (*write)(const std::string &bytes));
+** tick counter (plat_ticks_ms), calls `show` with the number to draw, or -1
+** to clear the screen. Waits by plat_sleep_until, so that every time is
+** taken from the clock against the start and a slow drawing does not move
+** the ones after it. Returns 0, or -1 as soon as an interrupt is noted
+** (nothing more is shown). */
+int flash_show(const std::vector<int> &numbers, const FlashSpec &spec, std::uint32_t start,
+               void (*show)(int number));

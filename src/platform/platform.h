@@ -125,12 +125,20 @@ bool plat_terminal_size(int *cols, int *rows);
 ** windows on it (an X or Wayland display whose socket accepts a connection). */
 bool plat_display_available();
 
-/* Makes the console take the terminal's control sequences (alternate
-** screen, cursor position and visibility) while `on`: on Windows by the
-** console's virtual-terminal processing, given back as it was with off.
-** Returns whether the sequences are understood: always on POSIX (and when
-** standard output is no console); false on a Windows console without them. */
-bool plat_console_sequences(bool on);
+/* A screen of its own for a display that is drawn and cleared in place, on
+** a console that is driven through its own functions (Windows): a new
+** screen buffer made the active one, its cursor hidden; its columns and rows
+** in *cols and *rows. Returns 0, or -1 where there is none (POSIX, whose
+** terminals take control sequences, and output that is no console): the
+** caller then writes those sequences. */
+int plat_screen_begin(int *cols, int *rows);
+
+/* Clears the screen of plat_screen_begin and writes each of `rows` (one
+** byte a column) at row top + k, column left, counted from 0. */
+void plat_screen_show(const std::vector<std::string> &rows, int top, int left);
+
+/* Makes the console's own screen, as before plat_screen_begin, the active one again. */
+void plat_screen_end();
 
 /* Waits until the tick counter (plat_ticks_ms, test overrides included) has
 ** reached `deadline`. Returns 0, or -1 as soon as an interrupt is noted

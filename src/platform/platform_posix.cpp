@@ -961,10 +961,14 @@ void os_sleep_ms(int ms)
     nanosleep(&ts, nullptr); /* a caught signal ends it early (EINTR) */
 }
 
-bool plat_console_sequences(bool)
+int plat_screen_begin(int *, int *)
 {
-    return true; /* every terminal takes them; a pipe or file keeps them as bytes */
+    return -1; /* every terminal takes control sequences; a pipe or file keeps them as bytes */
 }
+
+void plat_screen_show(const std::vector<std::string> &, int, int) {}
+
+void plat_screen_end() {}
 
 std::uint32_t plat_os_ticks_ms()
 {

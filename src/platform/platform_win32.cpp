@@ -249,31 +249,52 @@ void os_console_end()
     restore_console();
 }
 
-#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
-#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
-#endif
+/* The screen buffer of plat_screen_begin while it is the active one. */
+static HANDLE g_screen = nullptr;
 
-/* The output console's mode before plat_console_sequences(true) changed it. */
-static DWORD g_mode_before_sequences = 0;
-static bool g_sequences_changed = false;
-
-bool plat_console_sequences(bool on)
+int plat_screen_begin(int *cols, int *rows)
 {
-    if (!std_handle_is_console(STD_OUTPUT_HANDLE)) return true;
-    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    plat_flush_output(); /* what was printed before goes out under the old mode */
-    if (!on) {
-        if (g_sequences_changed) SetConsoleMode(out, g_mode_before_sequences);
-        g_sequences_changed = false;
-        return true;
+    if (g_screen || !std_handle_is_console(STD_OUTPUT_HANDLE)) return -1;
+    plat_flush_output(); /* what was printed before stays on the console's own screen */
+    HANDLE screen = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                              CONSOLE_TEXTMODE_BUFFER, nullptr);
+    if (screen == INVALID_HANDLE_VALUE) return -1;
+    CONSOLE_CURSOR_INFO cursor = {1, FALSE};
+    SetConsoleCursorInfo(screen, &cursor);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!SetConsoleActiveScreenBuffer(screen) || !GetConsoleScreenBufferInfo(screen, &info)) {
+        CloseHandle(screen);
+        return -1;
     }
-    DWORD mode = 0;
-    if (!GetConsoleMode(out, &mode)) return false;
-    if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) return true;
-    if (!SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) return false;
-    g_mode_before_sequences = mode;
-    g_sequences_changed = true;
-    return true;
+    g_screen = screen;
+    *cols = info.srWindow.Right - info.srWindow.Left + 1;
+    *rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    return 0;
+}
+
+void plat_screen_show(const std::vector<std::string> &rows, int top, int left)
+{
+    if (!g_screen) return;
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(g_screen, &info)) return;
+    DWORD written = 0;
+    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+    FillConsoleOutputCharacterA(g_screen, ' ', cells, COORD{0, 0}, &written);
+    for (size_t k = 0; k < rows.size(); k++) {
+        const COORD at = {static_cast<SHORT>(left + info.srWindow.Left),
+                          static_cast<SHORT>(top + static_cast<int>(k) + info.srWindow.Top)};
+        WriteConsoleOutputCharacterA(g_screen, rows[k].data(), static_cast<DWORD>(rows[k].size()),
+                                     at, &written);
+    }
+}
+
+void plat_screen_end()
+{
+    if (!g_screen) return;
+    SetConsoleActiveScreenBuffer(GetStdHandle(STD_OUTPUT_HANDLE));
+    CloseHandle(g_screen);
+    g_screen = nullptr;
 }
 
 void plat_discard_typeahead()

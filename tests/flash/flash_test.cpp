@@ -180,38 +180,37 @@ std::uint32_t fake_ticks()
     return g_clock++;
 }
 
-struct Written {
+struct Shown {
     std::uint32_t at;
-    std::string bytes;
+    int number;
 };
-std::vector<Written> g_written;
-void record_write(const std::string &bytes)
+std::vector<Shown> g_shown;
+void record_show(int number)
 {
-    g_written.push_back({g_clock, bytes});
+    g_shown.push_back({g_clock, number});
 }
 
 // A set of 3 numbers shows exactly those numbers, in order, each draw and
-// clear written at its tick after the start (read once more: a millisecond).
+// clear shown at its tick after the start (read once more: a millisecond).
 TEST(FlashShow, WritesEachDrawAndClearAtItsTick)
 {
     const FlashSpec spec = FlashSpec{2, 3, 3000};
     const std::vector<int> numbers = {47, 12, 47};
     const std::uint32_t start = 4294966000u; // the tick counter wraps during the set
     g_clock = start - 500;
-    g_written.clear();
+    g_shown.clear();
     plat_set_clocks(nullptr, fake_ticks);
-    const int rc = flash_show(numbers, spec, 80, 24, start, record_write);
+    const int rc = flash_show(numbers, spec, start, record_show);
     plat_set_clocks(nullptr, nullptr);
     ASSERT_EQ(rc, 0);
     const std::vector<FlashEvent> ev = flash_schedule(spec);
-    ASSERT_EQ(g_written.size(), 6u);
+    ASSERT_EQ(g_shown.size(), 6u);
     for (size_t k = 0; k < 6; k++) {
-        const std::uint32_t late = g_written[k].at - (start + ev[k].at_ms);
+        const std::uint32_t late = g_shown[k].at - (start + ev[k].at_ms);
         EXPECT_LE(late, 1u) << "event " << k;
-        EXPECT_EQ(g_written[k].bytes,
-                  k % 2 ? flash_clear_bytes() : flash_draw_bytes(numbers[k / 2], 80, 24));
+        EXPECT_EQ(g_shown[k].number, k % 2 ? -1 : numbers[k / 2]) << "event " << k;
     }
-    EXPECT_EQ(g_written[5].at - start, 3000u + 1u);
+    EXPECT_EQ(g_shown[5].at - start, 3000u + 1u);
 }
 
 } // namespace
