@@ -183,8 +183,8 @@ static void climb_ladder(const std::string &name, const std::vector<FlashLevel> 
     }
     const FlashLevel &next = levels[static_cast<size_t>(played.number)];
     char question[256];
-    std::snprintf(question, sizeof question, "次の%sに進みますか?(y/n): ",
-                  flash_level_text(next).c_str());
+    std::snprintf(question, sizeof question,
+                  "次の%sに進みますか?(y/n): ", flash_level_text(next).c_str());
     bool eof;
     const std::string answer = ask_until_taken(question, refuse_yes_no, true, &eof);
     if (answer.empty() || answer[0] != 'y') return;

@@ -51,7 +51,8 @@ int parse_flash_spec(const std::string &shape, const std::string &seconds, Flash
     const int digits = x == std::string::npos ? -1 : read_digits(shape.substr(0, x));
     const int count = x == std::string::npos ? -1 : read_digits(shape.substr(x + 1));
     if (digits < 0 || count < 0) {
-        *fault = format_fault("「%s」は桁数、'x'、口数を続けたもの(例: 2x5)にしてください。", shape);
+        *fault =
+            format_fault("「%s」は桁数、'x'、口数を続けたもの(例: 2x5)にしてください。", shape);
         return 1;
     }
     if (digits < 1 || digits > FLASH_MAX_DIGITS) {
@@ -64,12 +65,13 @@ int parse_flash_spec(const std::string &shape, const std::string &seconds, Flash
     }
     const int ms = read_seconds_ms(seconds);
     if (ms < FLASH_MIN_MS || ms > FLASH_MAX_MS) {
-        *fault = format_fault("「%s」は0.5から99.9までの秒(小数は1桁まで)にしてください。", seconds);
+        *fault =
+            format_fault("「%s」は0.5から99.9までの秒(小数は1桁まで)にしてください。", seconds);
         return 1;
     }
     if (ms < count * FLASH_MIN_SLOT_MS) {
-        *fault = format_fault("「%s」秒では速すぎます。1口あたり0.05秒以上になるようにしてください。",
-                              seconds);
+        *fault = format_fault(
+            "「%s」秒では速すぎます。1口あたり0.05秒以上になるようにしてください。", seconds);
         return 1;
     }
     out->digits = digits;
@@ -147,8 +149,8 @@ std::string flash_spec_text(const FlashSpec &spec)
     if (spec.ms % 1000 == 0)
         std::snprintf(buf, sizeof buf, "%d桁%d口 %d秒", spec.digits, spec.count, spec.ms / 1000);
     else
-        std::snprintf(buf, sizeof buf, "%d桁%d口 %d.%d秒", spec.digits, spec.count,
-                      spec.ms / 1000, spec.ms % 1000 / 100);
+        std::snprintf(buf, sizeof buf, "%d桁%d口 %d.%d秒", spec.digits, spec.count, spec.ms / 1000,
+                      spec.ms % 1000 / 100);
     return buf;
 }
 

@@ -43,8 +43,7 @@ int parse_flash_spec(const std::string &shape, const std::string &seconds, Flash
 ** with an optional "# comment" after them, lines that are only a comment or
 ** blank, the numbers 1, 2, ... in order. Returns 0, or 1 with *fault set to
 ** the message of the first fault, which names the line. */
-int parse_flash_levels(const std::string &text, std::vector<FlashLevel> *out,
-                       std::string *fault);
+int parse_flash_levels(const std::string &text, std::vector<FlashLevel> *out, std::string *fault);
 
 /* Reads the table at `path`. Returns 0, or 1 after printing the fault
 ** (naming the file) or that the file could not be opened. */

@@ -75,7 +75,8 @@ int add_flash_session(const std::string &path, const FlashSession &s)
     const std::string line = format_flash_line(s);
     int err = 0;
     if (plat_append_durably(path, line, &err) == 0) return 0;
-    std::printf("\"%s\"にフラッシュ暗算の記録を書き込めませんでした。(エラー%d)\n", path.c_str(), err);
+    std::printf("\"%s\"にフラッシュ暗算の記録を書き込めませんでした。(エラー%d)\n", path.c_str(),
+                err);
     std::printf("今回の記録は次のとおりです。必要なら書き留めてください。\n%s\n", line.c_str());
     return 1;
 }

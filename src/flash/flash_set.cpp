@@ -15,7 +15,8 @@ std::vector<int> flash_numbers(MtState *st, const FlashSpec &spec)
     const int high = low * 10 - 1;
     std::vector<int> numbers;
     while (static_cast<int>(numbers.size()) < spec.count) {
-        const int n = low + static_cast<int>(gen_MT(st) % static_cast<std::uint32_t>(high - low + 1));
+        const int n =
+            low + static_cast<int>(gen_MT(st) % static_cast<std::uint32_t>(high - low + 1));
         if (!numbers.empty() && numbers.back() == n) continue; /* a neighbour alike: draw again */
         numbers.push_back(n);
     }
@@ -27,7 +28,8 @@ std::vector<int> flash_numbers(MtState *st, const FlashSpec &spec)
 std::vector<FlashEvent> flash_schedule(const FlashSpec &spec)
 {
     const std::uint64_t ms = static_cast<std::uint64_t>(spec.ms);
-    const std::uint64_t quarters = 4u * static_cast<std::uint64_t>(spec.count) - (4u - FLASH_SHOWN_QUARTERS);
+    const std::uint64_t quarters =
+        4u * static_cast<std::uint64_t>(spec.count) - (4u - FLASH_SHOWN_QUARTERS);
     std::vector<FlashEvent> events;
     for (int k = 0; k < spec.count; k++) {
         const std::uint64_t q = 4u * static_cast<std::uint64_t>(k);

@@ -86,6 +86,7 @@ void report_phase(const DrillConditions &c, const std::string &name, const Recor
         con_wait();
         end_run(1);
     }
-    if (open_summary_page(name, c.kyuu, dates.yymm, console_summary(c, name) + exam_text + flash_text))
+    if (open_summary_page(name, c.kyuu, dates.yymm,
+                          console_summary(c, name) + exam_text + flash_text))
         *wait_at_end = 1;
 }

@@ -203,12 +203,14 @@ TEST(ConsoleSummary, FlashLevelAndSessionsPerLevel)
     const std::string flash = "フラッシュ暗算: 現在のレベル6\n  レベル5: 2回 20問中17問正解 (85%)\n"
                               "  レベル6: 1回 10問中5問正解 (50%)\n\n練習記録のページ: ";
     EXPECT_NE(r.out.find(flash), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"" + NAME +
-                         "_flash.txt\"の1行はフラッシュ暗算の記録の形をしていないので読み飛ばしました。"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("\"" + NAME +
+                   "_flash.txt\"の1行はフラッシュ暗算の記録の形をしていないので読み飛ばしました。"),
+        std::string::npos)
         << r.out;
     const std::string html = inst.read(DIR + NAME + "_5_2401.htm");
-    EXPECT_NE(html.find("<h3><center>フラッシュ暗算 (現在のレベル6)</center></h3>"), std::string::npos);
+    EXPECT_NE(html.find("<h3><center>フラッシュ暗算 (現在のレベル6)</center></h3>"),
+              std::string::npos);
     EXPECT_NE(html.find("<tr><td align=\"right\">5</td><td align=\"right\">2回</td>"
                         "<td align=\"right\">20問中17問</td><td align=\"right\">85%</td></tr>"),
               std::string::npos)

@@ -78,19 +78,20 @@ TEST(Flash, ShowsExactlyTheNumbersOfTheSetInOrder)
     const std::vector<std::vector<int>> sets = sets_at_now(spec, 10);
     RunResult r = inst.run(answers(sets, 10) + "\n", {"taro", "f", "2x3", "3.0"}, fake_clocks());
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out.rfind("フラッシュ暗算 2桁3口 3秒を10問出題します。自由な設定の練習は記録しません。"
-                          "\n\n第1問 始めるにはEnterキーを押してください。",
-                          0),
-              0u)
+    EXPECT_EQ(
+        r.out.rfind("フラッシュ暗算 2桁3口 3秒を10問出題します。自由な設定の練習は記録しません。"
+                    "\n\n第1問 始めるにはEnterキーを押してください。",
+                    0),
+        0u)
         << r.out;
     const std::vector<int> &first = sets[0];
     std::string set = ENTER + flash_clear_bytes();
     for (int n : first) set += flash_draw_bytes(n, 80, 24) + flash_clear_bytes();
     set += LEAVE;
-    const std::string shown = "第1問 始めるにはEnterキーを押してください。" + set + "答えは？: 正解です。\n" +
-                              std::to_string(first[0]) + " + " + std::to_string(first[1]) + " + " +
-                              std::to_string(first[2]) + " = " + std::to_string(sum_of(first)) +
-                              "\n\n第2問 ";
+    const std::string shown = "第1問 始めるにはEnterキーを押してください。" + set +
+                              "答えは？: 正解です。\n" + std::to_string(first[0]) + " + " +
+                              std::to_string(first[1]) + " + " + std::to_string(first[2]) + " = " +
+                              std::to_string(sum_of(first)) + "\n\n第2問 ";
     EXPECT_NE(r.out.find(shown), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("10問中10問正解でした。\n\n" + std::string(CLOSING)), std::string::npos)
         << r.out;
@@ -124,8 +125,8 @@ TEST(Flash, LadderPassesAtSevenOfTen)
         Install inst;
         learner(inst);
         const std::vector<std::vector<int>> sets = sets_at_now(FlashSpec{2, 3, 3000}, 10);
-        RunResult r = inst.run(answers(sets, c.right) + c.take + "\n", {"taro", "f", "5"},
-                               fake_clocks());
+        RunResult r =
+            inst.run(answers(sets, c.right) + c.take + "\n", {"taro", "f", "5"}, fake_clocks());
         ASSERT_EQ(r.status, 0) << r.out;
         EXPECT_NE(r.out.find(std::string(c.tail) + CLOSING), std::string::npos) << r.out;
         EXPECT_EQ(count_of(r.out, "答えは？: 不正解です。\n"), 10 - c.right) << r.out;
@@ -209,8 +210,9 @@ TEST(Flash, EndOfInputRecordsNothing)
         learner(inst);
         RunResult r = inst.run(input, {"taro", "f", "5"}, fake_clocks());
         EXPECT_EQ(r.status, 1) << r.out;
-        EXPECT_NE(r.out.find("\n\n入力が終わったのでフラッシュ暗算を中断しました。記録はしません。\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            r.out.find("\n\n入力が終わったのでフラッシュ暗算を中断しました。記録はしません。\n"),
+            std::string::npos)
             << r.out;
         EXPECT_FALSE(inst.exists("dat/taro/taro_flash.txt"));
     }

@@ -33,16 +33,16 @@ TEST(FlashRecord, ReadsOnlyLinesOfItsForm)
     EXPECT_TRUE(read_flash_line(std::string(LINE) + "\r", &s));
     const char *skipped[] = {
         "",
-        "850815015 26/12/17 09:30:15 5 10 7",          // not padded as written
-        " 850815015 26/12/17 09:30:16 5 10 7",         // a date not of its seconds
-        " 850815015 26/12/17 09:30:15 5 10 11",        // more right than sets
-        " 850815015 26/12/17 09:30:15 0 10 1",         // no level 0
-        " 850815015 26/12/17 09:30:15 1000 10 1",      // beyond the last level
-        " 850815015 26/12/17 09:30:15 5 101 1",        // beyond the sets of a session
-        " 850815015 26/12/17 09:30:15 5 10 -1",        // a sign
-        " 850815015 26/12/17 09:30:15 5 10 7 x",       // more words
-        " 850815015 26/12/17 09:30:15 5 10",           // fewer
-        " 99999999999 26/12/17 09:30:15 5 10 7",       // seconds beyond ten digits
+        "850815015 26/12/17 09:30:15 5 10 7",     // not padded as written
+        " 850815015 26/12/17 09:30:16 5 10 7",    // a date not of its seconds
+        " 850815015 26/12/17 09:30:15 5 10 11",   // more right than sets
+        " 850815015 26/12/17 09:30:15 0 10 1",    // no level 0
+        " 850815015 26/12/17 09:30:15 1000 10 1", // beyond the last level
+        " 850815015 26/12/17 09:30:15 5 101 1",   // beyond the sets of a session
+        " 850815015 26/12/17 09:30:15 5 10 -1",   // a sign
+        " 850815015 26/12/17 09:30:15 5 10 7 x",  // more words
+        " 850815015 26/12/17 09:30:15 5 10",      // fewer
+        " 99999999999 26/12/17 09:30:15 5 10 7",  // seconds beyond ten digits
     };
     for (const char *line : skipped) EXPECT_FALSE(read_flash_line(line, &s)) << line;
 }
@@ -53,7 +53,7 @@ TEST(FlashRecord, FileSkipsAndCountsOtherLines)
     tzset();
     TempFile f("taro_flash.txt");
     write_text(f.path, std::string(LINE) + "\nnoise\n 850815000 26/12/17 09:30:00 19 10 8\n"
-                                "\n 850815015 26/12/17 09:30:15 5 10 10");
+                                           "\n 850815015 26/12/17 09:30:15 5 10 10");
     std::vector<FlashSession> v;
     long long skipped = 0;
     ASSERT_EQ(read_flash_record(f.path, &v, &skipped), 0);
@@ -77,8 +77,8 @@ TEST(FlashRecord, KeptLevel)
     const struct {
         const char *text;
         int level;
-    } cases[] = {{"7\n", 7}, {"20", 20}, {"  3 # x\n", 3}, {"0\n", 0},
-                 {"1000\n", 0}, {"x\n", 0}, {"", 0}, {"-2\n", 0}};
+    } cases[] = {{"7\n", 7},    {"20", 20}, {"  3 # x\n", 3}, {"0\n", 0},
+                 {"1000\n", 0}, {"x\n", 0}, {"", 0},          {"-2\n", 0}};
     TempFile f("taro_flash_level.txt");
     for (const auto &c : cases) {
         write_text(f.path, c.text);

@@ -30,8 +30,8 @@ TEST(FlashLevels, ShippedTableIsTheLadder)
 {
     std::vector<FlashLevel> levels;
     std::string fault;
-    ASSERT_EQ(parse_flash_levels(read_file(MIPA_SOURCE_DIR "/install/kyuu_conf/flash.txt"),
-                                 &levels, &fault),
+    ASSERT_EQ(parse_flash_levels(read_file(MIPA_SOURCE_DIR "/install/kyuu_conf/flash.txt"), &levels,
+                                 &fault),
               0)
         << fault;
     ASSERT_EQ(levels.size(), 20u);
@@ -40,8 +40,8 @@ TEST(FlashLevels, ShippedTableIsTheLadder)
         const char *name;
         int digits, count, ms;
     } rows[] = {
-        {1, "10級", 1, 4, 4000},  {4, "7級", 1, 10, 10000}, {5, "6級", 2, 3, 3000},
-        {9, "2級", 2, 10, 10000}, {10, "1級", 3, 5, 5000},  {12, "二段", 3, 10, 10000},
+        {1, "10級", 1, 4, 4000},   {4, "7級", 1, 10, 10000},  {5, "6級", 2, 3, 3000},
+        {9, "2級", 2, 10, 10000},  {10, "1級", 3, 5, 5000},   {12, "二段", 3, 10, 10000},
         {13, "三段", 3, 10, 7000}, {15, "五段", 3, 10, 4500}, {18, "八段", 3, 10, 3000},
         {19, "九段", 3, 15, 4000}, {20, "十段", 3, 15, 3000},
     };
@@ -63,9 +63,11 @@ TEST(FlashLevels, FaultsNameTheLine)
         const char *fault;
     } cases[] = {
         {"# only a comment\n\n", "レベルが1つも書かれていません。"},
-        {"1 10級 1x4 4\n2 9級 1x6\n", "2行目: 値は「番号 名前 桁数x口数 秒」の順に書いてください。"},
+        {"1 10級 1x4 4\n2 9級 1x6\n",
+         "2行目: 値は「番号 名前 桁数x口数 秒」の順に書いてください。"},
         {"1 10級 1x4 4 # ok\n3 9級 1x6 6\n", "2行目: 「番号」は3ではなく2にしてください。"},
-        {"#\n1 10級 1-4 4\n", "2行目: 「1-4」は桁数、'x'、口数を続けたもの(例: 2x5)にしてください。"},
+        {"#\n1 10級 1-4 4\n",
+         "2行目: 「1-4」は桁数、'x'、口数を続けたもの(例: 2x5)にしてください。"},
         {"1 x 6x4 4\n", "1行目: 「6x4」の桁数は1以上5以下にしてください。"},
         {"1 x 1x1 4\n", "1行目: 「1x1」の口数は2以上30以下にしてください。"},
         {"1 x 1x31 40\n", "1行目: 「1x31」の口数は2以上30以下にしてください。"},
@@ -128,8 +130,9 @@ TEST(FlashNumbers, SeedReproducesTheSet)
 // length within a millisecond, each shown three quarters of its slot.
 TEST(FlashSchedule, SpansTheSecondsInEqualSlots)
 {
-    const FlashSpec specs[] = {FlashSpec{1, 4, 4000}, FlashSpec{3, 15, 1500}, FlashSpec{3, 10, 4500},
-                               FlashSpec{2, 7, 7000}, FlashSpec{3, 30, 1500}};
+    const FlashSpec specs[] = {FlashSpec{1, 4, 4000}, FlashSpec{3, 15, 1500},
+                               FlashSpec{3, 10, 4500}, FlashSpec{2, 7, 7000},
+                               FlashSpec{3, 30, 1500}};
     for (const FlashSpec &s : specs) {
         const std::vector<FlashEvent> ev = flash_schedule(s);
         ASSERT_EQ(ev.size(), static_cast<size_t>(2 * s.count));
