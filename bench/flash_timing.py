@@ -2,7 +2,7 @@
 """When a flash set's draws and clears reach a terminal, against their slots.
 
 Runs an installed mipa on a pseudo-terminal (`taro f 3x15 1.5`: 15 numbers
-in 1.5 s, ten sets), timestamps every byte it writes as this side of the
+in 1.5 s, ten sets a session), timestamps every byte it writes as this side of the
 terminal reads it, and compares each draw and clear with its slot of the
 schedule (slot k at k*4*ms/(4*count-1), shown for three quarters of it). The
 first draw of a set is the set's anchor, so its error is 0 by definition and
@@ -10,13 +10,14 @@ left out. It measures when the writes arrive, not when a screen shows them.
 Also the CPU time the program used while flashing (from /proc, user and
 system) per second of flashing.
 
-usage: flash_timing.py <installation folder> [sets]"""
+usage: flash_timing.py <installation folder> [sessions, default 1]"""
 import os
 import pty
 import select
 import sys
 import time
 
+SETS = 10  # a session's
 ENTER = b"\x1b[?1049h\x1b[?25l"
 LEAVE = b"\x1b[?25h\x1b[?1049l"
 CLEAR = b"\x1b[H\x1b[2J"
@@ -80,19 +81,13 @@ class Terminal:
         os.write(self.fd, keys)
 
 
-def main():
-    folder = os.path.abspath(sys.argv[1])
-    sets = int(sys.argv[2]) if len(sys.argv) > 2 else 10
-    os.makedirs(os.path.join(folder, "dat", "taro"), exist_ok=True)
-    with open(os.path.join(folder, "dat", "taro", "taro.txt"), "w") as f:
-        f.write("5\t\t\t\t# kyuu\n10.0\n10.0\n10.0\n")
+def flash_session(folder, want, errors):
+    """One session of SETS sets; returns its CPU seconds and its seconds of flashing."""
     term = Terminal(folder)
-    want = schedule()
-    errors = []
+    hz = os.sysconf("SC_CLK_TCK")
     cpu = 0
     flashing_ns = 0
-    hz = os.sysconf("SC_CLK_TCK")
-    for _ in range(sets):
+    for _ in range(SETS):
         term.read_until("始めるにはEnterキーを押してください。".encode())
         before = cpu_ticks(term.pid)
         term.type(b"\r")
@@ -111,22 +106,37 @@ def main():
         if len(offsets) != 2 * COUNT:
             raise SystemExit(f"{len(offsets)} draws and clears, not {2 * COUNT}")
         times = [term.arrival(o) for o in offsets]
-        anchor = times[0]
         for k in range(1, len(times)):
-            errors.append((times[k] - anchor) / 1e6 - want[k])
+            errors.append((times[k] - times[0]) / 1e6 - want[k])
         cpu += after - before
-        flashing_ns += times[-1] - anchor + 1_000_000_000  # with the blank second before
+        flashing_ns += times[-1] - times[0] + 1_000_000_000  # with the blank second before
         term.read_until("答えは？: ".encode())
         term.type(b"0\r")
     term.read_until("終了するにはEnterキーを押してください。".encode())
     term.type(b"\r")
     os.waitpid(term.pid, 0)
+    return cpu / hz, flashing_ns / 1e9
+
+
+def main():
+    folder = os.path.abspath(sys.argv[1])
+    sessions = int(sys.argv[2]) if len(sys.argv) > 2 else 1
+    os.makedirs(os.path.join(folder, "dat", "taro"), exist_ok=True)
+    with open(os.path.join(folder, "dat", "taro", "taro.txt"), "w") as f:
+        f.write("5\t\t\t\t# kyuu\n10.0\n10.0\n10.0\n")
+    want = schedule()
+    errors = []
+    cpu = flashing = 0.0
+    for _ in range(sessions):
+        c, w = flash_session(folder, want, errors)
+        cpu += c
+        flashing += w
     absolute = [abs(e) for e in errors]
-    print(f"flash 3x15 in 1.5 s, {sets} sets, {len(errors)} draws and clears after each set's first:")
+    print(f"flash 3x15 in 1.5 s, {sessions * SETS} sets, {len(errors)} draws and clears after each set's first:")
     print(f"  error of the write's arrival against its slot: mean {sum(absolute) / len(absolute):.2f} ms,"
           f" worst {max(absolute):.2f} ms, mean signed {sum(errors) / len(errors):+.2f} ms (goal: within 17 ms)")
-    print(f"  CPU while flashing: {cpu / hz * 1000:.0f} ms in {flashing_ns / 1e9:.1f} s"
-          f" ({cpu / hz / (flashing_ns / 1e9) * 100:.2f}% of one core)")
+    print(f"  CPU while flashing: {cpu * 1000:.0f} ms in {flashing:.1f} s"
+          f" ({cpu / flashing * 100:.2f}% of one core)")
 
 
 if __name__ == "__main__":
