@@ -8,3 +8,6 @@
 
 /* The tick counter of the system: milliseconds, wrapping at 2^32. */
 std::uint32_t plat_os_ticks_ms();
+
+/* Sleeps about `ms` milliseconds (less when a signal comes). */
+void os_sleep_ms(int ms);

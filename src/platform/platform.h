@@ -147,6 +147,27 @@ bool plat_terminal_size(int *cols, int *rows);
 ** windows on it (an X or Wayland display whose socket accepts a connection). */
 bool plat_display_available();
 
+/* A screen of its own for a display that is drawn and cleared in place, on
+** a console that is driven through its own functions (Windows): a new
+** screen buffer made the active one, its cursor hidden; its columns and rows
+** in *cols and *rows. Returns 0, or -1 where there is none (POSIX, whose
+** terminals take control sequences, and output that is no console): the
+** caller then writes those sequences. */
+int plat_screen_begin(int *cols, int *rows);
+
+/* Clears the screen of plat_screen_begin and writes each of `rows` (one
+** byte a column) at row top + k, column left, counted from 0. */
+void plat_screen_show(const std::vector<std::string> &rows, int top, int left);
+
+/* Makes the console's own screen, as before plat_screen_begin, the active one again. */
+void plat_screen_end();
+
+/* Waits until the tick counter (plat_ticks_ms, test overrides included) has
+** reached `deadline`. Returns 0, or -1 as soon as an interrupt is noted
+** (plat_catch_interrupts). With a test clock it does not sleep but reads
+** the clock again, each reading moving it on. */
+int plat_sleep_until(std::uint32_t deadline);
+
 /* ---- Files and folders ---- */
 
 bool plat_file_exists(const std::string &path);

@@ -181,6 +181,28 @@ std::uint32_t plat_ticks_ms()
     return plat_os_ticks_ms();
 }
 
+/* Milliseconds until `deadline` on the tick counter, negative once passed
+** (modulo 2^32: right across a wrap). */
+static std::int32_t ms_until(std::uint32_t deadline)
+{
+    return static_cast<std::int32_t>(deadline - plat_ticks_ms());
+}
+
+/* The longest sleep of plat_sleep_until: an interrupt is looked at after it
+** also where a signal does not cut a sleep short (a Windows console event). */
+constexpr std::int32_t SLEEP_SLICE_MS = 20;
+
+int plat_sleep_until(std::uint32_t deadline)
+{
+    const bool test_clock = g_ticks_hook || !plat_getenv("MIPA_FAKE_TICKS").empty();
+    for (;;) {
+        if (plat_interrupted()) return -1;
+        const std::int32_t left = ms_until(deadline);
+        if (left <= 0) return 0;
+        if (!test_clock) os_sleep_ms(left < SLEEP_SLICE_MS ? left : SLEEP_SLICE_MS);
+    }
+}
+
 std::string plat_fold_full_width(const std::string &s)
 {
     std::string out;

@@ -961,6 +961,23 @@ int plat_run_in_foreground(const std::vector<std::string> &argv, int *err)
 
 /* ---- Clocks ---- */
 
+void os_sleep_ms(int ms)
+{
+    struct timespec ts;
+    ts.tv_sec = ms / 1000;
+    ts.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
+    nanosleep(&ts, nullptr); /* a caught signal ends it early (EINTR) */
+}
+
+int plat_screen_begin(int *, int *)
+{
+    return -1; /* every terminal takes control sequences; a pipe or file keeps them as bytes */
+}
+
+void plat_screen_show(const std::vector<std::string> &, int, int) {}
+
+void plat_screen_end() {}
+
 std::uint32_t plat_os_ticks_ms()
 {
     struct timespec ts;

@@ -243,6 +243,54 @@ void os_console_end()
     restore_console();
 }
 
+/* The screen buffer of plat_screen_begin while it is the active one. */
+static HANDLE g_screen = nullptr;
+
+int plat_screen_begin(int *cols, int *rows)
+{
+    if (g_screen || !std_handle_is_console(STD_OUTPUT_HANDLE)) return -1;
+    plat_flush_output(); /* what was printed before stays on the console's own screen */
+    HANDLE screen =
+        CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+    if (screen == INVALID_HANDLE_VALUE) return -1;
+    CONSOLE_CURSOR_INFO cursor = {1, FALSE};
+    SetConsoleCursorInfo(screen, &cursor);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!SetConsoleActiveScreenBuffer(screen) || !GetConsoleScreenBufferInfo(screen, &info)) {
+        CloseHandle(screen);
+        return -1;
+    }
+    g_screen = screen;
+    *cols = info.srWindow.Right - info.srWindow.Left + 1;
+    *rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    return 0;
+}
+
+void plat_screen_show(const std::vector<std::string> &rows, int top, int left)
+{
+    if (!g_screen) return;
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(g_screen, &info)) return;
+    DWORD written = 0;
+    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+    FillConsoleOutputCharacterA(g_screen, ' ', cells, COORD{0, 0}, &written);
+    for (size_t k = 0; k < rows.size(); k++) {
+        const COORD at = {static_cast<SHORT>(left + info.srWindow.Left),
+                          static_cast<SHORT>(top + static_cast<int>(k) + info.srWindow.Top)};
+        WriteConsoleOutputCharacterA(g_screen, rows[k].data(), static_cast<DWORD>(rows[k].size()),
+                                     at, &written);
+    }
+}
+
+void plat_screen_end()
+{
+    if (!g_screen) return;
+    SetConsoleActiveScreenBuffer(GetStdHandle(STD_OUTPUT_HANDLE));
+    CloseHandle(g_screen);
+    g_screen = nullptr;
+}
+
 void os_discard_typeahead()
 {
     FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
@@ -1407,6 +1455,11 @@ int plat_run_in_foreground(const std::vector<std::string> &argv, int *err)
 }
 
 /* ---- Clocks ---- */
+
+void os_sleep_ms(int ms)
+{
+    Sleep(static_cast<DWORD>(ms));
+}
 
 std::uint32_t plat_os_ticks_ms()
 {

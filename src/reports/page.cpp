@@ -15,6 +15,7 @@
 #include "records/graph_data.h"
 #include "records/status_files.h"
 #include "reports/exam_section.h"
+#include "reports/flash_section.h"
 #include "reports/html.h"
 #include "reports/summary.h"
 #include "settings/anzan_grade.h"
@@ -243,7 +244,8 @@ int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
     const std::string pieces[4] = {recdat + name + "_head.txt", recdat + name + grade + "_body.txt",
                                    recdat + name + grade + "_leg.txt", recdat + name + "_foot.txt"};
     for (const std::string &piece : pieces) {
-        const std::string after = piece == pieces[3] ? page_graphs(name, kyuu) + exam + anzan : "";
+        const std::string after =
+            piece == pieces[3] ? page_graphs(name, kyuu) + exam + anzan + flash_page_section(name) : "";
         if (!append_piece(page, piece, after)) {
             page.discard(); /* last month's page stays */
             report_unopenable(piece);

@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "console/textfile.h"
 #include "platform/platform.h"
+#include "reports/flash_section.h"
 #include "reports/html.h"
 #include "reports/page.h"
 #include "settings/anzan_grade.h"
@@ -224,7 +225,19 @@ static std::string grade0_learner()
     return "";
 }
 
-static void write_list_head(FILE *out, bool anzan_column)
+/* The flash level of the learner of a summary file, 0 without a flash record. */
+static int flash_level_of(const std::string &mip_path)
+{
+    const std::string folder = learner_folder(mip_path);
+    if (folder.empty()) return 0;
+    const std::string name = folder.substr(folder.rfind(PLAT_SEP[0]) + 1);
+    int level = 0;
+    std::vector<FlashLevelStats> stats;
+    long long skipped = 0;
+    return read_flash_figures(folder, name, &level, &stats, &skipped) ? level : 0;
+}
+
+static void write_list_head(FILE *out, bool anzan_column, bool flash_column)
 {
     std::fprintf(out, "<html>\n<head>\n");
     std::fprintf(out, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%s\">\n",
@@ -246,6 +259,7 @@ static void write_list_head(FILE *out, bool anzan_column)
         std::fprintf(out, "\t<th>%s</th>\n", h);
         if (anzan_column && h == HEADERS[1]) std::fprintf(out, "\t<th>暗算の級</th>\n");
     }
+    if (flash_column) std::fprintf(out, "\t<th>フラッシュ暗算</th>\n");
     std::fprintf(out, "</tr>\n");
 }
 
@@ -267,15 +281,18 @@ int mk_rec_list()
     FILE *out = htm.fp();
     std::vector<std::string> paths;
     std::vector<int> anzan_kyuu;
+    std::vector<int> flash_level;
     std::string path;
-    bool anzan_column = false;
+    bool anzan_column = false, flash_column = false;
     while (list.read_line(path)) {
         if (!path.empty() && path.back() == '\n') path.pop_back();
         paths.push_back(path);
         anzan_kyuu.push_back(row_anzan_kyuu(path));
         anzan_column = anzan_column || anzan_kyuu.back() != 0;
+        flash_level.push_back(flash_level_of(path));
+        flash_column = flash_column || flash_level.back() > 0;
     }
-    write_list_head(out, anzan_column);
+    write_list_head(out, anzan_column, flash_column);
 
     RecListValues v;
     for (size_t i = 0; i < paths.size(); i++) {
@@ -283,6 +300,10 @@ int mk_rec_list()
         if (!mip.is_open()) continue; /* gone since the listing: no row */
         std::fprintf(out, "<tr align=center>\n");
         write_row_cells(out, mip, &v, latest_page_link(paths[i]), {anzan_column, anzan_kyuu[i]});
+        if (flash_level[i] > 0)
+            std::fprintf(out, "\t<td>レベル%d</td>\n", flash_level[i]);
+        else if (flash_column)
+            std::fprintf(out, "%s", CELL_GREY);
         std::fprintf(out, "</tr>\n");
     }
     if (paths.empty()) {

@@ -13,6 +13,7 @@
 #include "records/fit_params.h"
 #include "records/record.h"
 #include "reports/exam_section.h"
+#include "reports/flash_section.h"
 #include "reports/legend.h"
 #include "reports/opener.h"
 #include "reports/page.h"
@@ -97,6 +98,8 @@ static void page_reports(const DrillConditions &c, const std::string &name, cons
     std::string exam_text;
     if (exam_report(c, name, c.kyuu, false, &exam_text, wait_at_end) != 0) end_run(1);
     const std::string anzan_text = anzan_reports(c, name, anzan_kyuu, anzan_pass_p, wait_at_end);
+    std::string flash_text;
+    flash_report(name, &flash_text, wait_at_end);
 
     if (cat_htm(name, c.kyuu, dates.yymm) != 0) {
         std::printf("cat_htm()で実行エラーが起きました。\n");
@@ -105,7 +108,7 @@ static void page_reports(const DrillConditions &c, const std::string &name, cons
         end_run(1);
     }
     if (open_summary_page(name, c.kyuu, dates.yymm,
-                          console_summary(c, name) + exam_text + anzan_text))
+                          console_summary(c, name) + exam_text + anzan_text + flash_text))
         *wait_at_end = 1;
 }
 

@@ -1,6 +1,6 @@
 /*
-** The name-line commands, dispatched by the first character of tok1 in the
-** order m/k/w, d, c, e, r, s, anything else.
+** The name-line commands: the whole-word ones (f), then by the first
+** character of tok1 in the order m/k/w, d, c, e, r, s, anything else.
 */
 #include "run/commands.h"
 
@@ -315,6 +315,12 @@ static void cmd_exam(CommandContext &cx)
     cx.out->exam = 1;
 }
 
+/* f: a flash session (フラッシュ暗算), for every grade. */
+static void cmd_flash(CommandContext &cx)
+{
+    cx.out->flash = 1;
+}
+
 static const char *refuse_yes_no(const std::string &word)
 {
     return starts_with_one_of(word, "yn") ? nullptr : "(y/n)を入力してください。\n";
@@ -336,10 +342,12 @@ static const struct {
     {"  d am      練習をしないでみとり暗算の記録を表示します\n", true},
     {"  c a       暗算の級を変更します\n", true},
     {"  as        暗算の模擬試験を受けます\n", true},
+    {"  f         フラッシュ暗算を練習します(f 7はレベル7、f 2x5 3.0は2桁5口を3.0秒で)\n", true},
     {"  d         練習をしないで記録を表示します\n", false},
     {"  e         設定ファイルを編集します\n", false},
     {"  r         ユーザファイルを削除します\n", false},
     {"  120       「演算する数の最大値」を120にします\n", false},
+    {"  f         フラッシュ暗算を練習します(f 7はレベル7、f 2x5 3.0は2桁5口を3.0秒で)\n", false},
 };
 
 /* A token that is a number, as the new maximum is written: digits, with a sign. */
@@ -401,8 +409,20 @@ static const struct {
     {"r", cmd_remove},     {"s", cmd_exam},    {"a", cmd_anzan},        {nullptr, cmd_new_max},
 };
 
+
+/* Commands matched by the whole of tok1, before the first characters are
+** looked at: a word that merely starts with the same letter is no such command. */
+static const struct {
+    const char *word;
+    void (*exec)(CommandContext &);
+} WORD_COMMAND_TABLE[] = {
+    {"f", cmd_flash},
+};
+
 bool names_a_command(const std::string &word)
 {
+    for (const auto &cmd : WORD_COMMAND_TABLE)
+        if (word == cmd.word) return true;
     for (const auto &cmd : COMMAND_TABLE)
         if (cmd.letters && starts_with_one_of(word, cmd.letters)) return true;
     return reads_as_number(word);
@@ -416,6 +436,12 @@ void dispatch_commands(NameLine &line, const UserSettings &us, TextFile &setting
     if (line.count <= 1) {
         if (us.kyuu != 0) out->category = input_category(us.kyuu);
         return;
+    }
+    for (const auto &cmd : WORD_COMMAND_TABLE) {
+        if (line.tok[1] == cmd.word) {
+            cmd.exec(cx);
+            return;
+        }
     }
     for (const auto &cmd : COMMAND_TABLE) {
         if (!cmd.letters || starts_with_one_of(line.tok[1], cmd.letters)) {

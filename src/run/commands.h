@@ -19,6 +19,7 @@ struct CommandResult {
     int pending_max = 0; /* a confirmed new grade-0 maximum, 0 for none */
     int exam = 0;        /* 1: sit the grade's mock examination */
     int anzan_kyuu = 0;  /* a 暗算 command: the learner's 暗算 grade 1..10 */
+    int flash = 0;       /* 1: a flash session; its words follow "f" on the name line */
 };
 
 /* Carries out the name line's command (the 暗算 ones a, am, ak, aw, as,

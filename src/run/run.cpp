@@ -12,6 +12,7 @@
 #include "desktop/desktop.h"
 #include "drill/drill.h"
 #include "exam/exam.h"
+#include "flash/flash.h"
 #include "graphs/gp_run.h"
 #include "graphs/graph_phase.h"
 #include "platform/charset.h"
@@ -160,6 +161,17 @@ static std::time_t drill_and_record(const DrillConditions &c)
     end_with_closing(e == EXAM_RECORDED ? 0 : 1);
 }
 
+/* A flash session instead of a drill; the run ends with it. */
+[[noreturn]] static void flash_phase(const RunState &rs, TextFile &settings)
+{
+    settings.close();
+    std::vector<std::string> args;
+    for (int k = 2; k < rs.line.count; k++) args.push_back(rs.line.tok[k]);
+    FlashEnd e = run_flash(rs.name, args);
+    if (e == FLASH_INTERRUPTED || e == FLASH_LEFT) end_run(1);
+    end_with_closing(e == FLASH_FINISHED ? 0 : 1);
+}
+
 /* The learner's settings, the name-line command and the drill conditions;
 ** commands that end the run end it here. */
 static DrillConditions settle_conditions(RunState &rs)
@@ -180,6 +192,7 @@ static DrillConditions settle_conditions(RunState &rs)
     dispatch_commands(rs.line, us, settings, settings_path, &cmd);
     if (cmd.exam)
         exam_phase(rs, cmd.anzan_kyuu ? cmd.anzan_kyuu : us.kyuu, cmd.anzan_kyuu != 0, settings);
+    if (cmd.flash) flash_phase(rs, settings);
 
     DrillConditions cond;
     cond.kyuu = cmd.anzan_kyuu ? cmd.anzan_kyuu : us.kyuu;

@@ -186,4 +186,46 @@ TEST(ConsoleSummary, HelpAndRecordListGiveTheirAddresses)
     EXPECT_FALSE(std::filesystem::exists(inst.home + "/opened.txt"));
 }
 
+// A learner with a flash record: the console summary and the page add the
+// flash level and each level's sessions and right rate; a line that is no
+// record line is told. The record list then has a column of flash levels,
+// grey for a learner without a flash record.
+TEST(ConsoleSummary, FlashLevelAndSessionsPerLevel)
+{
+    Install inst;
+    grade5_learner(inst);
+    inst.write(DIR + NAME + "_flash.txt",
+               " 759096000 24/01/20 20:00:00 5 10 7\n 759096100 24/01/20 20:01:40 6 10 5\n"
+               "noise\n 759096200 24/01/20 20:03:20 5 10 10\n");
+    inst.write(DIR + NAME + "_flash_level.txt", "6\n");
+    RunResult r = inst.run("\n", {NAME, "d", "m"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string flash = "フラッシュ暗算: 現在のレベル6\n  レベル5: 2回 20問中17問正解 (85%)\n"
+                              "  レベル6: 1回 10問中5問正解 (50%)\n\n練習記録のページ: ";
+    EXPECT_NE(r.out.find(flash), std::string::npos) << r.out;
+    EXPECT_NE(
+        r.out.find("\"" + NAME +
+                   "_flash.txt\"の1行はフラッシュ暗算の記録の形をしていないので読み飛ばしました。"),
+        std::string::npos)
+        << r.out;
+    const std::string html = inst.read(DIR + NAME + "_5_2401.htm");
+    EXPECT_NE(html.find("<h3><center>フラッシュ暗算 (現在のレベル6)</center></h3>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<tr><td align=\"right\">5</td><td align=\"right\">2回</td>"
+                        "<td align=\"right\">20問中17問</td><td align=\"right\">85%</td></tr>"),
+              std::string::npos)
+        << html;
+
+    inst.write("dat/hana/recdat/hana_9.mip",
+               "name:hana\nkyuu:9\nstart:24/01/05\nlatest:24/01/20\nkikan:15.0\nm_time:3\n"
+               "k_time:2\nw_time:0\nt_time:5\n");
+    r = inst.run("", {"#"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string list = inst.read("dat/rec_list.htm");
+    EXPECT_NE(list.find("\t<th>頻度</th>\n\t<th>フラッシュ暗算</th>\n</tr>"), std::string::npos)
+        << list;
+    EXPECT_NE(list.find("\t<td bgcolor=#cccccc></td>\n</tr>"), std::string::npos) << list;
+    EXPECT_NE(list.find("\t<td>レベル6</td>\n</tr>"), std::string::npos) << list;
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include "harness.h"
 #include "learners.h"
 
+
 namespace
 {
 
