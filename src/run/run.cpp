@@ -105,6 +105,27 @@ static void make_user_folders(const RunState &rs)
         plat_remove_stale_temps(dir);
 }
 
+/* Said once a write or the check below has waited a moment for a file that
+** another run or computer holds locked. */
+static void say_waiting_for_lock(const std::string &path)
+{
+    std::printf("\"%s\"はほかのパソコンで使用中です。使えるようになるまで待っています。\n",
+                path.c_str());
+    plat_flush_output();
+}
+
+/* Ends the run before it writes anything of its own when `path`, a file
+** of the learner, stays locked by another run or computer (the same learner
+** practising on another PC) for PLAT_LOCK_WAIT_MS. */
+static void end_if_busy_elsewhere(const RunState &rs, const std::string &path)
+{
+    int err = 0;
+    if (plat_wait_for_lock(path, &err) != 1) return; /* a file it cannot open is told later */
+    std::printf("\"%s\"さんは別のパソコンで記録中です。しばらくしてからもう一度始めてください。\n\n",
+                rs.name.c_str());
+    end_with_closing(1);
+}
+
 /* The end of a completed run (`paused`: the run has already waited). */
 [[noreturn]] static void finish_run(const RunState &rs, bool paused = false)
 {
@@ -154,6 +175,7 @@ static std::time_t drill_and_record(const DrillConditions &c)
 static DrillConditions settle_conditions(RunState &rs)
 {
     const std::string settings_path = "dat" PLAT_SEP + rs.name + PLAT_SEP + rs.name + ".txt";
+    end_if_busy_elsewhere(rs, settings_path);
     TextFile settings(settings_path, "r");
     if (!settings.is_open()) create_user_settings(rs.name, settings_path);
     UserSettings us;
@@ -232,9 +254,10 @@ static DrillConditions settle_conditions(RunState &rs)
         con_wait();
         end_run(1);
     }
+    cond.rec_file = form_rec_file(cond, rs.name);
+    end_if_busy_elsewhere(rs, cond.rec_file);
     gp_set_conf_file(cond.conf_file);
     if (prepare_plot_settings(cond.gp_file) != 0) end_run(1);
-    cond.rec_file = form_rec_file(cond, rs.name);
     print_headline(cond);
     std::time_t now_time = cond.disp_only ? 0 : drill_and_record(cond);
     statistics_phase(rs, cond, now_time);
@@ -243,6 +266,7 @@ static DrillConditions settle_conditions(RunState &rs)
 int run_main(int argc, char **argv)
 {
     plat_console_begin();
+    plat_set_lock_notice(say_waiting_for_lock);
     RunState rs;
     set_title();
     int status = 1;
