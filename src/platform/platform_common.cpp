@@ -254,8 +254,7 @@ int os_wait_for_lock(const std::string &path, int wait_ms, const std::function<i
     for (;;) {
         const int rc = try_lock();
         const std::uint32_t waited = plat_os_ticks_ms() - start;
-        if (rc != -1 || (wait_ms >= 0 && waited >= static_cast<std::uint32_t>(wait_ms)))
-            return rc;
+        if (rc != -1 || (wait_ms >= 0 && waited >= static_cast<std::uint32_t>(wait_ms))) return rc;
         if (!told && g_lock_notice && waited >= PLAT_LOCK_NOTICE_MS) {
             g_lock_notice(path);
             told = true;

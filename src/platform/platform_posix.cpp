@@ -700,7 +700,8 @@ static int pwrite_all(int fd, const std::string &data, off_t at)
 {
     size_t done = 0;
     while (done < data.size()) {
-        ssize_t n = pwrite(fd, data.data() + done, data.size() - done, at + static_cast<off_t>(done));
+        ssize_t n =
+            pwrite(fd, data.data() + done, data.size() - done, at + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;

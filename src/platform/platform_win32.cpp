@@ -753,8 +753,9 @@ static HANDLE lock_for_rewrite(const std::string &path, DWORD *e, std::string *n
         /* held, or being deleted by the writer that just let it go */
         if (h == INVALID_HANDLE_VALUE) {
             DWORD le = GetLastError();
-            return le == ERROR_SHARING_VIOLATION || le == ERROR_ACCESS_DENIED ? -1
-                                                                              : static_cast<int>(le);
+            return le == ERROR_SHARING_VIOLATION || le == ERROR_ACCESS_DENIED
+                       ? -1
+                       : static_cast<int>(le);
         }
         DWORD re = now ? read_whole_file(path, *now) : 0;
         if (re == 0) return 0;
@@ -1030,9 +1031,9 @@ static int end_lock(HANDLE h, ULONGLONG start, bool on)
     ov.OffsetHigh = static_cast<DWORD>(start >> 32);
     const ULONGLONG length = 0x7fffffffffffffffULL - start;
     const DWORD low = static_cast<DWORD>(length), high = static_cast<DWORD>(length >> 32);
-    BOOL ok = on ? LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, low, high,
-                              &ov)
-                 : UnlockFileEx(h, 0, low, high, &ov);
+    BOOL ok =
+        on ? LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, low, high, &ov)
+           : UnlockFileEx(h, 0, low, high, &ov);
     if (ok) return 0;
     DWORD e = GetLastError();
     return is_busy(e) ? -1 : static_cast<int>(e);

@@ -121,8 +121,9 @@ static void end_if_busy_elsewhere(const RunState &rs, const std::string &path)
 {
     int err = 0;
     if (plat_wait_for_lock(path, &err) != 1) return; /* a file it cannot open is told later */
-    std::printf("\"%s\"さんは別のパソコンで記録中です。しばらくしてからもう一度始めてください。\n\n",
-                rs.name.c_str());
+    std::printf(
+        "\"%s\"さんは別のパソコンで記録中です。しばらくしてからもう一度始めてください。\n\n",
+        rs.name.c_str());
     end_with_closing(1);
 }
 
