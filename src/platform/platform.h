@@ -54,6 +54,26 @@
 #define PLAT_CHARSET "UTF-8"
 #endif
 
+/* Files that only an installation folder laid out for the other platform
+** holds (its program, its desktop link template), and that platform's name:
+** the texts of such a folder are written for the other platform (Shift_JIS
+** on Windows, UTF-8 on Linux), and its learners' names with them. */
+#ifdef _WIN32
+#define PLAT_OTHER_FOLDER_FILES                                                                    \
+    {                                                                                              \
+        "mipa", "templete\\mipa.desktop"                                                           \
+    }
+#define PLAT_OTHER_FOLDER_TEXT "Linux用(mipaとUTF-8の文字)"
+#define PLAT_NAME "Windows"
+#else
+#define PLAT_OTHER_FOLDER_FILES                                                                    \
+    {                                                                                              \
+        "mipa.exe", "templete/mipa.lnk"                                                            \
+    }
+#define PLAT_OTHER_FOLDER_TEXT "Windows用(mipa.exeとシフトJISの文字)"
+#define PLAT_NAME "Linux"
+#endif
+
 /* ---- Console ---- */
 
 /* Sets the console up for the run, before anything is printed: standard

@@ -33,6 +33,19 @@ struct RunState {
     int wait_at_end = 0;
 };
 
+/* Ends the run when the installation folder is laid out for the other
+** platform: its texts and learners' names are in that platform's encoding. */
+static void refuse_other_platform_folder()
+{
+    for (const char *file : PLAT_OTHER_FOLDER_FILES) {
+        if (!plat_file_exists(file)) continue;
+        std::printf("このフォルダ\"%s\"は%sに用意されたものです。\n"
+                    "%sのパソコンでは%s用のフォルダを別に用意してお使いください。\n\n",
+                    plat_current_dir().c_str(), PLAT_OTHER_FOLDER_TEXT, PLAT_NAME, PLAT_NAME);
+        end_with_closing(1);
+    }
+}
+
 /* The name line, from the arguments or typed at the prompt. */
 static void read_name_line(RunState &rs, int argc, char **argv)
 {
@@ -240,6 +253,7 @@ static DrillConditions settle_conditions(RunState &rs)
     /* the installation folder holds dat, kyuu_conf and templete, wherever the
     ** program was started from; when it cannot be found the start folder serves */
     plat_enter_program_dir();
+    refuse_other_platform_folder();
     rs.program_path = plat_program_path(argc > 0 ? argv[0] : nullptr);
     offer_desktop_link(plat_desktop_dir(), rs.program_path);
 
