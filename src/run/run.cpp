@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/textfile.h"
@@ -43,6 +44,28 @@ static void refuse_other_platform_folder()
                     "%sのパソコンでは%s用のフォルダを別に用意してお使いください。\n\n",
                     plat_current_dir().c_str(), PLAT_OTHER_FOLDER_TEXT, PLAT_NAME, PLAT_NAME);
         end_with_closing(1);
+    }
+}
+
+/* The files a Windows zip ships in "default" (grade configurations, exam
+** table, templates, plotting settings), so that unzipping a new version over
+** an old folder replaces none that a teacher edited: each one missing in its
+** place is put there. Failures are told when the file is used. */
+static void put_default_files()
+{
+    static const std::string dir = "default";
+    std::vector<std::string> files;
+    int err = 0;
+    if (!plat_dir_exists(dir) || plat_list_files(dir, "", files, &err) != 0) return;
+    const std::string base = plat_current_dir() + PLAT_SEP + dir + PLAT_SEP;
+    for (const std::string &path : files) {
+        if (path.compare(0, base.size(), base) != 0) continue;
+        const std::string rel = path.substr(base.size());
+        if (plat_file_exists(rel)) continue;
+        for (size_t sep = rel.find(PLAT_SEP); sep != std::string::npos;
+             sep = rel.find(PLAT_SEP, sep + 1))
+            plat_make_dir(rel.substr(0, sep));
+        plat_copy_file(path, rel, &err);
     }
 }
 
@@ -254,6 +277,7 @@ static DrillConditions settle_conditions(RunState &rs)
     ** program was started from; when it cannot be found the start folder serves */
     plat_enter_program_dir();
     refuse_other_platform_folder();
+    put_default_files();
     rs.program_path = plat_program_path(argc > 0 ? argv[0] : nullptr);
     offer_desktop_link(plat_desktop_dir(), rs.program_path);
 
