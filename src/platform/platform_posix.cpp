@@ -726,24 +726,40 @@ static bool last_line_is_open(int fd, off_t size, int *e)
     return n == 1 && last != '\n';
 }
 
+/* The size of the open file `fd` as its file system has it now: a file
+** server's client (FUSE, cifs) may answer fstat from attributes it cached
+** before another process of this computer appended. */
+static int current_size(int fd, off_t *size)
+{
+#ifdef STATX_SIZE
+    struct statx sx;
+    if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &sx) == 0) {
+        *size = static_cast<off_t>(sx.stx_size);
+        return 0;
+    }
+    if (errno != ENOSYS && errno != EINVAL) return errno;
+#endif
+    struct stat st;
+    if (fstat(fd, &st) != 0) return errno;
+    *size = st.st_size;
+    return 0;
+}
+
 /* Writes `text` at the end of the open file `fd` of `path`, under the lock
 ** of that end, taken by waiting as long as it takes; a cut last line is
 ** ended first. A write that fails takes back what it wrote. Returns 0, -1
 ** (to try again) or an errno. */
 static int append_at_end(int fd, const std::string &text, std::uint32_t *conflict)
 {
-    struct stat st;
-    if (fstat(fd, &st) != 0) return errno;
-    const off_t locked = st.st_size;
-    int e = record_lock(fd, locked, true);
+    off_t locked = 0, end = 0;
+    int e = current_size(fd, &locked);
+    if (e != 0) return e;
+    e = record_lock(fd, locked, true);
     if (e != 0) return e;
     /* The end as the lock holder reads it: another writer may have
     ** appended between the size and the lock. */
-    if (fstat(fd, &st) != 0)
-        e = errno;
-    else if (st.st_size < locked)
-        e = -1; /* cut shorter meanwhile: lock the new end */
-    const off_t end = st.st_size;
+    e = current_size(fd, &end);
+    if (e == 0 && end < locked) e = -1; /* cut shorter meanwhile: lock the new end */
     /* A last line cut short (a crash, a full disk, an editor) is ended first,
     ** so that the new line starts a line of its own. */
     const bool open_end = e == 0 && last_line_is_open(fd, end, &e);
@@ -815,6 +831,7 @@ PlatFault plat_fault_of_errno(int e)
     case EISDIR:
         return PLAT_FAULT_FOLDER;
     case EWOULDBLOCK:
+    case EBUSY: /* a file server's refusal while another of its clients holds the file */
         return PLAT_FAULT_BUSY;
     default:
         return PLAT_FAULT_UNKNOWN;
