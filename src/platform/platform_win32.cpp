@@ -747,8 +747,8 @@ static HANDLE lock_for_rewrite(const std::string &path, DWORD *e, std::string *n
     const std::string lock = path + ".lock";
     HANDLE h = INVALID_HANDLE_VALUE;
     const int rc = os_wait_for_lock(path, os_lock_wait_ms(), [&] {
-        h = CreateFileA(
-            lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+        h = CreateFileW(
+            wide(lock).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
             FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         /* held, or being deleted by the writer that just let it go */
         if (h == INVALID_HANDLE_VALUE) {
