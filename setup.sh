@@ -55,6 +55,9 @@ gnuplot_package() {
 
 # The Windows build in build-mingw, its installation folder mipa/ packed as
 # build-mingw/mipa-windows.zip (mipa.exe beside its tree, ready to unzip).
+# The files a teacher may edit go into default/, which mipa.exe copies to
+# their places where they are missing: a new version unzipped over an old
+# folder replaces the program and its pages, never those files.
 windows_build() {
     local b="$here/build-mingw"
     cmake -S "$here" -B "$b" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
@@ -66,6 +69,8 @@ windows_build() {
         echo "mipa.exe carries no application manifest" >&2
         exit 1
     fi
+    mkdir "$b/zip/mipa/default"
+    mv "$b/zip/mipa/kyuu_conf" "$b/zip/mipa/templete" "$b/zip/mipa/gnuplot" "$b/zip/mipa/default/"
     (cd "$b/zip" && cmake -E tar cf ../mipa-windows.zip --format=zip mipa)
     echo "Windows installation folder: $b/mipa-windows.zip"
 }
@@ -104,6 +109,7 @@ start)
     need_packages g++ cmake make "$(gnuplot_package gnuplot-qt)" fonts-ipafont-gothic xdg-utils
     cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release -DMIPA_TESTS=OFF >/dev/null
     cmake --build "$here/build" -j "$jobs"
+    # into an existing folder: dat/ and the teacher's files stay, new ones are added
     cmake --install "$here/build" --prefix "$dir" >/dev/null
     cd "$dir"
     exec ./mipa

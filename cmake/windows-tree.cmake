@@ -36,4 +36,11 @@ add_custom_command(OUTPUT ${MIPA_TREE}/templete/mipa.lnk
 list(APPEND MIPA_TREE_OUTPUTS ${MIPA_TREE}/templete/mipa.lnk)
 
 add_custom_target(mipa_windows_tree ALL DEPENDS ${MIPA_TREE_OUTPUTS})
-install(DIRECTORY ${MIPA_TREE}/ DESTINATION .)
+install(DIRECTORY ${MIPA_TREE}/ DESTINATION . FILES_MATCHING PATTERN "*.htm"
+    PATTERN "kyuu_conf" EXCLUDE PATTERN "templete" EXCLUDE PATTERN "gnuplot" EXCLUDE)
+# the teacher's files: added where missing, never replaced
+foreach(kept kyuu_conf templete gnuplot)
+    install(CODE "set(SRC \"${MIPA_TREE}/${kept}\")
+        set(DST \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${kept}\")
+        include(\"${PROJECT_SOURCE_DIR}/cmake/install-kept.cmake\")")
+endforeach()

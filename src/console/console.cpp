@@ -125,6 +125,9 @@ void report_write_cause(const std::string &path, PlatFault fault)
     case PLAT_FAULT_FOLDER:
         std::printf("ファイルの場所にフォルダがあります。\n");
         break;
+    case PLAT_FAULT_BUSY:
+        std::printf("ほかのパソコンで使用中です。\n");
+        break;
     case PLAT_FAULT_UNKNOWN:
         break;
     }

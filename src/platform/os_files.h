@@ -1,10 +1,12 @@
 /*
-** The portable half of the temporary files' names: whose they are (host and
-** process), and which of them the start-up sweep may remove.
+** The portable half of the temporary files' names (whose they are, host and
+** process, and which of them the start-up sweep may remove) and of the wait
+** for a lock that another run or computer holds.
 */
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 /* A host name as temporary file names carry it: letters, digits and '-'
@@ -38,3 +40,14 @@ bool os_parse_temp_name(const std::string &name, TempOwner *owner);
 ** reused). Never by the process id alone. */
 bool os_temp_is_stale(const TempOwner &owner, const std::string &host, unsigned long self,
                       bool owner_gone, double age);
+
+/* How long a write waits for a lock that another run or computer holds
+** before it gives up: PLAT_LOCK_WAIT_MS, or MIPA_LOCK_WAIT_MS for tests. */
+int os_lock_wait_ms();
+
+/* Calls `try_lock` (0 when it took the lock, -1 while another holds it, any
+** other value an error code) every 20 ms until it answers other than -1, or
+** until `wait_ms` have passed (wait_ms < 0: without end). Once it has waited
+** PLAT_LOCK_NOTICE_MS for `path`, the notice of plat_set_lock_notice is
+** told. Returns the last answer. */
+int os_wait_for_lock(const std::string &path, int wait_ms, const std::function<int()> &try_lock);

@@ -54,6 +54,26 @@
 #define PLAT_CHARSET "UTF-8"
 #endif
 
+/* Files that only an installation folder laid out for the other platform
+** holds (its program, its desktop link template), and that platform's name:
+** the texts of such a folder are written for the other platform (Shift_JIS
+** on Windows, UTF-8 on Linux), and its learners' names with them. */
+#ifdef _WIN32
+#define PLAT_OTHER_FOLDER_FILES                                                                    \
+    {                                                                                              \
+        "mipa", "templete\\mipa.desktop"                                                           \
+    }
+#define PLAT_OTHER_FOLDER_TEXT "Linux用(mipaとUTF-8の文字)"
+#define PLAT_NAME "Windows"
+#else
+#define PLAT_OTHER_FOLDER_FILES                                                                    \
+    {                                                                                              \
+        "mipa.exe", "templete/mipa.lnk"                                                            \
+    }
+#define PLAT_OTHER_FOLDER_TEXT "Windows用(mipa.exeとシフトJISの文字)"
+#define PLAT_NAME "Linux"
+#endif
+
 /* ---- Console ---- */
 
 /* Sets the console up for the run, before anything is printed: standard
@@ -226,10 +246,12 @@ int plat_list_files(const std::string &dir, const std::string &suffix,
 ** returns 0 elsewhere, or where the file system tells no holes. */
 long long plat_skip_hole(std::FILE *fp);
 
-/* Appends `text` to `path` with one write and forces it to disk, so that a
-** crash or a second writer never leaves a partial line; a file whose last
-** line was cut short (no line end) gets its line end first, so that `text`
-** starts a line. Returns 0 or -1 with *err (the file is then unchanged). */
+/* Appends `text` to `path` with one write under the lock of the file's end
+** (waiting for it as long as another holds it) and forces it to disk, so
+** that a crash or a second writer, also on another computer, never leaves a
+** partial line; a file whose last line was cut short (no line end) gets its
+** line end first, so that `text` starts a line. Returns 0 or -1 with *err
+** (the file is then unchanged). */
 int plat_append_durably(const std::string &path, const std::string &text, int *err);
 
 /* Writes `text` to the finished file `path` durably (a temporary file beside
@@ -272,6 +294,37 @@ void plat_remove_stale_temps(const std::string &dir);
 ** before the file is locked and compared: it makes the file "<path>.paused"
 ** and goes on when that file is gone again (or after 30 seconds). */
 
+/* ---- Writes shared between computers ----
+**
+** A file that runs on several computers can write at once (a class's folder
+** on a file server) is written in one of two ways, each under the byte-range
+** lock that a file server keeps between its clients (fcntl record locks;
+** LockFileEx on Windows): an append (plat_append_durably) locks the file's
+** end, writes its line at the end it then reads and forces it to disk; a
+** rewrite (plat_write_file_atomically, plat_replace_if_unchanged,
+** plat_replace_file) writes and flushes its new file first, then locks the
+** old one, compares where it must, and renames, trying a rename that the
+** server refuses again for a few seconds and never leaving the file missing.
+** An append waits for its lock as long as it takes; a rewrite gives up after
+** PLAT_LOCK_WAIT_MS with an error whose plat_fault_of is PLAT_FAULT_BUSY. */
+
+/* How long a rewrite, and a run that begins, waits for a lock. */
+#define PLAT_LOCK_WAIT_MS 10000
+
+/* How long a write waits before it tells the notice below. */
+#define PLAT_LOCK_NOTICE_MS 1000
+
+/* Sets the function told once a write, or the wait below, has waited
+** PLAT_LOCK_NOTICE_MS for the lock of `path`, so that it can say that it
+** waits; nullptr tells nothing. */
+void plat_set_lock_notice(void (*notice)(const std::string &path));
+
+/* Waits, at most PLAT_LOCK_WAIT_MS, until `path` could be locked for
+** writing, and lets it go at once: whether another run or computer is
+** writing it. Returns 0 when it could be locked (or there is no such file),
+** 1 when it stayed locked, -1 with *err when it could not be opened. */
+int plat_wait_for_lock(const std::string &path, int *err);
+
 /* What an error of a file operation says of its cause, as far as it tells. */
 enum PlatFault {
     PLAT_FAULT_UNKNOWN,
@@ -279,6 +332,7 @@ enum PlatFault {
     PLAT_FAULT_DENIED,    /* no permission to write there */
     PLAT_FAULT_READ_ONLY, /* the file, or its disk, is read-only */
     PLAT_FAULT_FOLDER,    /* a folder in the file's place */
+    PLAT_FAULT_BUSY,      /* locked by another run or computer all the while */
 };
 
 /* The cause of `err`, an error of this layer's file functions (an errno; a

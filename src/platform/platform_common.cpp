@@ -2,8 +2,8 @@
 ** The parts of the operating-system layer that are the same everywhere:
 ** console output through the C library's standard streams (fully buffered;
 ** input has a buffer of its own, input.cpp), the names of temporary files,
-** the clocks with their test overrides, and the reading of full-width
-** numbers.
+** the wait for a lock, the clocks with their test overrides, and the reading
+** of full-width numbers.
 */
 #include <cstdio>
 #include <cstdlib>
@@ -142,6 +142,38 @@ bool os_temp_is_stale(const TempOwner &owner, const std::string &host, unsigned 
 }
 
 /* ---- Clocks ---- */
+
+int os_lock_wait_ms()
+{
+    static const int ms = [] {
+        const std::string v = plat_getenv("MIPA_LOCK_WAIT_MS");
+        return v.empty() ? PLAT_LOCK_WAIT_MS : std::atoi(v.c_str());
+    }();
+    return ms;
+}
+
+static void (*g_lock_notice)(const std::string &path) = nullptr;
+
+void plat_set_lock_notice(void (*notice)(const std::string &path))
+{
+    g_lock_notice = notice;
+}
+
+int os_wait_for_lock(const std::string &path, int wait_ms, const std::function<int()> &try_lock)
+{
+    const std::uint32_t start = plat_os_ticks_ms();
+    bool told = false;
+    for (;;) {
+        const int rc = try_lock();
+        const std::uint32_t waited = plat_os_ticks_ms() - start;
+        if (rc != -1 || (wait_ms >= 0 && waited >= static_cast<std::uint32_t>(wait_ms))) return rc;
+        if (!told && g_lock_notice && waited >= PLAT_LOCK_NOTICE_MS) {
+            g_lock_notice(path);
+            told = true;
+        }
+        os_sleep_ms(20);
+    }
+}
 
 static std::time_t (*g_now_hook)() = nullptr;
 static std::uint32_t (*g_ticks_hook)() = nullptr;

@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -382,45 +381,131 @@ static int write_replacement(const std::string &path, const std::string &text, s
     return write_new_file(*tmp, text.data(), text.size(), exists ? &st : nullptr);
 }
 
+/* Takes (`on`) or lets go the fcntl write lock of `fd` from `start` to the
+** end and beyond, without waiting: the record lock a file server keeps
+** between its clients. On Linux the open file's own lock (OFD), which, as
+** flock, closing another descriptor of the file keeps; elsewhere the
+** process's. A file open for reading only takes a read lock, which still
+** keeps every writer out. Returns 0, -1 while another holds it, or an errno. */
+static int record_lock(int fd, off_t start, bool on)
+{
+    struct flock fl = {};
+    fl.l_type = !on ? F_UNLCK : (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = 0;
+#ifdef F_OFD_SETLK
+    const int cmd = F_OFD_SETLK;
+#else
+    const int cmd = F_SETLK;
+#endif
+    while (fcntl(fd, cmd, &fl) != 0) {
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EACCES ? -1 : errno;
+    }
+    return 0;
+}
+
+/* How long an error that a file server gives for a range another of its
+** clients has locked (a write: EINVAL, a read: EIO, through the FUSE
+** client) is taken for that lock and tried again, before it counts as the
+** error it also is. */
+static const int SERVER_LOCK_MS = 60000;
+
+/* Whether `e`, from a read or write of a file a file server may hold locked
+** for another client, is taken for that lock (-1) once more, `since` being
+** the ticks of the first such error (0 before it). */
+static bool server_lock_conflict(int e, std::uint32_t *since)
+{
+    if (e != EINVAL && e != EIO) return false;
+    if (*since == 0) *since = plat_os_ticks_ms() | 1;
+    return plat_os_ticks_ms() - *since < static_cast<std::uint32_t>(SERVER_LOCK_MS);
+}
+
+/* Renames `tmp` over `path`. A file server refuses a rename for a moment
+** while another client holds either file open (EBUSY), and its client may
+** have removed the target before it failed: the rename is tried again for
+** three seconds; a target found missing after the last try gets the new
+** content written in its place, so that the file is never left missing.
+** Returns 0 or an errno (`tmp` is then still there). */
+static int rename_over(const std::string &tmp, const std::string &path)
+{
+    int e = 0;
+    for (int tries = 0; tries < 60; tries++) {
+        if (rename(tmp.c_str(), path.c_str()) == 0) return 0;
+        e = errno;
+        if (e != EBUSY && e != ETXTBSY && e != EIO) return e;
+        os_sleep_ms(50);
+    }
+    if (access(path.c_str(), F_OK) == 0 || errno != ENOENT) return e;
+    std::string data;
+    int r = read_whole_file(tmp, data);
+    if (r == 0) r = write_new_file(path, data.data(), data.size(), nullptr);
+    if (r == 0) unlink(tmp.c_str());
+    return r;
+}
+
+/* Opens `path` and takes its rewrite lock, the fcntl lock of the whole file,
+** waiting at most os_lock_wait_ms(). A writer that held the lock before may
+** have renamed a new file into its place: the lock then guards a file that
+** is gone, and the new one is locked instead. With `now`, the file is read
+** under the lock into it. Returns the descriptor, or -1 with errno set
+** (EWOULDBLOCK when another held the lock all that time; ENOENT when there
+** is no file). */
+static int lock_for_rewrite(const std::string &path, std::string *now)
+{
+    int fd = -1;
+    std::uint32_t conflict = 0;
+    const int rc = os_wait_for_lock(path, os_lock_wait_ms(), [&] {
+        fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return errno;
+        int e = record_lock(fd, 0, true);
+        struct stat held, named;
+        if (e == 0 && !(fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 &&
+                        held.st_dev == named.st_dev && held.st_ino == named.st_ino))
+            e = -1; /* replaced or removed meanwhile: the next open tells which */
+        if (e == 0 && now) {
+            e = read_all(fd, *now);
+            if (server_lock_conflict(e, &conflict)) e = -1;
+        }
+        if (e != 0) {
+            close(fd);
+            fd = -1;
+        }
+        return e;
+    });
+    if (rc != 0) {
+        errno = rc == -1 ? EWOULDBLOCK : rc;
+        return -1;
+    }
+    return fd;
+}
+
+/* Puts the finished, flushed file `tmp` in place of `path` under the
+** rewrite lock of the file it replaces (when there is one). Returns 0 or an
+** errno; `tmp` is gone either way. */
+static int put_in_place(const std::string &tmp, const std::string &path)
+{
+    int fd = lock_for_rewrite(path, nullptr);
+    int e = fd < 0 && errno != ENOENT ? errno : 0;
+    if (e == 0) e = rename_over(tmp, path);
+    if (e != 0) unlink(tmp.c_str());
+    if (fd >= 0) close(fd); /* the lock goes with it, after the rename */
+    return e;
+}
+
 int plat_write_file_atomically(const std::string &path, const std::string &text, int *err)
 {
     if (write_is_refused(path, err)) return -1;
     std::string tmp;
     int e = write_replacement(path, text, &tmp);
-    if (e == 0 && rename(tmp.c_str(), path.c_str()) != 0) {
-        e = errno;
-        unlink(tmp.c_str());
-    }
+    if (e == 0) e = put_in_place(tmp, path);
     if (e != 0) {
         if (err) *err = e;
         return -1;
     }
     return 0;
-}
-
-/* Opens `path` and takes its rewrite lock (flock, which belongs to this
-** open file alone: closing another descriptor of the file keeps it). A writer
-** that held the lock before may have renamed a new file into its place: the
-** lock then guards a file that is gone, and the new one is locked instead.
-** Returns the descriptor, or -1 with errno set. */
-static int lock_for_rewrite(const std::string &path)
-{
-    for (;;) {
-        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return -1;
-        while (flock(fd, LOCK_EX) != 0) {
-            if (errno == EINTR) continue;
-            int e = errno;
-            close(fd);
-            errno = e;
-            return -1;
-        }
-        struct stat held, named;
-        if (fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
-            return fd;
-        close(fd); /* replaced or removed meanwhile: the next open tells which */
-    }
 }
 
 /* Test hook: with MIPA_PAUSE_REWRITE set, a rewrite of a path that contains
@@ -453,7 +538,8 @@ int plat_replace_if_unchanged(const std::string &path, const std::string &expect
         return -1;
     }
     pause_rewrite(path);
-    int fd = lock_for_rewrite(path);
+    std::string now;
+    int fd = lock_for_rewrite(path, &now);
     if (fd < 0) {
         e = errno;
         unlink(tmp.c_str());
@@ -461,11 +547,9 @@ int plat_replace_if_unchanged(const std::string &path, const std::string &expect
         if (err) *err = e;
         return -1;
     }
-    std::string now;
-    e = read_all(fd, now);
-    int rc = e == 0 && now != expected ? 1 : 0;
+    const int rc = now != expected ? 1 : 0;
     /* From the comparison to the rename nothing is written. */
-    if (e == 0 && rc == 0 && rename(tmp.c_str(), path.c_str()) != 0) e = errno;
+    if (rc == 0) e = rename_over(tmp, path);
     if (e != 0 || rc != 0) unlink(tmp.c_str());
     close(fd); /* the lock goes with it, after the rename */
     if (e != 0) {
@@ -473,6 +557,19 @@ int plat_replace_if_unchanged(const std::string &path, const std::string &expect
         return -1;
     }
     return rc;
+}
+
+int plat_wait_for_lock(const std::string &path, int *err)
+{
+    int fd = lock_for_rewrite(path, nullptr);
+    if (fd >= 0) {
+        close(fd);
+        return 0;
+    }
+    if (errno == ENOENT) return 0;
+    if (errno == EWOULDBLOCK) return 1;
+    if (err) *err = errno;
+    return -1;
 }
 
 /* The age of a file of status `st` in seconds. */
@@ -518,15 +615,24 @@ int plat_replace_file(const std::string &tmp, const std::string &target, int *er
     bool exists = false;
     int e = check_target(target, &st, &exists);
     if (e == 0 && exists && chmod(tmp.c_str(), st.st_mode & 07777) != 0) e = errno;
+    /* Flushed first, as every rewrite: another computer may read it as soon
+    ** as it is in place. */
+    if (e == 0) {
+        int fd = open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || fsync(fd) != 0) e = errno;
+        if (fd >= 0) close(fd);
+    }
     if (e != 0) {
         if (err) *err = e;
         return -1;
     }
-    /* No flush to disk: these files are made anew on every run, and the
-    ** rename alone keeps a reader from ever seeing half of one. */
-    if (rename(tmp.c_str(), target.c_str()) == 0) return 0;
-    if (errno != EXDEV) {
-        if (err) *err = errno;
+    int fd = lock_for_rewrite(target, nullptr);
+    e = fd < 0 && errno != ENOENT ? errno : 0;
+    if (e == 0) e = rename_over(tmp, target);
+    if (fd >= 0) close(fd);
+    if (e == 0) return 0;
+    if (e != EXDEV) {
+        if (err) *err = e;
         return -1;
     }
     /* Different file systems: copy beside the target, then rename there. */
@@ -592,56 +698,108 @@ long long plat_skip_hole(std::FILE *fp)
     return static_cast<long long>(data - at);
 }
 
-/* Whether the file of `size` bytes ends without a line end. */
-static bool last_line_is_open(const std::string &path, off_t size)
+/* Writes all of `data` to `fd` at `at`; returns 0 or an errno. */
+static int pwrite_all(int fd, const std::string &data, off_t at)
+{
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n =
+            pwrite(fd, data.data() + done, data.size() - done, at + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return ENOSPC;
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+/* Whether the file `fd` of `size` bytes ends without a line end; sets *e
+** to the errno of a failed read. */
+static bool last_line_is_open(int fd, off_t size, int *e)
 {
     if (size <= 0) return false;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
     char last = '\n';
     ssize_t n;
     do {
         n = pread(fd, &last, 1, size - 1);
     } while (n < 0 && errno == EINTR);
-    close(fd);
+    if (n < 0) *e = errno;
     return n == 1 && last != '\n';
+}
+
+/* The size of the open file `fd` as its file system has it now: a file
+** server's client (FUSE, cifs) may answer fstat from attributes it cached
+** before another process of this computer appended. */
+static int current_size(int fd, off_t *size)
+{
+#ifdef STATX_SIZE
+    struct statx sx;
+    if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &sx) == 0) {
+        *size = static_cast<off_t>(sx.stx_size);
+        return 0;
+    }
+    if (errno != ENOSYS && errno != EINVAL) return errno;
+#endif
+    struct stat st;
+    if (fstat(fd, &st) != 0) return errno;
+    *size = st.st_size;
+    return 0;
+}
+
+/* Writes `text` at the end of the open file `fd` of `path`, under the lock
+** of that end, taken by waiting as long as it takes; a cut last line is
+** ended first. A write that fails takes back what it wrote. Returns 0, -1
+** (to try again) or an errno. */
+static int append_at_end(int fd, const std::string &text, std::uint32_t *conflict)
+{
+    off_t locked = 0, end = 0;
+    int e = current_size(fd, &locked);
+    if (e != 0) return e;
+    e = record_lock(fd, locked, true);
+    if (e != 0) return e;
+    /* The end as the lock holder reads it: another writer may have
+    ** appended between the size and the lock. */
+    e = current_size(fd, &end);
+    if (e == 0 && end < locked) e = -1; /* cut shorter meanwhile: lock the new end */
+    /* A last line cut short (a crash, a full disk, an editor) is ended first,
+    ** so that the new line starts a line of its own. */
+    const bool open_end = e == 0 && last_line_is_open(fd, end, &e);
+    const bool writes = e == 0;
+    if (writes) e = pwrite_all(fd, open_end ? "\n" + text : text, end);
+    if (e == 0 && fsync(fd) != 0) e = errno;
+    if (writes && e != 0) {
+        /* Take back a partial line, so that the file holds whole lines only:
+        ** nobody else writes there while the end is locked. */
+        if (ftruncate(fd, end) != 0) { /* nothing more can be done */
+        }
+    }
+    if (e > 0 && server_lock_conflict(e, conflict)) e = -1;
+    record_lock(fd, locked, false);
+    return e;
 }
 
 int plat_append_durably(const std::string &path, const std::string &text, int *err)
 {
     if (write_is_refused(path, err)) return -1;
+    /* Opened for reading and writing: the line goes where the lock holder
+    ** reads the end, not where an append flag would put it (which a file
+    ** server's client may take from a size it has cached). */
     bool created = false;
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
-        fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         created = fd >= 0;
-        if (fd < 0 && errno == EEXIST) fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd < 0 && errno == EEXIST) fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
     }
     if (fd < 0) {
         if (err) *err = errno;
         return -1;
     }
+    std::uint32_t conflict = 0;
+    int e = os_wait_for_lock(path, -1, [&] { return append_at_end(fd, text, &conflict); });
     struct stat st;
-    off_t before = fstat(fd, &st) == 0 ? st.st_size : -1;
-    /* A last line cut short (a crash, a full disk, an editor) is ended first,
-    ** so that the new line starts a line of its own. */
-    const std::string data = last_line_is_open(path, before) ? "\n" + text : text;
-    int e = 0;
-    ssize_t n;
-    do {
-        n = write(fd, data.data(), data.size());
-    } while (n < 0 && errno == EINTR);
-    if (n < 0)
-        e = errno;
-    else if (static_cast<size_t>(n) != data.size())
-        e = ENOSPC;
-    if (e == 0 && fsync(fd) != 0) e = errno;
-    if (e != 0 && n > 0 && before >= 0 && fstat(fd, &st) == 0 && st.st_size == before + n) {
-        /* Take back a partial line (unless another writer has appended
-        ** since) so that the file holds whole lines only. */
-        if (ftruncate(fd, before) != 0) { /* nothing more can be done */
-        }
-    }
     /* A file made only for a line that could not be written goes again. */
     if (e != 0 && created && fstat(fd, &st) == 0 && st.st_size == 0) unlink(path.c_str());
     if (close(fd) != 0 && e == 0) e = errno;
@@ -675,6 +833,9 @@ PlatFault plat_fault_of_errno(int e)
         return PLAT_FAULT_READ_ONLY;
     case EISDIR:
         return PLAT_FAULT_FOLDER;
+    case EWOULDBLOCK:
+    case EBUSY: /* a file server's refusal while another of its clients holds the file */
+        return PLAT_FAULT_BUSY;
     default:
         return PLAT_FAULT_UNKNOWN;
     }

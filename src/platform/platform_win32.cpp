@@ -669,14 +669,16 @@ static DWORD write_new_file(const std::string &path, const std::string &data,
     return e;
 }
 
-/* Writes `data` over the existing file `path` in place, as a copy command
-** does; used when another program holds the file open. */
+/* Writes `data` over the file `path` in place, as a copy command does (made
+** anew when it is missing); used when another program holds the file open,
+** or a file server's client removed it in a rename that then failed. */
 static DWORD overwrite_in_place(const std::string &path, const std::string &data)
 {
     HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return GetLastError();
     DWORD e = write_all(h, data.data(), data.size());
+    if (e == 0 && !SetEndOfFile(h)) e = GetLastError();
     if (e == 0 && !FlushFileBuffers(h)) e = GetLastError();
     if (!CloseHandle(h) && e == 0) e = GetLastError();
     return e;
@@ -714,17 +716,27 @@ static bool write_is_refused(const std::string &path, int *err)
     return true;
 }
 
-/* Renames `tmp` over `target`. A target that another program holds open
-** (a virus scanner, an editor) refuses the rename for a moment: try again,
-** then write the content in place. Returns 0 or a system error code. */
+/* Whether `e` says that another program or computer holds the file open or
+** locked for a moment. */
+static bool is_busy(DWORD e)
+{
+    return e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION;
+}
+
+/* Renames `tmp` over `target`. A target that another program or computer
+** holds open (a virus scanner, an editor, a file server's other client)
+** refuses the rename for a moment: try again for three seconds, then write
+** the content in place, also where the failed rename removed the target
+** (wine on a share does), so that the file is never left missing. Returns 0
+** or a system error code. */
 static DWORD move_over(const std::string &tmp, const std::string &target)
 {
-    for (int attempt = 0; attempt < 5; attempt++) {
+    for (int attempt = 0; attempt < 60; attempt++) {
         if (MoveFileExW(wide(tmp).c_str(), wide(target).c_str(),
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH | MOVEFILE_COPY_ALLOWED))
             return 0;
         DWORD e = GetLastError();
-        if (e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION) return e;
+        if (e != ERROR_ACCESS_DENIED && !is_busy(e)) return e;
         Sleep(50);
     }
     std::string data;
@@ -746,15 +758,30 @@ static DWORD write_replacement(const std::string &path, const std::string &data,
     return write_new_file(*tmp, data, kept);
 }
 
+static HANDLE lock_for_rewrite(const std::string &path, DWORD *e, std::string *now = nullptr);
+
+/* Puts the finished, flushed file `tmp` in place of `path` under the
+** rewrite lock of `path`. Returns 0 or a system error code; `tmp` is gone
+** either way. */
+static DWORD put_in_place(const std::string &tmp, const std::string &path)
+{
+    DWORD e = 0;
+    HANDLE lock = lock_for_rewrite(path, &e);
+    if (lock != INVALID_HANDLE_VALUE) {
+        e = move_over(tmp, path);
+        CloseHandle(lock);
+    }
+    if (e != 0) DeleteFileW(wide(tmp).c_str());
+    return e;
+}
+
 /* Puts `data` in place of `path` through a temporary file beside it. */
 static DWORD write_file_atomically(const std::string &path, const std::string &data)
 {
     std::string tmp;
     DWORD e = write_replacement(path, data, &tmp);
     if (e != 0) return e;
-    e = move_over(tmp, path);
-    if (e != 0) DeleteFileW(wide(tmp).c_str());
-    return e;
+    return put_in_place(tmp, path);
 }
 
 int plat_write_file_atomically(const std::string &path, const std::string &text, int *err)
@@ -779,24 +806,36 @@ static std::string lf_text(const std::string &data)
 }
 
 /* Takes the rewrite lock of `path`: the file "<path>.lock", opened by one
-** process at a time and deleted by the system when it is closed, also when
-** its process is killed. Another rewrite holds it for a moment only, so a
-** busy lock is tried again for ten seconds. Returns the handle, or
-** INVALID_HANDLE_VALUE with *e set. */
-static HANDLE lock_for_rewrite(const std::string &path, DWORD *e)
+** process at a time (a sharing mode that a file server keeps between its
+** clients) and deleted by the system when it is closed, also when its
+** process is killed. Another rewrite holds it for a moment only; a busy lock
+** is tried again for os_lock_wait_ms(). With `now`, the file is read under
+** the lock into it (a range another computer has locked refuses the read
+** for as long). Returns the handle, or INVALID_HANDLE_VALUE with *e set
+** (ERROR_LOCK_VIOLATION when it stayed busy). */
+static HANDLE lock_for_rewrite(const std::string &path, DWORD *e, std::string *now)
 {
     const std::string lock = path + ".lock";
-    for (int attempt = 0; attempt < 500; attempt++) {
-        HANDLE h = CreateFileA(
-            lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+    HANDLE h = INVALID_HANDLE_VALUE;
+    const int rc = os_wait_for_lock(path, os_lock_wait_ms(), [&] {
+        h = CreateFileW(
+            wide(lock).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
             FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (h != INVALID_HANDLE_VALUE) return h;
-        *e = GetLastError();
         /* held, or being deleted by the writer that just let it go */
-        if (*e != ERROR_SHARING_VIOLATION && *e != ERROR_ACCESS_DENIED) break;
-        Sleep(20);
-    }
-    return INVALID_HANDLE_VALUE;
+        if (h == INVALID_HANDLE_VALUE) {
+            DWORD le = GetLastError();
+            return le == ERROR_SHARING_VIOLATION || le == ERROR_ACCESS_DENIED
+                       ? -1
+                       : static_cast<int>(le);
+        }
+        DWORD re = now ? read_whole_file(path, *now) : 0;
+        if (re == 0) return 0;
+        CloseHandle(h);
+        h = INVALID_HANDLE_VALUE;
+        return is_busy(re) ? -1 : static_cast<int>(re);
+    });
+    if (rc != 0) *e = rc == -1 ? ERROR_LOCK_VIOLATION : static_cast<DWORD>(rc);
+    return h;
 }
 
 /* Test hook: with MIPA_PAUSE_REWRITE set, a rewrite of a path that contains
@@ -824,21 +863,20 @@ int plat_replace_if_unchanged(const std::string &path, const std::string &expect
         return -1;
     }
     pause_rewrite(path);
-    HANDLE lock = lock_for_rewrite(path, &e);
+    std::string now;
+    HANDLE lock = lock_for_rewrite(path, &e, &now);
+    int rc = 0;
+    if (lock == INVALID_HANDLE_VALUE && not_found(e)) {
+        DeleteFileW(wide(tmp).c_str());
+        return 1; /* removed since it was read */
+    }
     if (lock == INVALID_HANDLE_VALUE) {
         DeleteFileW(wide(tmp).c_str());
         if (err) *err = static_cast<int>(e);
         return -1;
     }
-    std::string now;
-    e = read_whole_file(path, now);
-    int rc = 0;
-    if (not_found(e)) {
-        e = 0;
-        rc = 1; /* removed since it was read */
-    } else if (e == 0 && lf_text(now) != expected) {
-        rc = 1;
-    }
+    e = 0;
+    if (lf_text(now) != expected) rc = 1;
     /* From the comparison to the move nothing is written. */
     if (e == 0 && rc == 0) e = move_over(tmp, path);
     if (e != 0 || rc != 0) DeleteFileW(wide(tmp).c_str());
@@ -916,9 +954,15 @@ int plat_replace_file(const std::string &tmp, const std::string &target, int *er
     DWORD e = check_target(target, &kept);
     if (e == 0 && kept != FILE_ATTRIBUTE_NORMAL && !SetFileAttributesW(wide(tmp).c_str(), kept))
         e = GetLastError();
-    /* No flush to disk: these files are made anew on every run, and the
-    ** rename alone keeps a reader from ever seeing half of one. */
-    if (e == 0) e = move_over(tmp, target);
+    /* Flushed first, as every rewrite: another computer may read it as soon
+    ** as it is in place. */
+    if (e == 0) {
+        HANDLE h = CreateFileW(wide(tmp).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE || !FlushFileBuffers(h)) e = GetLastError();
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    }
+    if (e == 0) e = put_in_place(tmp, target);
     if (e != 0) {
         if (err) *err = static_cast<int>(e);
         return -1;
@@ -1033,61 +1077,131 @@ long long plat_skip_hole(std::FILE *)
     return 0;
 }
 
-/* How the file of `size` bytes ends: 0 with a line end (or empty), 1 with
-** a line cut short, 2 with a line cut between its carriage return and line feed. */
-static int last_line_is_open(const std::string &path, LARGE_INTEGER size)
+/* How the file `h` of `size` bytes ends: 0 with a line end (or empty), 1
+** with a line cut short, 2 with a line cut between its carriage return and
+** line feed. Sets *e to the error of a failed read. */
+static int last_line_is_open(HANDLE h, ULONGLONG size, DWORD *e)
 {
-    if (size.QuadPart <= 0) return 0;
-    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return 0;
-    LARGE_INTEGER at;
-    at.QuadPart = size.QuadPart - 1;
+    if (size == 0) return 0;
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(size - 1);
+    at.OffsetHigh = static_cast<DWORD>((size - 1) >> 32);
     char last = '\n';
     DWORD got = 0;
-    if (!SetFilePointerEx(h, at, nullptr, FILE_BEGIN) || !ReadFile(h, &last, 1, &got, nullptr))
-        got = 0;
-    CloseHandle(h);
+    if (!ReadFile(h, &last, 1, &got, &at)) *e = GetLastError();
     if (got != 1 || last == '\n') return 0;
     return last == '\r' ? 2 : 1;
+}
+
+/* Takes (`on`) or lets go the lock of the file `h` from `start` on, without
+** waiting. Returns 0, -1 while another holds it, or a system error code. */
+static int end_lock(HANDLE h, ULONGLONG start, bool on)
+{
+    OVERLAPPED ov = {};
+    ov.Offset = static_cast<DWORD>(start);
+    ov.OffsetHigh = static_cast<DWORD>(start >> 32);
+    const ULONGLONG length = 0x7fffffffffffffffULL - start;
+    const DWORD low = static_cast<DWORD>(length), high = static_cast<DWORD>(length >> 32);
+    BOOL ok =
+        on ? LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, low, high, &ov)
+           : UnlockFileEx(h, 0, low, high, &ov);
+    if (ok) return 0;
+    DWORD e = GetLastError();
+    return is_busy(e) ? -1 : static_cast<int>(e);
+}
+
+/* Writes `data` (CR LF line ends) at the end of the open file `h`, under
+** the lock of that end; a cut last line is ended first. A write that fails
+** takes back what it wrote. Returns 0, -1 (to try again) or a system error
+** code. */
+static int append_at_end(HANDLE h, const std::string &data)
+{
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(h, &size)) return static_cast<int>(GetLastError());
+    const ULONGLONG locked = static_cast<ULONGLONG>(size.QuadPart);
+    int rc = end_lock(h, locked, true);
+    if (rc != 0) return rc;
+    /* The end as the lock holder reads it: another writer may have
+    ** appended between the size and the lock. */
+    DWORD e = 0;
+    if (!GetFileSizeEx(h, &size)) e = GetLastError();
+    const ULONGLONG end = static_cast<ULONGLONG>(size.QuadPart);
+    if (e == 0 && end < locked) rc = -1; /* cut shorter meanwhile: lock the new end */
+    /* A last line cut short (a crash, a full disk, an editor) is ended
+    ** first, so that the new line starts a line of its own. */
+    const int open_end = e == 0 && rc == 0 ? last_line_is_open(h, end, &e) : 0;
+    const bool writes = e == 0 && rc == 0;
+    if (writes) {
+        const std::string line = (open_end == 2 ? "\n" : open_end == 1 ? "\r\n" : "") + data;
+        OVERLAPPED at = {};
+        at.Offset = static_cast<DWORD>(end);
+        at.OffsetHigh = static_cast<DWORD>(end >> 32);
+        DWORD done = 0;
+        if (!WriteFile(h, line.data(), static_cast<DWORD>(line.size()), &done, &at))
+            e = GetLastError();
+        else if (done != line.size())
+            e = ERROR_DISK_FULL;
+        if (e == 0 && !FlushFileBuffers(h)) e = GetLastError();
+    }
+    if (writes && e != 0) {
+        /* Take back a partial line so that the file holds whole lines only:
+        ** nobody else writes there while the end is locked. */
+        if (SetFilePointerEx(h, size, nullptr, FILE_BEGIN)) SetEndOfFile(h);
+    }
+    end_lock(h, locked, false);
+    if (e != 0) return is_busy(e) ? -1 : static_cast<int>(e);
+    return rc;
 }
 
 int plat_append_durably(const std::string &path, const std::string &text, int *err)
 {
     if (write_is_refused(path, err)) return -1;
-    /* Opened for appending only, every write lands at the end as a whole. */
-    HANDLE h = CreateFileW(wide(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        if (err) *err = static_cast<int>(GetLastError());
+    /* Opened for reading and writing: the line goes where the lock holder
+    ** reads the end (FILE_APPEND_DATA alone does not append atomically
+    ** under wine, nor from a size a file server's client has cached). */
+    const std::string data = crlf_text(text);
+    HANDLE h = INVALID_HANDLE_VALUE;
+    int rc = os_wait_for_lock(path, -1, [&] {
+        if (h == INVALID_HANDLE_VALUE) {
+            h = CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (h == INVALID_HANDLE_VALUE) {
+                DWORD e = GetLastError();
+                return e == ERROR_SHARING_VIOLATION ? -1 : static_cast<int>(e);
+            }
+        }
+        return append_at_end(h, data);
+    });
+    if (h != INVALID_HANDLE_VALUE && !CloseHandle(h) && rc == 0)
+        rc = static_cast<int>(GetLastError());
+    if (rc != 0) {
+        if (err) *err = rc;
         return -1;
     }
-    LARGE_INTEGER before;
-    bool sized = GetFileSizeEx(h, &before) != 0;
-    /* A last line cut short (a crash, a full disk, an editor) is ended first,
-    ** so that the new line starts a line of its own. */
-    const int open_end = sized ? last_line_is_open(path, before) : 0;
-    const std::string data = (open_end == 2 ? "\n" : open_end == 1 ? "\r\n" : "") + crlf_text(text);
-    DWORD done = 0;
-    DWORD e = 0;
-    if (!WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &done, nullptr))
-        e = GetLastError();
-    else if (done != data.size())
-        e = ERROR_DISK_FULL;
-    if (e == 0 && !FlushFileBuffers(h)) e = GetLastError();
-    if (!CloseHandle(h) && e == 0) e = GetLastError();
-    if (e != 0 && done > 0 && sized) {
-        /* Take back a partial line so that the file holds whole lines only. */
-        HANDLE t = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (t != INVALID_HANDLE_VALUE) {
-            if (SetFilePointerEx(t, before, nullptr, FILE_BEGIN)) SetEndOfFile(t);
-            CloseHandle(t);
-        }
-    }
-    if (e != 0) {
+    return 0;
+}
+
+int plat_wait_for_lock(const std::string &path, int *err)
+{
+    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD e = GetLastError();
+        if (not_found(e)) return 0;
         if (err) *err = static_cast<int>(e);
+        return -1;
+    }
+    int rc = os_wait_for_lock(path, os_lock_wait_ms(), [&] {
+        int r = end_lock(h, 0, true);
+        if (r == 0) end_lock(h, 0, false);
+        return r;
+    });
+    CloseHandle(h);
+    if (rc == -1) return 1;
+    if (rc != 0) {
+        if (err) *err = rc;
         return -1;
     }
     return 0;
@@ -1130,6 +1244,9 @@ PlatFault plat_fault_of(int err)
     case ERROR_FILE_READ_ONLY:
     case ERROR_WRITE_PROTECT:
         return PLAT_FAULT_READ_ONLY;
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_SHARING_VIOLATION:
+        return PLAT_FAULT_BUSY;
     default:
         return PLAT_FAULT_UNKNOWN;
     }

@@ -143,12 +143,7 @@ bool read_exam_line(const std::string &line, ExamSitting *s)
 
 int add_exam_sitting(const std::string &path, const ExamSitting &s)
 {
-    const std::string line = format_exam_line(s);
-    int err = 0;
-    if (plat_append_durably(path, line, &err) == 0) return 0;
-    std::printf("\"%s\"に試験の記録を書き込めませんでした。(エラー%d)\n", path.c_str(), err);
-    std::printf("今回の記録は次のとおりです。必要なら書き留めてください。\n%s\n", line.c_str());
-    return 1;
+    return append_or_show(path, format_exam_line(s), "試験の記録");
 }
 
 int read_exam_history(const std::string &path, std::vector<ExamSitting> *out, long long *skipped)

@@ -27,14 +27,18 @@ std::string format_record_line(const PracticeRecord &r)
     return buf;
 }
 
-int add_record(const std::string &rec_file, const PracticeRecord &r)
+int append_or_show(const std::string &path, const std::string &line, const char *what)
 {
-    const std::string line = format_record_line(r);
     int err = 0;
-    if (plat_append_durably(rec_file, line, &err) == 0) return 0;
-    std::printf("\"%s\"に練習記録を書き込めませんでした。(エラー%d)\n", rec_file.c_str(), err);
+    if (plat_append_durably(path, line, &err) == 0) return 0;
+    std::printf("\"%s\"に%sを書き込めませんでした。(エラー%d)\n", path.c_str(), what, err);
     std::printf("今回の記録は次のとおりです。必要なら書き留めてください。\n%s\n", line.c_str());
     return 1;
+}
+
+int add_record(const std::string &rec_file, const PracticeRecord &r)
+{
+    return append_or_show(rec_file, format_record_line(r), "練習記録");
 }
 
 /* ---- Least-squares sums ---- */

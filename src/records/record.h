@@ -45,8 +45,13 @@ struct RecordStats {
 /* The record line of `r`, with its line end. */
 std::string format_record_line(const PracticeRecord &r);
 
-/* Appends the line of `r` to rec_file in one write flushed to disk. Returns 0,
-** or 1 after telling the learner and showing the line so it can be kept. */
+/* Appends `line` (its line end included) to the record `path` of the kind
+** `what` ("練習記録", "試験の記録") in one write flushed to disk, waiting
+** for another computer's lock as long as it takes. Returns 0, or 1 after
+** telling the learner and showing the line so it can be kept. */
+int append_or_show(const std::string &path, const std::string &line, const char *what);
+
+/* Appends the line of `r` to rec_file (append_or_show). */
 int add_record(const std::string &rec_file, const PracticeRecord &r);
 
 /* Sums for the least-squares line y = p + q * u through points (u, y), where

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/textfile.h"
@@ -35,6 +36,41 @@ struct RunState {
     int wait_at_end = 0;
     UserSettings us; /* the written grade and targets, for a 暗算 run's reports */
 };
+
+/* Ends the run when the installation folder is laid out for the other
+** platform: its texts and learners' names are in that platform's encoding. */
+static void refuse_other_platform_folder()
+{
+    for (const char *file : PLAT_OTHER_FOLDER_FILES) {
+        if (!plat_file_exists(file)) continue;
+        std::printf("このフォルダ\"%s\"は%sに用意されたものです。\n"
+                    "%sのパソコンでは%s用のフォルダを別に用意してお使いください。\n\n",
+                    plat_current_dir().c_str(), PLAT_OTHER_FOLDER_TEXT, PLAT_NAME, PLAT_NAME);
+        end_with_closing(1);
+    }
+}
+
+/* The files a Windows zip ships in "default" (grade configurations, exam
+** table, templates, plotting settings), so that unzipping a new version over
+** an old folder replaces none that a teacher edited: each one missing in its
+** place is put there. Failures are told when the file is used. */
+static void put_default_files()
+{
+    static const std::string dir = "default";
+    std::vector<std::string> files;
+    int err = 0;
+    if (!plat_dir_exists(dir) || plat_list_files(dir, "", files, &err) != 0) return;
+    const std::string base = plat_current_dir() + PLAT_SEP + dir + PLAT_SEP;
+    for (const std::string &path : files) {
+        if (path.compare(0, base.size(), base) != 0) continue;
+        const std::string rel = path.substr(base.size());
+        if (plat_file_exists(rel)) continue;
+        for (size_t sep = rel.find(PLAT_SEP); sep != std::string::npos;
+             sep = rel.find(PLAT_SEP, sep + 1))
+            plat_make_dir(rel.substr(0, sep));
+        plat_copy_file(path, rel, &err);
+    }
+}
 
 /* The name line, from the arguments or typed at the prompt. */
 static void read_name_line(RunState &rs, int argc, char **argv)
@@ -117,6 +153,28 @@ static void make_user_folders(const RunState &rs)
         plat_remove_stale_temps(dir);
 }
 
+/* Said once a write or the check below has waited a moment for a file that
+** another run or computer holds locked. */
+static void say_waiting_for_lock(const std::string &path)
+{
+    std::printf("\"%s\"はほかのパソコンで使用中です。使えるようになるまで待っています。\n",
+                path.c_str());
+    plat_flush_output();
+}
+
+/* Ends the run before it writes anything of its own when `path`, a file
+** of the learner, stays locked by another run or computer (the same learner
+** practising on another PC) for PLAT_LOCK_WAIT_MS. */
+static void end_if_busy_elsewhere(const RunState &rs, const std::string &path)
+{
+    int err = 0;
+    if (plat_wait_for_lock(path, &err) != 1) return; /* a file it cannot open is told later */
+    std::printf(
+        "\"%s\"さんは別のパソコンで記録中です。しばらくしてからもう一度始めてください。\n\n",
+        rs.name.c_str());
+    end_with_closing(1);
+}
+
 /* The end of a completed run (`paused`: the run has already waited). */
 [[noreturn]] static void finish_run(const RunState &rs, bool paused = false)
 {
@@ -177,6 +235,7 @@ static std::time_t drill_and_record(const DrillConditions &c)
 static DrillConditions settle_conditions(RunState &rs)
 {
     const std::string settings_path = "dat" PLAT_SEP + rs.name + PLAT_SEP + rs.name + ".txt";
+    end_if_busy_elsewhere(rs, settings_path);
     TextFile settings(settings_path, "r");
     if (!settings.is_open()) {
         /* "山田 太郎" names no learner 山田: said before 山田 is made */
@@ -266,6 +325,8 @@ static DrillConditions written_conditions(const RunState &rs, const DrillConditi
     /* the installation folder holds dat, kyuu_conf and templete, wherever the
     ** program was started from; when it cannot be found the start folder serves */
     plat_enter_program_dir();
+    refuse_other_platform_folder();
+    put_default_files();
     rs.program_path = plat_program_path(argc > 0 ? argv[0] : nullptr);
     offer_desktop_link(plat_desktop_dir(), rs.program_path);
 
@@ -281,9 +342,10 @@ static DrillConditions written_conditions(const RunState &rs, const DrillConditi
         con_wait();
         end_run(1);
     }
+    cond.rec_file = form_rec_file(cond, rs.name);
+    end_if_busy_elsewhere(rs, cond.rec_file);
     gp_set_conf_file(cond.conf_file);
     if (prepare_plot_settings(cond.gp_file) != 0) end_run(1);
-    cond.rec_file = form_rec_file(cond, rs.name);
     print_headline(cond);
     std::time_t now_time = cond.disp_only ? 0 : drill_and_record(cond);
     statistics_phase(rs, cond, now_time);
@@ -292,6 +354,7 @@ static DrillConditions written_conditions(const RunState &rs, const DrillConditi
 int run_main(int argc, char **argv)
 {
     plat_console_begin();
+    plat_set_lock_notice(say_waiting_for_lock);
     RunState rs;
     set_title();
     int status = 1;

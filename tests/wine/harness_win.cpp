@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
 
@@ -315,8 +316,8 @@ RunResult Install::run(const std::string &input, const std::vector<std::string> 
                        const std::map<std::string, std::string> &env) const
 {
     // A file of its own for every run: an opener the last run started may
-    // still hold that run's input open.
-    static int runs = 0;
+    // still hold that run's input open. Runs may be made from several threads.
+    static std::atomic<int> runs{0};
     const std::string in_path = base + "\\stdin" + std::to_string(++runs) + ".txt";
     spit(in_path, to_sjis(input));
     std::map<std::string, std::string> vars = {

@@ -29,7 +29,7 @@ class Install
     Install &operator=(const Install &) = delete;
 
     // Runs mipa.exe in the folder; `input` (UTF-8) is typed in Shift_JIS and
-    // then ends. Each run has 60 seconds.
+    // then ends. Each run has 60 seconds. Several threads may run at once.
     RunResult run(const std::string &input, const std::vector<std::string> &args = {},
                   const std::map<std::string, std::string> &env = {}) const;
     // The same with standard input an anonymous pipe that holds `input` and
