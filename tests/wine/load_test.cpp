@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../e2e/drill_answers.h"
+#include "../fixtures/drill_answers.h"
 #include "harness_win.h"
 
 namespace
