@@ -155,36 +155,51 @@ TEST_F(SvgLayout, TrendAndHistogramTextsStandApart)
         {"target at the longest time", 40, 30.0, false, true, 0, 5},
         {"a new best time", 40, 30.0, true, false, 1, 5},
         {"grade 0", 40, 30.0, true, false, 0, 0},
+        {"grade 0, times alike", 8, 3.0, false, false, 1, 0},
     };
-    for (const Case &k : cases) {
-        DrillConditions c = grade5m();
-        c.zenmon_time = k.zenmon_time, c.kyuu = k.kyuu;
-        if (k.kyuu == 0) c.category = 0, c.rec_file = "taro.txt";
-        const std::vector<Practice> ps = record_of(k.n, k.days, 14.0, 8.0, k.new_best);
-        double longest = 0;
-        for (const Practice &p : ps) longest = std::fmax(longest, p.ichimon);
-        c.target_time = k.target_at_longest
-                            ? static_cast<float>(longest * (k.zenmon_time ? c.mondai_num : 1))
-                            : c.zenmon_time ? 95.0f : 9.5f;
-        spit(c.rec_file, record_text(ps));
-        RecordRead rec;
-        ASSERT_EQ(read_record(c.rec_file, graph_wants(c, "taro"), &rec), 0) << k.what;
-        int wait = 0;
-        GraphDates dates;
-        testing::internal::CaptureStderr();
-        const Outcome o = run_captured(
-            [&] { graph_phase(c, "taro", rec, rec.st.t_ed + T_BASE, &wait, &dates); });
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(err.find("Too many axis ticks"), std::string::npos) << k.what << "\n" << err;
-        const std::string stem = k.kyuu == 0 ? "" : "5m_";
-        check_svg_layout(stem + "henka.svg", std::string(k.what) + " trend");
-        check_svg_layout(stem + "hist.svg", std::string(k.what) + " histogram");
-        // the text terminal's form: no markup of the key, axis numbers as short as they can be
-        EXPECT_EQ(o.out.find("$$$"), std::string::npos) << k.what << "\n" << o.out;
-        EXPECT_FALSE(std::regex_search(o.out, std::regex(R"([0-9]\.[0-9]{4,})")))
-            << k.what << ": axis numbers with more digits than they need\n"
-            << o.out;
-    }
+    for (const auto &sz : {std::pair<const char *, const char *>{"120", "40"}, {"80", "24"}})
+        for (const Case &k : cases) {
+            setenv("COLUMNS", sz.first, 1);
+            setenv("LINES", sz.second, 1);
+            DrillConditions c = grade5m();
+            c.zenmon_time = k.zenmon_time, c.kyuu = k.kyuu;
+            if (k.kyuu == 0) c.category = 0, c.rec_file = "taro.txt";
+            std::vector<Practice> ps = record_of(k.n, k.days, 14.0, 8.0, k.new_best);
+            if (std::strstr(k.what, "alike"))
+                for (size_t i = 0; i < ps.size(); i++) ps[i].ichimon = 1.859 + (i % 2) * 0.001;
+            double longest = 0;
+            for (const Practice &p : ps) longest = std::fmax(longest, p.ichimon);
+            c.target_time = k.target_at_longest
+                                ? static_cast<float>(longest * (k.zenmon_time ? c.mondai_num : 1))
+                            : c.zenmon_time ? 95.0f
+                                            : 9.5f;
+            if (std::strstr(k.what, "alike")) c.fit_disp = 0, c.target_time = 0.0f;
+            spit(c.rec_file, record_text(ps));
+            RecordRead rec;
+            ASSERT_EQ(read_record(c.rec_file, graph_wants(c, "taro"), &rec), 0) << k.what;
+            int wait = 0;
+            GraphDates dates;
+            testing::internal::CaptureStderr();
+            const Outcome o = run_captured(
+                [&] { graph_phase(c, "taro", rec, rec.st.t_ed + T_BASE, &wait, &dates); });
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(err.find("Too many axis ticks"), std::string::npos) << k.what << "\n" << err;
+            const std::string stem = k.kyuu == 0 ? "" : "5m_";
+            check_svg_layout(stem + "henka.svg", std::string(k.what) + " trend");
+            if (k.new_best) { // the cheer on a line of its own, above the counts
+                bool alone = false;
+                for (const SvgText &t : svg_texts(slurp(stem + "henka.svg")))
+                    alone = alone || t.text == "(^_^) 最速値を更新しました (^_^)";
+                EXPECT_TRUE(alone) << k.what;
+            }
+            if (k.n > 3) // a histogram needs more practices
+                check_svg_layout(stem + "hist.svg", std::string(k.what) + " histogram");
+            // the text terminal's form: no markup of the key, axis numbers as short as they can be
+            EXPECT_EQ(o.out.find("$$$"), std::string::npos) << k.what << "\n" << o.out;
+            EXPECT_FALSE(std::regex_search(o.out, std::regex(R"([0-9]\.[0-9]{4,})")))
+                << k.what << ": axis numbers with more digits than they need\n"
+                << o.out;
+        }
 }
 
 TEST_F(SvgLayout, ExamGraphTextsStandApart)
