@@ -261,8 +261,8 @@ static std::string panel_place(const HistForm &f, int k, double top)
 {
     std::string s;
     if (!f.text) {
-        const double step = (top - 0.07) / 4.0;
-        if (k == 0) gp_appendf(s, "set size 1.0,%.4g\n", step + 0.07);
+        const double step = (top - 0.05) / 4.0;
+        if (k == 0) gp_appendf(s, "set size 1.0,%.4g\n", step + 0.05);
         gp_appendf(s, "set origin .0,%.4g\n", step * k);
         return s;
     }
@@ -302,7 +302,8 @@ static std::string hist_panels(const HistDem &h, const HistForm &f, double lo, d
             s += "unset label\n";
             s += "set format x ''\n";
             s += "unset xlabel\n";
-            gp_appendf(s, "set ytics %d\n", ytics);
+            /* from the first step: a 0 would stand on the top number of the panel below */
+            gp_appendf(s, "set ytics %d, %d\n", ytics, ytics);
         }
         s += panel(k, !f.text || k == 0);
     }
@@ -312,7 +313,7 @@ static std::string hist_panels(const HistDem &h, const HistForm &f, double lo, d
 void mk_hist_dem(const HistDem &h)
 {
     const bool whole = h.zenmon_time == 1;
-    const GpLabel axis = {5, {{"頻度"}}, "", "at screen 0.03,0.5 rotate"};
+    const GpLabel axis = {5, {{"頻度"}}, "", "at screen 0.015,0.5 rotate"};
     const GpLabel time = {6, {{whole ? "所要時間[分]" : "所要時間[秒]"}}};
     std::string s = gp_script_head();
     s += "set grid\n";

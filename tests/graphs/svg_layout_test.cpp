@@ -59,7 +59,7 @@ std::string unescaped(std::string s)
 std::vector<SvgText> svg_texts(const std::string &svg)
 {
     static const std::regex group(
-        R"re(<g transform="translate\(([-0-9.]+),([-0-9.]+)\)( rotate\(([-0-9]+)\))?"[^>]*font-size="([0-9.]+)"\s*text-anchor="(\w+)">\s*<text>(.*?)</text>)re");
+        R"re(<g transform="translate\(([-0-9.]+),([-0-9.]+)\)( rotate\(([-0-9]+)\))?"[^>]*font-size="([0-9.]+)"\s*text-anchor="(\w+)">\s*<text[^>]*>(.*?)</text>)re");
     std::vector<SvgText> out;
     for (std::sregex_iterator i(svg.begin(), svg.end(), group), end; i != end; ++i) {
         const std::smatch &m = *i;
