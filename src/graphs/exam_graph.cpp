@@ -33,8 +33,21 @@ static std::string graph_data(const std::vector<ExamSitting> &sittings)
     return text;
 }
 
-/* The axes for any terminal; sittings all at one moment get a day on either
-** side (gnuplot cannot scale an empty range). */
+/* The local date of `t` at midnight, as the ranges write it. */
+static std::string gp_midnight(std::time_t t)
+{
+    std::tm lt = plat_local_time(t);
+    std::string s;
+    gp_appendf(s, "%02d/%02d/%02d 00:00:00", lt.tm_year % 100, lt.tm_mon + 1, lt.tm_mday);
+    return s;
+}
+
+/* Dates on the time axis at most this many. */
+constexpr long EXAM_MAX_DATES = 8;
+
+/* The axes for any terminal: the time axis from the midnight before the first
+** sitting to the one after the last, its tics at midnights a whole number of
+** days apart, so that each date is written once; then the points' axis. */
 static std::string graph_axes(const std::vector<ExamSitting> &sittings)
 {
     int top = 0;
@@ -42,9 +55,10 @@ static std::string graph_axes(const std::vector<ExamSitting> &sittings)
         if (s.total > top) top = s.total;
     std::string s = "set xdata time\nset timefmt '%y/%m/%d %H:%M:%S'\nset format x '%m/%d'\n";
     const std::time_t first = sittings.front().end_time, last = sittings.back().end_time;
-    if (first == last)
-        gp_appendf(s, "set xrange ['%s':'%s']\n", gp_date(first - 86400).c_str(),
-                   gp_date(last + 86400).c_str());
+    const long days = static_cast<long>((last - first) / 86400) + 2;
+    const long step = (days + EXAM_MAX_DATES - 1) / EXAM_MAX_DATES;
+    gp_appendf(s, "set xrange ['%s':'%s']\nset xtics %ld\n", gp_midnight(first).c_str(),
+               gp_midnight(last + 86400).c_str(), step * 86400);
     gp_appendf(s, "set yrange [0:%d]\nset grid\nunset mouse\n", top);
     return s;
 }
@@ -74,14 +88,14 @@ int exam_graph(const std::string &gp_file, int graph_wait, const std::string &na
     const std::string plot = "plot " + gp_plot_items(items);
 
     std::string window;
-    gp_appendf(window, "set title '%s'\nset xlabel '日付'\nset ylabel '得点'\nset key below\n",
+    gp_appendf(window,
+               "set title '%s'\nset xlabel '日付' offset 0,0.5\nset ylabel '得点'\nset key below\n",
                title);
     window += plot;
     const int key_cols = 0; /* the titles are padded: the key takes its columns */
     std::string text = gp_text_layout({{title, ""}}, "得点", gp_text_canvas(), key_cols);
-    text += "unset ylabel\n"; /* the axis's word stands above the frame */
     gp_appendf(text, "set xlabel %s\n", gp_quote(gp_text_cells("日付", key_cols)).c_str());
-    text += "plot " + gp_plot_items(items, true);
+    text += "plot " + gp_plot_items(items, GpForm::text_cells);
 
     std::string s = gp_script_head() + graph_axes(sittings);
     s += gp_svg_output(exam_svg_name(kyuu, anzan), window);

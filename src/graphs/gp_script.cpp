@@ -3,6 +3,7 @@
 */
 #include "graphs/gp_script.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -80,11 +81,15 @@ std::string gp_quote(const std::string &text)
     return q + "\"";
 }
 
-/* The program's own words as a single-quoted literal (a quote doubled). */
+/* The program's own words as a single-quoted literal (a quote doubled); a
+** line break, which no single-quoted string holds, joined in as "\n". */
 static std::string own_literal(const std::string &words)
 {
     std::string s = "'";
-    for (char c : words) s += c == '\'' ? std::string("''") : std::string(1, c);
+    for (char c : words)
+        s += c == '\''   ? std::string("''")
+             : c == '\n' ? std::string("' . \"\\n\" . '")
+                         : std::string(1, c);
     return s + "'";
 }
 
@@ -106,13 +111,21 @@ std::string gp_label_cmd(const GpLabel &label)
     return s;
 }
 
-std::string gp_plot_items(const std::vector<GpPlotItem> &items, bool cells)
+std::string gp_plot_items(const std::vector<GpPlotItem> &items, GpForm form)
 {
+    const bool text = form != GpForm::window, cells = form == GpForm::text_cells;
     std::string s;
     for (const GpPlotItem &i : items)
-        s += (i.file.empty() ? i.expr : gp_quote(i.file)) + i.before + "t " +
-             own_literal(cells ? plat_gp_cells(i.title) : i.title) + i.after;
+        s += (i.file.empty() ? i.expr : gp_quote(i.file)) +
+             (text && !i.text_before.empty() ? i.text_before : i.before) + "t " +
+             own_literal(cells ? plat_gp_cells(i.title) : i.title) +
+             (text && !i.text_after.empty() ? i.text_after : i.after);
     return s;
+}
+
+std::string gp_axis_label_cmd(const char *axis, const GpLabel &label)
+{
+    return std::string("set ") + axis + "label " + own_literal(gp_label_string(label)) + "\n";
 }
 
 std::vector<std::string> gp_titles(const std::vector<GpPlotItem> &items)
@@ -140,6 +153,22 @@ std::string graph_svg_name(int kyuu, char category, const char *graph)
 /* Fonts of the SVG files, the first that the browser has: Japanese fonts of
 ** Linux (fonts-ipafont-gothic, Noto CJK) and of Windows, then any. */
 #define GP_SVG_FONTS "IPAGothic,IPAexGothic,Noto Sans CJK JP,Yu Gothic,Meiryo,MS Gothic,sans-serif"
+
+std::string gp_tics_cmd(const char *axis, double lo, double hi, int most, double least)
+{
+    const double span = std::isfinite(hi - lo) && hi > lo ? hi - lo : 0.0;
+    double step = least;
+    for (double ten = least; step * most < span; ten *= 10.0)
+        for (double m : {1.0, 2.0, 5.0}) {
+            step = m * ten;
+            if (step * most >= span) break;
+        }
+    const int decimals = step >= 1.0 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+    std::string s;
+    gp_appendf(s, "set %stics %.*f\nset format %s '%%.%df'\n", axis, decimals, step, axis,
+               decimals);
+    return s;
+}
 
 std::string gp_samples(int width, int window_samples)
 {

@@ -65,6 +65,10 @@ std::string gp_label_string(const GpLabel &label);
 ** value, "sprintf(<text>,<value>)". */
 std::string gp_label_cmd(const GpLabel &label);
 
+/* The window's command that writes the text of `label` as the word of the
+** axis `axis` ("x", "y"), which gnuplot places beside the axis's numbers. */
+std::string gp_axis_label_cmd(const char *axis, const GpLabel &label);
+
 /* An element of a plot command as data: what it draws (the data file `file`,
 ** quoted when written, or else the expression `expr`), what stands before
 ** its key title, the title (the program's words) and what follows up to the
@@ -75,12 +79,20 @@ struct GpPlotItem {
     std::string before = "";
     std::string title = "";
     std::string after = "";
+    /* what stands before and after the title on the text terminal, where
+    ** it differs: there a line type is drawn with a character of its own,
+    ** which the key repeats */
+    std::string text_before = "";
+    std::string text_after = "";
 };
 
-/* The elements as the plot command writes them, one after another; with
-** `cells` (the text terminal, a key that needs no narrowing) each title is
-** padded to its columns (plat_gp_cells). */
-std::string gp_plot_items(const std::vector<GpPlotItem> &items, bool cells = false);
+/* The form a plot command is written for: the window (and the SVG file),
+** the text terminal, or the text terminal with a key that needs no
+** narrowing, where each title is padded to its columns (plat_gp_cells). */
+enum class GpForm { window, text, text_cells };
+
+/* The elements as the plot command of `form` writes them, one after another. */
+std::string gp_plot_items(const std::vector<GpPlotItem> &items, GpForm form = GpForm::window);
 
 /* The key titles of the elements, in order. */
 std::vector<std::string> gp_titles(const std::vector<GpPlotItem> &items);
@@ -94,6 +106,13 @@ std::string gp_script_head();
 ** "<graph>.svg", for a graph of the whole grade (no category)
 ** "<kyuu>_<graph>.svg"; a 暗算 category's carry "a" before its letter. */
 std::string graph_svg_name(int kyuu, char category, const char *graph);
+
+/* The tics of the axis `axis` ("x", "y") over lo..hi: a step of 1, 2 or 5
+** times a power of ten that puts at most `most` tics there, never below
+** `least` (the data's own resolution), and numbers written with the
+** decimals the step needs, so that neither many tics nor long numbers come
+** from a narrow range. */
+std::string gp_tics_cmd(const char *axis, double lo, double hi, int most, double least);
 
 /* Samples per curve in the window, where a script draws a curve that needs
 ** more than gnuplot's 100. */

@@ -67,6 +67,13 @@ static std::string trimmed(const std::string &s)
 
 std::vector<std::string> gp_wrap(const std::string &text, int cols, int value_cols)
 {
+    const size_t end = text.find('\n');
+    if (end != std::string::npos) { /* a line break of the text's own */
+        std::vector<std::string> lines = gp_wrap(text.substr(0, end), cols, value_cols);
+        for (const std::string &l : gp_wrap(text.substr(end + 1), cols, value_cols))
+            lines.push_back(l);
+        return lines;
+    }
     const std::vector<std::string> pieces = text_pieces(text, value_cols > 0);
     std::vector<std::string> lines;
     std::string line;
@@ -158,6 +165,7 @@ std::string gp_text_layout(const std::vector<GpText> &texts, const std::string &
     s += gp_samples(cols, window_samples);
     s += "unset label\n";
     s += "unset title\n";
+    s += "unset ylabel\n"; /* the axis's word stands above the frame */
     int row = 0, tag = 100;
     for (const GpText &t : texts) {
         /* a value of up to 12 characters, as "%.2f" writes 123456789.00 */

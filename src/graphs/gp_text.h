@@ -24,7 +24,8 @@ struct GpText {
 
 /* `text` in lines of at most `cols` columns (double-width characters count
 ** two), broken after a blank or a comma where one is near enough, else
-** between two characters. A conversion of a format counts as `value_cols`
+** between two characters, and after each line break of its own. A conversion of a format counts as
+*`value_cols`
 ** columns and is never broken. */
 std::vector<std::string> gp_wrap(const std::string &text, int cols, int value_cols = 0);
 
@@ -50,7 +51,8 @@ std::string gp_text_cells(const std::string &line, int key_cols);
 ** terminal narrowed by `key_cols` (the double-width characters of the
 ** longest key title, which gnuplot draws one cell each), its samples per
 ** curve (gp_samples, for a script that set `window_samples` for the
-** window), no other labels and no title, `texts` wrapped and stacked from
+** window), no other labels, no title and no word beside the vertical axis, `texts` wrapped and
+*stacked from
 ** the top row, `axis` (the vertical axis's word) on the row above the frame,
 ** and the key outside the frame on the right. *rows_used (when given) is the
 ** number of rows above the frame, which is also the top margin. */

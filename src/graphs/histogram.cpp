@@ -222,9 +222,10 @@ static bool hist_split(const HistDem &h)
 static std::vector<GpPlotItem> hist_items(const HistDem &h, int k, bool ref_titles)
 {
     const char *x = h.zenmon_time == 1 ? "($1/60.0)" : "1";
-    std::string bars, title;
+    std::string bars, text_bars, title;
     gp_appendf(bars, " ev :::%d::%d u %s:2 w boxes %s", k, k, x,
                k == 0 ? "lt 10 lw 2 fs so 0.3 " : "lt 3 lw 2 fs pa 4 ");
+    gp_appendf(text_bars, " ev :::%d::%d u %s:2 w boxes %s", k, k, x, k == 0 ? "lt 7 " : "lt 4 ");
     if (hist_split(h) && k == 0)
         gp_appendf(title, "全体%d回", h.rec_line);
     else if (hist_split(h)) /* the groups of n, oldest lowest */
@@ -232,7 +233,7 @@ static std::vector<GpPlotItem> hist_items(const HistDem &h, int k, bool ref_titl
     const char *after = k == 0 ? ", " : k < 3 ? "," : "   ,";
     const bool target = h.target_time != 0.0f;
     const std::string refs = std::string(" u ") + x + ":2 w l lt ";
-    std::vector<GpPlotItem> items = {{h.hist_file, "", bars, title, after}};
+    std::vector<GpPlotItem> items = {{h.hist_file, "", bars, title, after, text_bars}};
     items.push_back(
         {h.now_file, "", refs + "1 lw 2 ", ref_titles ? "最新記録" : "", target ? ", " : "\n"});
     if (target)
@@ -240,16 +241,29 @@ static std::vector<GpPlotItem> hist_items(const HistDem &h, int k, bool ref_titl
     return items;
 }
 
+/* Screen height of a label's row in the window. */
+constexpr double LABEL_ROW = 0.03;
+
+/* The top of the window's panels: below label 2 and the rows that it takes
+** below its first (its line breaks). */
+static double panels_top(const HistDem &h)
+{
+    const std::string counts = gp_label_string(h.labels.counts);
+    return 0.95 - LABEL_ROW * static_cast<double>(std::count(counts.begin(), counts.end(), '\n'));
+}
+
 /* The lines that put panel k of the split view in place: in the window four
-** bands of the same height; on the text terminal fixed rows below the texts,
-** the lowest taking what the others leave, at least five rows, with the tics
-** and the axis word below it. */
-static std::string panel_place(const HistForm &f, int k)
+** bands of the same height up to `top`, each overlapping the next by its
+** margins; on the text terminal fixed rows below the texts, the lowest
+** taking what the others leave, at least five rows, with the tics and the
+** axis word below it. */
+static std::string panel_place(const HistForm &f, int k, double top)
 {
     std::string s;
     if (!f.text) {
-        static const char *const ORIGINS[4] = {".0", ".23", ".46", ".69"};
-        gp_appendf(s, "set origin .0,%s\n", ORIGINS[k]);
+        const double step = (top - 0.05) / 4.0;
+        if (k == 0) gp_appendf(s, "set size 1.0,%.4g\n", step + 0.05);
+        gp_appendf(s, "set origin .0,%.4g\n", step * k);
         return s;
     }
     const int bottom = 2, panels = 4;
@@ -266,23 +280,30 @@ static std::string panel_place(const HistForm &f, int k)
 ** lines' titles stand only beside the lowest panel, for want of rows. */
 static std::string hist_panels(const HistDem &h, const HistForm &f, double lo, double hi)
 {
+    const double top = panels_top(h);
     auto panel = [&](int k, bool ref_titles) {
         std::string s;
         gp_appendf(s, "p [%.2f:%.2f][0:%d] ", lo, hi,
                    k == 0 ? h.range.ymax_all : h.range.ymax_split);
-        return s + gp_plot_items(hist_items(h, k, ref_titles));
+        return s +
+               gp_plot_items(hist_items(h, k, ref_titles), f.text ? GpForm::text : GpForm::window);
     };
-    if (!hist_split(h)) return (f.text ? "" : "set size 1.0,0.95\n") + panel(0, true);
+    if (!hist_split(h)) {
+        std::string size;
+        if (!f.text) gp_appendf(size, "set size 1.0,%.2f\n", top);
+        return size + panel(0, true);
+    }
     const int ytics = h.range.ymax_split / 4 > 1 ? h.range.ymax_split / 4 : 1;
     std::string s = "set multiplot\n";
     s += "set format y '%3.0f'\n";
-    if (!f.text) s += "set size 1.0,0.28\n";
     for (int k = 0; k < 4; k++) {
-        s += panel_place(f, k);
-        if (k == 1) {
+        s += panel_place(f, k, top);
+        if (k == 1) { /* the texts and the time axis's word once, with the lowest panel */
+            s += "unset label\n";
             s += "set format x ''\n";
-            if (f.text) s += "unset xlabel\n";
-            gp_appendf(s, "set ytics %d\n", ytics);
+            s += "unset xlabel\n";
+            /* from the first step: a 0 would stand on the top number of the panel below */
+            gp_appendf(s, "set ytics %d, %d\n", ytics, ytics);
         }
         s += panel(k, !f.text || k == 0);
     }
@@ -292,23 +313,24 @@ static std::string hist_panels(const HistDem &h, const HistForm &f, double lo, d
 void mk_hist_dem(const HistDem &h)
 {
     const bool whole = h.zenmon_time == 1;
-    const GpLabel axis = {5, {{"頻度"}}, "", "at screen 0.03,0.5 rotate"};
-    const GpLabel time = {
-        6, {{whole ? "所要時間[分]" : "所要時間[秒]"}}, "", " at screen 0.85, 0.015"};
+    const GpLabel axis = {5, {{"頻度"}}, "", "at screen 0.015,0.5 rotate"};
+    const GpLabel time = {6, {{whole ? "所要時間[分]" : "所要時間[秒]"}}};
     std::string s = gp_script_head();
     s += "set grid\n";
     s += "unset mouse\n";
     s += gp_label_cmd(h.labels.name);
     s += gp_label_cmd(h.labels.counts) + "\n";
     s += gp_label_cmd(axis);
-    s += gp_label_cmd(time);
     double lo = h.range.hist_lo, hi = h.range.hist_hi;
     if (h.target_time != 0.0f) { /* the target line lies inside */
         if (h.target_time - 0.1 < lo) lo = h.target_time - 0.1;
         if (h.target_time + 0.1 > hi) hi = h.target_time + 0.1;
     }
     if (whole) lo /= 60.0, hi /= 60.0;
-    const std::string window = hist_panels(h, {false, {}, 0}, lo, hi);
+    s += gp_tics_cmd("x", lo, hi, 10, 0.01);
+    /* the time axis's word below its numbers, where gnuplot leaves room for it */
+    const std::string window =
+        gp_axis_label_cmd("x", time) + hist_panels(h, {false, {}, 0}, lo, hi);
 
     /* on the text terminal: the labels above, the panels stacked below them,
     ** the key of each beside it */

@@ -218,7 +218,7 @@ static std::string text_version(const std::vector<GpLabel> &labels, const std::s
     gp_appendf(s, "set xlabel %s\n", gp_quote(gp_text_cells("所要時間[分]", key_cols)).c_str());
     const double m = (static_cast<double>(x_hi) - x_lo) * 0.03;
     gp_appendf(s, "set xrange [ %f : %f ]\n", x_lo - m, x_hi + m);
-    return s + range + gp_plot_items(items, true);
+    return s + range + gp_plot_items(items, GpForm::text_cells);
 }
 
 /* The data files of the reference lines, from the first practice to the end

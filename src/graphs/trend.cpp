@@ -3,6 +3,7 @@
 */
 #include "graphs/trend.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -158,7 +159,8 @@ static GpLabel counts_label(const DrillConditions &c, const RecordStats &st)
     const double days = span / 86400.0;
     std::string frequency; /* as on the summary page: none over 0.1 day or less */
     if (days > 0.1) gp_appendf(frequency, "%0.1f回/日, ", st.rec_line / days);
-    if (st.last_time < st.beat_time) text = "(^_^) 最速値を更新しました (^_^)  ";
+    /* on a line of its own: with it the counts would run past the window's edge */
+    if (st.last_time < st.beat_time) text = "(^_^) 最速値を更新しました (^_^)\n";
     gp_appendf(text,
                "所要時間 今回: %d'%02.0f\", 以前最速値: %d'%02.0f\", 総練習回数:%d回, %0.1f日, "
                "%s最大連続正解数:%d回, 現在連続正解数:%d回 です。",
@@ -167,12 +169,25 @@ static GpLabel counts_label(const DrillConditions &c, const RecordStats &st)
     return {2, {{text}}, "", " at screen 0.05, 0.95"};
 }
 
-/* Labels 3 and 4: what the fits found, their values from the fitted parameters. */
-static std::vector<GpLabel> fit_labels(int fit_mode, const FitParams &fp)
+/* The rows that label 2 takes below its first (its line breaks). */
+static int counts_rows_below(const GpLabel &counts)
+{
+    const std::string text = gp_label_string(counts);
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+/* Screen height of a label's row in the window. */
+constexpr double LABEL_ROW = 0.03;
+
+/* Labels 3 and 4: what the fits found, their values from the fitted
+** parameters; below label 2 and the rows it takes below its first. */
+static std::vector<GpLabel> fit_labels(int fit_mode, const FitParams &fp, int rows_below)
 {
     std::vector<GpLabel> labels;
     if (fit_mode == 0) return labels;
-    const char *const line = " at screen 0.08, 0.92", *const log = " at screen 0.08, 0.89";
+    std::string line, log;
+    gp_appendf(line, " at screen 0.08, %.2f", 0.92 - LABEL_ROW * rows_below);
+    gp_appendf(log, " at screen 0.08, %.2f", 0.89 - LABEL_ROW * rows_below);
     if (fp.not_faster == 0) {
         labels.push_back({3,
                           {{"直線フィッティングでは %.2f [秒/週] 速くなっています。"}},
@@ -195,8 +210,9 @@ static std::vector<GpPlotItem> trend_items(const DrillConditions &c, int fit_mod
     const bool whole = c.zenmon_time == 1;
     const bool target = c.target_time != 0.0f;
     std::vector<GpPlotItem> items;
-    items.push_back({files.rec_copy, "", whole ? " using ($11/60.0):2 " : " using 10:2 ",
-                     "所要時間履歴", " w linesp lt 3 pt 7 ps 1, "});
+    const std::string rec = whole ? " using ($11/60.0):2 " : " using 10:2 ";
+    items.push_back({files.rec_copy, "", rec, "所要時間履歴", " w linesp lt 3 pt 7 ps 1, ", "",
+                     " w linesp lt 7 pt 'o', "});
     if (fit_mode != 0 && fp.not_faster != 1) {
         items.push_back({"", whole ? "f(x*60.0)" : "f(x)", " lw 3 ", "直線フィッティング", ", "});
         if (c.disp_days != 0 && fit_mode == 1)
@@ -258,21 +274,43 @@ static std::string fit_commands(const TrendDem &t, int fit_mode, double c0, doub
     return s;
 }
 
+/* The lower end of the time axis where the plot fixes it (drills timed
+** whole, with a fit; the straight line alone leaves it at 0), else -1. */
+static double plot_x_min(const TrendDem &t, int fit_mode)
+{
+    if (fit_mode == 0 || t.c.zenmon_time != 1) return -1.0;
+    return fit_mode == 1 ? time_axis_min(t.c, t.fp, t.st) : 0.0;
+}
+
+/* The time axis of both forms: a margin on either side, so that neither
+** the fastest nor the slowest practice nor the target lies on the frame,
+** and tics chosen from the times shown. */
+static std::string time_axis(const TrendDem &t, int fit_mode)
+{
+    const DrillConditions &c = t.c;
+    const double unit = c.zenmon_time == 1 ? 60.0 : 1.0, x_min = plot_x_min(t, fit_mode);
+    double lo = time_scale(c) * t.st.best_time;
+    const double hi = std::fmax(time_scale(c) * t.st.worst_time, c.target_time);
+    if (c.target_time > 0.0f) lo = std::fmin(lo, c.target_time);
+    if (x_min >= 0.0) lo = std::fmin(lo, x_min);
+    return "set offsets graph 0.04, graph 0.02, 0, 0\n" +
+           gp_tics_cmd("x", lo / unit, hi / unit, 10, 0.01);
+}
+
 /* The plot command of the window (`text` false) or of the text terminal,
 ** where the time axis begins a little before the fastest practice, so that
 ** no point lies on the frame. */
 static std::string trend_plot(const TrendDem &t, int fit_mode, const std::string &items, bool text)
 {
     const DrillConditions &c = t.c;
-    std::string s = text ? "set offsets graph 0.04, graph 0.02, 0, 0\n" : "";
-    if (fit_mode == 0 || c.zenmon_time != 1) return s + "plot " + items;
-    /* the straight line alone leaves the axis at 0 */
-    const double x_min = fit_mode == 1 ? time_axis_min(c, t.fp, t.st) : 0.0;
+    const double x_min = plot_x_min(t, fit_mode);
+    if (x_min < 0.0) return "plot " + items;
     double lo = x_min;
     if (text) {
         const double hi = std::fmax(time_scale(c) * t.st.worst_time, c.target_time);
         lo = std::fmax(0.0, std::fmin(x_min, time_scale(c) * t.st.best_time - 0.04 * (hi - x_min)));
     }
+    std::string s;
     gp_appendf(s, "plot [%.3lf:*] %s", lo / 60.0, items.c_str());
     return s;
 }
@@ -301,11 +339,12 @@ GraphLabels mk_henka_dem(const TrendDem &t)
     double c0 = 0.0, d0 = 0.0;
     const int fit_mode = usable_fit_mode(t.fit_mode, t.fp, st, &c0, &d0);
     const GraphLabels labels = {name_label(c, t.name), counts_label(c, st)};
-    const std::vector<GpLabel> fits = fit_labels(fit_mode, t.fp);
-    const GpLabel axis = {7, {{"日時"}}, "", " at screen 0.04, 0.5 rotate"};
+    const int rows_below = counts_rows_below(labels.counts);
+    const std::vector<GpLabel> fits = fit_labels(fit_mode, t.fp, rows_below);
+    const GpLabel axis = {7, {{"日時"}}};
 
     std::string s = gp_script_head();
-    s += "set size 1.0,0.90\n";
+    gp_appendf(s, "set size 1.0,%.2f\n", 0.90 - LABEL_ROW * rows_below);
     s += st.kikan_flag == 1 ? "set format y \"%y/%m/%d %H:%M\"\n" : "set format y \"%y/%m/%d\"\n";
     s += gp_label_cmd(labels.name);
     s += fit_commands(t, fit_mode, c0, d0);
@@ -319,7 +358,8 @@ GraphLabels mk_henka_dem(const TrendDem &t)
     s += "set grid\n";
     s += "unset mouse\n";
     s += c.zenmon_time == 1 ? "set xlabel '所要時間[分]'\n" : "set xlabel '所要時間[秒]'\n";
-    s += gp_label_cmd(axis);
+    s += gp_axis_label_cmd("y", axis); /* beside the dates, where gnuplot leaves room for it */
+    s += time_axis(t, fit_mode);
 
     /* the window's drawing and the text terminal's, from the same labels and elements */
     const std::vector<GpPlotItem> items = trend_items(c, fit_mode, t.fp, t.files);
@@ -330,7 +370,7 @@ GraphLabels mk_henka_dem(const TrendDem &t)
     const int key_cols = gp_key_cols(gp_titles(items));
     const std::string text_version =
         gp_text_layout(texts, gp_label_string(axis), gp_text_canvas(), key_cols, nullptr, samples) +
-        trend_plot(t, fit_mode, gp_plot_items(items), true);
+        trend_plot(t, fit_mode, gp_plot_items(items, GpForm::text), true);
     const std::string svg = graph_svg_name(c.kyuu, c.category, "henka");
 
     if (fit_mode != 0) {

@@ -277,26 +277,30 @@ TEST_F(HistScript, SplitView)
               "set label 1 'L1'\n"
               "set label 2 'L2'\n"
               "\n"
-              "set label 5 '頻度'at screen 0.03,0.5 rotate\n"
-              "set label 6 '所要時間[秒]' at screen 0.85, 0.015\n"
+              "set label 5 '頻度'at screen 0.015,0.5 rotate\n"
+              "set xtics 5\n"
+              "set format x '%.0f'\n"
+              "set xlabel '所要時間[秒]'\n"
               "set multiplot\n"
               "set format y '%3.0f'\n"
-              "set size 1.0,0.28\n"
-              "set origin .0,.0\n"
+              "set size 1.0,0.275\n"
+              "set origin .0,0\n"
               "p [0.00:22.00][0:31] \"h.txt\" ev :::0::0 u 1:2 w boxes lt 10 lw 2 fs so 0.3 t "
               "'全体30回', " +
                   markers +
-                  "set origin .0,.23\n"
+                  "set origin .0,0.225\n"
+                  "unset label\n"
                   "set format x ''\n"
-                  "set ytics 2\n"
+                  "unset xlabel\n"
+                  "set ytics 2, 2\n"
                   "p [0.00:22.00][0:11] \"h.txt\" ev :::1::1 u 1:2 w boxes lt 3 lw 2 fs pa 4 t "
                   "'最新の21-30回'," +
                   markers +
-                  "set origin .0,.46\n"
+                  "set origin .0,0.45\n"
                   "p [0.00:22.00][0:11] \"h.txt\" ev :::2::2 u 1:2 w boxes lt 3 lw 2 fs pa 4 t "
                   "'最新の11-20回'," +
                   markers +
-                  "set origin .0,.69\n"
+                  "set origin .0,0.675\n"
                   "p [0.00:22.00][0:11] \"h.txt\" ev :::3::3 u 1:2 w boxes lt 3 lw 2 fs pa 4 t "
                   "'最新の1-10回'   ," +
                   markers +
@@ -344,7 +348,7 @@ TEST_F(HistScript, SingleViewsAndRanges)
         EXPECT_NE(s.find(k.zenmon ? "'所要時間[分]'" : "'所要時間[秒]'"), std::string::npos);
     }
     // the split panels' ticks: a quarter of the height, at least 1
-    EXPECT_NE(script(30, 0.0f, r, 0, 1).find("\nset ytics 1\n"), std::string::npos);
+    EXPECT_NE(script(30, 0.0f, r, 0, 1).find("\nset ytics 1, 1\n"), std::string::npos);
 }
 
 } // namespace

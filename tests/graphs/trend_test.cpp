@@ -98,7 +98,10 @@ TEST_F(TrendScript, BothFitsPerProblem)
               "set grid\n"
               "unset mouse\n"
               "set xlabel '所要時間[秒]'\n"
-              "set label 7 '日時' at screen 0.04, 0.5 rotate\n"
+              "set ylabel '日時'\n"
+              "set offsets graph 0.04, graph 0.02, 0, 0\n"
+              "set xtics 0.5\n"
+              "set format x '%.1f'\n"
               "set xrange [] writeback\n"
               "plot \"gxdat/taro_5m_rec.txt\" using 10:2 t '所要時間履歴' w linesp lt 3 pt 7 ps 1, "
               "f(x) lw 3 t '直線フィッティング', k(x) t '対数フィッティング' lt 4, "
@@ -326,7 +329,8 @@ TEST_F(TrendScript, Label2)
         {1, DEC17, DEC17, 9.0f, 9.0f,
          "set label 2 '所要時間 今回: 0''09\", 総練習回数:1回です。' at screen 0.05, 0.95\n"},
         {3, DEC17, DEC17 + 43200, 59.6f, 70.0f, // a new best; 59.6 s is a whole minute
-         "set label 2 '(^_^) 最速値を更新しました (^_^)  所要時間 今回: 1''00\", 以前最速値: "
+         "set label 2 '(^_^) 最速値を更新しました (^_^)' . \"\\n\" . '所要時間 今回: 1''00\", "
+         "以前最速値: "
          "1''10\", 総練習回数:3回, 0.5日, 6.0回/日, 最大連続正解数:3回, 現在連続正解数:1回 "
          "です。' at screen 0.05, 0.95\n"},
         {3, DEC17, DEC17 + 86400, 59.4f, 59.4f, // equal to the best: no new best
