@@ -221,7 +221,7 @@ TEST_F(SvgLayout, ExamGraphTextsStandApart)
             sittings.push_back(s);
         }
         testing::internal::CaptureStderr();
-        const Outcome o = run_captured([&] { exam_graph("gnuplot", -1, "taro", 5, sittings); });
+        const Outcome o = run_captured([&] { exam_graph("gnuplot", -1, "taro", 5, false, sittings); });
         testing::internal::GetCapturedStderr();
         check_svg_layout("5_exam.svg", std::string(k.what) + " exam");
         // each date of the x axis once
