@@ -73,31 +73,21 @@ bool read_flash_line(const std::string &line, FlashSession *s)
 int add_flash_session(const std::string &path, const FlashSession &s)
 {
     const std::string line = format_flash_line(s);
-    int err = 0;
-    if (plat_append_durably(path, line, &err) == 0) return 0;
-    std::printf("\"%s\"にフラッシュ暗算の記録を書き込めませんでした。(エラー%d)\n", path.c_str(),
-                err);
-    std::printf("今回の記録は次のとおりです。必要なら書き留めてください。\n%s\n", line.c_str());
-    return 1;
+    return append_or_show(path, line, "フラッシュ暗算の記録");
 }
 
 int read_flash_record(const std::string &path, std::vector<FlashSession> *out, long long *skipped)
 {
     out->clear();
-    *skipped = 0;
-    if (plat_dir_exists(path)) return -1;
-    TextFile f(path, "rb");
-    if (!f.is_open()) return -1;
-    LineBlocks lines(f);
-    const char *b, *e;
-    bool too_long;
-    while (lines.next(&b, &e, &too_long)) {
-        FlashSession s;
-        if (!too_long && read_flash_line(std::string(b, e), &s))
+    read_form_lines(
+        path,
+        [out](const std::string &line) {
+            FlashSession s;
+            if (!read_flash_line(line, &s)) return false;
             out->push_back(s);
-        else
-            ++*skipped;
-    }
+            return true;
+        },
+        skipped);
     return out->empty() ? -1 : 0;
 }
 

@@ -149,20 +149,15 @@ int add_exam_sitting(const std::string &path, const ExamSitting &s)
 int read_exam_history(const std::string &path, std::vector<ExamSitting> *out, long long *skipped)
 {
     out->clear();
-    *skipped = 0;
-    if (plat_dir_exists(path)) return -1;
-    TextFile f(path, "rb");
-    if (!f.is_open()) return -1;
-    LineBlocks lines(f);
-    const char *b, *e;
-    bool too_long;
-    while (lines.next(&b, &e, &too_long)) {
-        ExamSitting s;
-        if (!too_long && read_exam_line(std::string(b, e), &s))
+    read_form_lines(
+        path,
+        [out](const std::string &line) {
+            ExamSitting s;
+            if (!read_exam_line(line, &s)) return false;
             out->push_back(s);
-        else
-            ++*skipped;
-    }
+            return true;
+        },
+        skipped);
     return out->empty() ? -1 : 0;
 }
 

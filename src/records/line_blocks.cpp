@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "platform/platform.h"
 
 bool LineBlocks::next(const char **b, const char **e, bool *too_long)
 {
@@ -58,4 +59,19 @@ bool LineBlocks::next_line(const char **b, const char **e, bool *too_long)
             return true;
         }
     }
+}
+
+int read_form_lines(const std::string &path, const std::function<bool(const std::string &)> &take,
+                    long long *skipped)
+{
+    *skipped = 0;
+    if (plat_dir_exists(path)) return -1;
+    TextFile f(path, "rb");
+    if (!f.is_open()) return -1;
+    LineBlocks lines(f);
+    const char *b, *e;
+    bool too_long;
+    while (lines.next(&b, &e, &too_long))
+        if (too_long || !take(std::string(b, e))) ++*skipped;
+    return 0;
 }

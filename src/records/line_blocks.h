@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,3 +94,10 @@ class LineBlocks
     bool first_ = true; /* no line returned yet */
     std::string carry_; /* a line that runs over the end of a block */
 };
+
+/* Reads the file at `path` line by line in blocks and hands each line that
+** is not overlong to `take`, which keeps it and returns true when it has
+** the file's form; every other line is counted in *skipped. Returns 0, or -1
+** when there is no file to read (a folder in its place included). */
+int read_form_lines(const std::string &path, const std::function<bool(const std::string &)> &take,
+                    long long *skipped);
