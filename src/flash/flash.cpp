@@ -239,7 +239,9 @@ FlashEnd run_flash(const std::string &name, const std::vector<std::string> &args
     s.level = plan.level.number;
     s.sets = FLASH_SETS;
     s.right = right;
-    add_flash_session(learner_file(name, flash_record_file(name)), s);
+    /* as a drill or a sitting whose record is lost: no level is offered on it */
+    if (add_flash_session(learner_file(name, flash_record_file(name)), s) != 0)
+        return FLASH_UNRECORDED;
     climb_ladder(name, levels, plan.level, right);
     return FLASH_FINISHED;
 }

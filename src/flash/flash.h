@@ -13,6 +13,7 @@ enum FlashEnd {
     FLASH_REFUSED = 1,     /* a fault of the table or of the name line: told */
     FLASH_LEFT = 2,        /* end of input: told, nothing recorded */
     FLASH_INTERRUPTED = 3, /* an interrupt: told (and waited where the platform wants it) */
+    FLASH_UNRECORDED = 4,  /* a level session whose line could not be written: shown to keep */
 };
 
 /* Sets in a session and the right answers that pass its level. */

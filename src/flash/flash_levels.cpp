@@ -134,7 +134,7 @@ int read_flash_levels(const std::string &path, std::vector<FlashLevel> *out)
         return 1;
     }
     std::string text, line;
-    while (f.read_line(line)) text += line + "\n";
+    while (f.read_line(line)) text += line; /* each with its line end, as written */
     std::string fault;
     if (parse_flash_levels(text, out, &fault) != 0) {
         std::printf("\"%s\"の%s\n", path.c_str(), fault.c_str());

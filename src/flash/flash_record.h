@@ -23,9 +23,9 @@ constexpr int FLASH_MAX_LEVEL = 999;
 /* The sessions of one level, for the summaries. */
 struct FlashLevelStats {
     int level = 0;
-    int sessions = 0;
-    int sets = 0;
-    int right = 0;
+    long long sessions = 0; /* sums over a record a learner may edit: no overflow */
+    long long sets = 0;
+    long long right = 0;
 };
 
 /* The record's and the level's file names of a learner, in the learner's folder. */

@@ -10,7 +10,7 @@
 #include "records/record.h"
 
 /* The right answers in whole percent of the sets, rounded down. */
-static int right_rate(const FlashLevelStats &st)
+static long long right_rate(const FlashLevelStats &st)
 {
     return st.sets > 0 ? st.right * 100 / st.sets : 0;
 }
@@ -21,7 +21,7 @@ std::string flash_section_text(int level, const std::vector<FlashLevelStats> &st
     std::snprintf(buf, sizeof buf, "フラッシュ暗算: 現在のレベル%d\n", level);
     std::string s = buf;
     for (const FlashLevelStats &st : stats) {
-        std::snprintf(buf, sizeof buf, "  レベル%d: %d回 %d問中%d問正解 (%d%%)\n", st.level,
+        std::snprintf(buf, sizeof buf, "  レベル%d: %lld回 %lld問中%lld問正解 (%lld%%)\n", st.level,
                       st.sessions, st.sets, st.right, right_rate(st));
         s += buf;
     }
@@ -38,10 +38,11 @@ std::string flash_section_html(int level, const std::vector<FlashLevelStats> &st
                   level);
     std::string s = buf;
     for (const FlashLevelStats &st : stats) {
-        std::snprintf(buf, sizeof buf,
-                      "<tr><td align=\"right\">%d</td><td align=\"right\">%d回</td>"
-                      "<td align=\"right\">%d問中%d問</td><td align=\"right\">%d%%</td></tr>\n",
-                      st.level, st.sessions, st.sets, st.right, right_rate(st));
+        std::snprintf(
+            buf, sizeof buf,
+            "<tr><td align=\"right\">%d</td><td align=\"right\">%lld回</td>"
+            "<td align=\"right\">%lld問中%lld問</td><td align=\"right\">%lld%%</td></tr>\n",
+            st.level, st.sessions, st.sets, st.right, right_rate(st));
         s += buf;
     }
     return s + "</table></center>\n";

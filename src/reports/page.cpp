@@ -58,14 +58,14 @@ static std::string with_line_ends(const std::string &text, const std::string &eo
 
 /* Appends the whole of `piece` to the open page, with `after_table` after
 ** the line that ends the table, in the piece's line ends; false when it
-** cannot be opened. */
+** cannot be opened or read. */
 static bool append_piece(TextFile &page, const std::string &piece,
                          const std::string &after_table = "")
 {
     TextFile in(piece, "rb");
     if (!in.is_open()) return false;
     std::string text;
-    in.read_rest(text);
+    if (!in.read_rest(text)) return false; /* no page of a part of it */
     std::string eol;
     const size_t at = after_table.empty() ? std::string::npos : table_end_line(text, &eol);
     if (at != std::string::npos) text.insert(at, with_line_ends(after_table, eol));
@@ -179,8 +179,7 @@ static bool exam_section(const std::string &piece, std::string *text)
     if (!plat_file_exists(piece)) return true;
     TextFile in(piece, "rb");
     if (!in.is_open()) return false;
-    in.read_rest(*text);
-    return true;
+    return in.read_rest(*text);
 }
 
 /* The section of the sittings of grade `kyuu` (of the 暗算 examination with

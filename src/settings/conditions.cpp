@@ -263,8 +263,9 @@ static int kou_setting(ConfReader &r, DrillConditions *c)
         char *end = nullptr;
         bool ok = x != std::string::npos && x > 0 && x + 1 < item.size();
         if (ok) {
-            part.kou = static_cast<int>(std::strtol(item.c_str(), &end, 10));
-            ok = end == item.c_str() + x;
+            const long kou = std::strtol(item.c_str(), &end, 10);
+            ok = end == item.c_str() + x && kou >= 1 && kou <= KOU_MAX;
+            part.kou = ok ? static_cast<int>(kou) : 0;
         }
         if (ok) {
             part.count = static_cast<int>(std::strtol(item.c_str() + x + 1, &end, 10));

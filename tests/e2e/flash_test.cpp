@@ -140,6 +140,29 @@ TEST(Flash, LadderPassesAtSevenOfTen)
     }
 }
 
+// A record that cannot be written: the session's line is shown for the
+// learner to keep, and the run ends as failed, offering no next level.
+TEST(Flash, UnwritableRecordShowsTheLineAndFails)
+{
+    Install inst;
+    learner(inst);
+    const std::vector<std::vector<int>> sets = sets_at_now(FlashSpec{2, 3, 3000}, 10);
+    auto env = fake_clocks();
+    env["MIPA_FAIL_WRITE"] = "_flash.txt";
+    RunResult r = inst.run(answers(sets, 10) + "y\n\n", {"taro", "f", "5"}, env);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(
+        r.out.find("10問中10問正解でした。\n\"dat/taro/taro_flash.txt\"にフラッシュ暗算の記録を"
+                   "書き込めませんでした。(エラー28)\n"
+                   "今回の記録は次のとおりです。必要なら書き留めてください。\n"
+                   " 850815015 26/12/17 09:30:15 5 10 10\n\n" +
+                   std::string(CLOSING)),
+        std::string::npos)
+        << r.out;
+    EXPECT_FALSE(inst.exists("dat/taro/taro_flash.txt"));
+    EXPECT_FALSE(inst.exists("dat/taro/taro_flash_level.txt"));
+}
+
 // "taro f" plays the level kept (the first without one); the top level
 // passed offers nothing more; a second session appends.
 TEST(Flash, PlaysTheKeptLevel)

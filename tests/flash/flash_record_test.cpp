@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../fixtures/temp_file.h"
+#include "reports/flash_section.h"
 
 namespace
 {
@@ -87,6 +88,29 @@ TEST(FlashRecord, KeptLevel)
     ASSERT_EQ(write_flash_level(f.path, 12), 0);
     EXPECT_EQ(read_flash_level(f.path), 12);
     EXPECT_EQ(read_flash_level(f.path + ".missing"), 0);
+}
+
+TEST(FlashRecord, FiguresOfALongRecordShowWhole)
+{
+    // a record edited by hand, or kept for years, sums beyond what the rate's
+    // product holds in an int
+    const struct {
+        FlashLevelStats st;
+        const char *line;
+        const char *cells;
+    } cases[] = {
+        {{3, 2, 20, 17},
+         "  レベル3: 2回 20問中17問正解 (85%)\n",
+         ">20問中17問</td><td align=\"right\">85%<"},
+        {{1, 300000, 30000000, 29999999},
+         "  レベル1: 300000回 30000000問中29999999問正解 (99%)\n",
+         ">30000000問中29999999問</td><td align=\"right\">99%<"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(flash_section_text(4, {c.st}),
+                  std::string("フラッシュ暗算: 現在のレベル4\n") + c.line + "\n");
+        EXPECT_NE(flash_section_html(4, {c.st}).find(c.cells), std::string::npos) << c.cells;
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../fixtures/temp_file.h"
 #include "flash/flash_levels.h"
 #include "flash/flash_set.h"
 #include "platform/platform.h"
@@ -87,6 +88,23 @@ TEST(FlashLevels, FaultsNameTheLine)
     std::vector<FlashLevel> levels;
     std::string fault;
     EXPECT_EQ(parse_flash_levels("1 x 3x30 1.5\n", &levels, &fault), 0) << fault;
+}
+
+// Read from a file, a fault names the line of the file, whatever its line ends.
+TEST(FlashLevels, FileFaultsNameTheFileLine)
+{
+    const char *texts[] = {"1 10級 1x4 4\n# x\n3 9級 1x6 6\n",
+                           "1 10級 1x4 4\r\n# x\r\n3 9級 1x6 6"};
+    TempFile f("flash.txt");
+    for (const char *text : texts) {
+        std::ofstream(f.path, std::ios::binary) << text;
+        std::vector<FlashLevel> levels;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(read_flash_levels(f.path, &levels), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "\"" + f.path + "\"の3行目: 「番号」は3ではなく2にしてください。\n")
+            << text;
+    }
 }
 
 TEST(FlashNumbers, DigitsNoLeadingZeroNoNeighboursAlike)

@@ -185,6 +185,7 @@ TEST(AnzanTermList, ReadsInOrderAndRefusesWhatDoesNotAddUp)
         {"50", "21x50", 1, 0, 0, "項数、'x'、問題数を続けたもの"},
         {"50", "3x0,5x50", 1, 0, 0, "項数、'x'、問題数を続けたもの"},
         {"50", "3y15,5x35", 1, 0, 0, "項数、'x'、問題数を続けたもの"},
+        {"50", "4294967299x50", 1, 0, 0, "項数、'x'、問題数を続けたもの"}, // not 3 terms
     };
     char old[4096];
     ASSERT_NE(getcwd(old, sizeof old), nullptr);

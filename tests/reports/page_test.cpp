@@ -58,6 +58,19 @@ TEST_F(Page, MissingPieceIsReportedAndThePageLeftAsItWas)
     }
 }
 
+// A piece that opens but cannot be read (here a folder in its place) is no
+// piece: no page is made of what was read before the error.
+TEST_F(Page, UnreadablePieceMakesNoPage)
+{
+    write_pieces();
+    std::filesystem::remove("recdat/taro_5_leg.txt");
+    std::filesystem::create_directory("recdat/taro_5_leg.txt");
+    write("taro_5_2401.htm", "last month's page\n");
+    Outcome o = capture([] { EXPECT_EQ(cat_htm("taro", 5, "2401"), 1); });
+    EXPECT_NE(o.out.find("\"recdat/taro_5_leg.txt\""), std::string::npos) << o.out;
+    EXPECT_EQ(read("taro_5_2401.htm"), "last month's page\n");
+}
+
 TEST(FileUrl, EncodesEverythingButUnreservedCharacters)
 {
     EXPECT_EQ(file_url("/home/u/mipa/dat/taro/taro_5_2401.htm"),
