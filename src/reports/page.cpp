@@ -207,8 +207,9 @@ static bool exam_graphs(const std::string &name, int kyuu, bool anzan, std::stri
 static bool anzan_graphs(const std::string &name, std::string *html)
 {
     html->clear();
-    int kyuu = 0;
-    if (read_anzan_grade(name + "_anzan.txt", &kyuu) != 0) return true;
+    /* a damaged grade file is told by the 暗算 commands, not by the written reports */
+    const int kyuu = peek_anzan_grade(name + "_anzan.txt");
+    if (kyuu == 0) return true;
     std::string s =
         "<h3><center>" + html_escape("暗算" + std::to_string(kyuu) + "級") + "</center></h3>\n";
     const double p = anzan_pass_probability(PASS_HIS_NUM, name, kyuu);

@@ -66,8 +66,7 @@ static std::string console_summary(const DrillConditions &c, const std::string &
 /* The learner's 暗算 grade, 0 when none is kept. */
 static int learner_anzan_kyuu(const std::string &name)
 {
-    int kyuu = 0;
-    return read_anzan_grade(name + "_anzan.txt", &kyuu) == 0 ? kyuu : 0;
+    return peek_anzan_grade(name + "_anzan.txt"); /* its faults are the 暗算 commands' to tell */
 }
 
 /* The 暗算 sections' console text of 暗算 grade `kyuu` (0: none, ""): its

@@ -120,6 +120,19 @@ TEST(RecordList, UnwritableListIsReportedAndNotOpened)
     }
 }
 
+// A damaged 暗算 grade file is the 暗算 commands' to tell: the written
+// reports go on without a word or a wait, and the page has no 暗算 part.
+TEST(GradedReports, ADamagedMentalGradeFileLeavesTheWrittenReportsAlone)
+{
+    Install inst;
+    learners::grade5_reports_learner(inst);
+    inst.write("dat/taro/taro_anzan.txt", "x\t\t\t\t# 暗算の級  (10-1級)\n");
+    RunResult r = inst.run("", {"taro", "d", "k"}, inst.display_env());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("暗算の級"), std::string::npos) << r.out;
+    EXPECT_EQ(inst.read("dat/taro/taro_5_2401.htm").find("暗算"), std::string::npos);
+}
+
 TEST(GradedReports, DisplayOnlyRunReachesThePage)
 {
     Install inst;
