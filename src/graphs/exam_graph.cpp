@@ -34,7 +34,9 @@ static std::string graph_data(const std::vector<ExamSitting> &sittings)
 }
 
 /* The axes for any terminal; sittings all at one moment get a day on either
-** side (gnuplot cannot scale an empty range). */
+** side (gnuplot cannot scale an empty range). The dates are marked a day
+** apart where the sittings span less than a week: gnuplot would mark hours
+** there, and the marks would repeat the same date. */
 static std::string graph_axes(const std::vector<ExamSitting> &sittings)
 {
     int top = 0;
@@ -45,6 +47,7 @@ static std::string graph_axes(const std::vector<ExamSitting> &sittings)
     if (first == last)
         gp_appendf(s, "set xrange ['%s':'%s']\n", gp_date(first - 86400).c_str(),
                    gp_date(last + 86400).c_str());
+    if (last - first < 7 * 86400) s += "set xtics 86400\n";
     gp_appendf(s, "set yrange [0:%d]\nset grid\nunset mouse\n", top);
     return s;
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <signal.h>
 
@@ -198,6 +199,13 @@ TEST(Exam, PassMarkLineOfASingleSitting)
     const std::string d = svg.substr(path, svg.find('\'', path + 4) - path);
     // the key's sample is one stroke; the line across the graph adds more
     EXPECT_GT(std::count(d.begin(), d.end(), 'L'), 2) << d;
+    // the dates under the graph, each marked once
+    std::vector<std::string> dates;
+    for (size_t at = 0; (at = svg.find("<text>", at)) != std::string::npos; at++) {
+        const std::string label = svg.substr(at + 6, svg.find('<', at + 6) - at - 6);
+        if (label.size() == 5 && label[2] == '/') dates.push_back(label);
+    }
+    EXPECT_EQ(dates, (std::vector<std::string>{"12/07", "12/08"})) << svg;
     std::string shown = r.out;
     for (size_t at; (at = shown.find("\u200b")) != std::string::npos;) shown.erase(at, 3);
     const size_t graph = shown.find("5級の試験の得点");
