@@ -82,9 +82,17 @@ int exam_graph(const std::string &gp_file, int graph_wait, const std::string &na
     }
     char title[64];
     std::snprintf(title, sizeof title, anzan ? "暗算%d級の試験の得点" : "%d級の試験の得点", kyuu);
+    /* The pass mark joins the sittings; sittings all at one moment give it a
+    ** single point, which no line is drawn through: it is then drawn across
+    ** the whole range. */
+    const bool one_moment = sittings.front().end_time == sittings.back().end_time;
+    const GpPlotItem pass_mark =
+        one_moment
+            ? GpPlotItem{"", std::to_string(sittings.back().pass_mark), " with lines lw 2 ",
+                         "合格点", "\n"}
+            : GpPlotItem{"", "''", " using 1:4 with lines lw 2 ", "合格点", "\n"};
     const std::vector<GpPlotItem> items = {
-        {data, "", " using 1:3 with linespoints pt 7 ", "得点", ", "},
-        {"", "''", " using 1:4 with lines lw 2 ", "合格点", "\n"}};
+        {data, "", " using 1:3 with linespoints pt 7 ", "得点", ", "}, pass_mark};
     const std::string plot = "plot " + gp_plot_items(items);
 
     std::string window;

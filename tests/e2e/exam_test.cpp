@@ -3,6 +3,7 @@
 // 0, a missing table, an unwritable history and the sittings on the summary page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <signal.h>
 
@@ -178,6 +180,37 @@ TEST(Exam, SittingsOnTheSummaryPage)
     EXPECT_NE(svg.find("合格点"), std::string::npos);
     EXPECT_EQ(inst.read("dat/taro/gxdat/taro_5_exam.dat"),
               "26/12/07 23:06:40 195 210\n26/12/17 09:30:15 300 210\n");
+}
+
+// A first sitting is a single point of the points graph: the pass mark is
+// still drawn as a line across the graph (a line through its one point would
+// be none), on the page's SVG as on the terminal.
+TEST(Exam, PassMarkLineOfASingleSitting)
+{
+    Install inst;
+    grade5_examinee(inst, " 850000000 26/12/07 23:06:40 1800 k15/20 w12/20 m6/10 195 300 210 0\n");
+    RunResult r = inst.run("", {"taro", "d", "k"}, clocks());
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string svg = inst.read("dat/taro/5_exam.svg");
+    const size_t group = svg.find("id=\"gnuplot_plot_2\"");
+    ASSERT_NE(group, std::string::npos) << svg;
+    const size_t path = svg.find(" d='", group);
+    ASSERT_NE(path, std::string::npos) << svg;
+    const std::string d = svg.substr(path, svg.find('\'', path + 4) - path);
+    // the key's sample is one stroke; the line across the graph adds more
+    EXPECT_GT(std::count(d.begin(), d.end(), 'L'), 2) << d;
+    // the dates under the graph, each marked once
+    std::vector<std::string> dates;
+    for (size_t at = 0; (at = svg.find("<text>", at)) != std::string::npos; at++) {
+        const std::string label = svg.substr(at + 6, svg.find('<', at + 6) - at - 6);
+        if (label.size() == 5 && label[2] == '/') dates.push_back(label);
+    }
+    EXPECT_EQ(dates, (std::vector<std::string>{"12/07", "12/08"})) << svg;
+    std::string shown = r.out;
+    for (size_t at; (at = shown.find("\u200b")) != std::string::npos;) shown.erase(at, 3);
+    const size_t graph = shown.find("5級の試験の得点");
+    ASSERT_NE(graph, std::string::npos) << r.out;
+    EXPECT_NE(shown.find("####################", graph), std::string::npos) << r.out;
 }
 
 // Lines of the history that no sitting can have written (and a sparse hole)
