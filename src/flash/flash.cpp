@@ -108,7 +108,7 @@ static int plan_session(const std::string &name, const std::vector<std::string> 
     }
     if (args.size() >= 2) {
         std::string fault;
-        if (parse_flash_spec(args[0], args[1], &plan->level.spec, &fault) != 0) {
+        if (parse_flash_form(args[0], args[1], &plan->level.form, &fault) != 0) {
             std::printf("%s\n\n", fault.c_str());
             return 1;
         }
@@ -132,15 +132,15 @@ static int plan_session(const std::string &name, const std::vector<std::string> 
 enum SetEnd { SET_RIGHT, SET_WRONG, SET_LEFT };
 
 /* One set: the learner's go, the numbers flashed, the sum asked and judged. */
-static SetEnd play_set(MtState *st, const FlashSpec &spec, int k)
+static SetEnd play_set(MtState *st, const FlashForm &form, int k)
 {
     std::printf("第%d問 始めるにはEnterキーを押してください。", k + 1);
     std::string line;
     if (flash_read_line(line) != 0) return SET_LEFT;
-    const std::vector<int> numbers = flash_numbers(st, spec);
+    const std::vector<int> numbers = flash_numbers(st, form);
     {
         FlashScreen screen;
-        if (flash_show(numbers, spec, plat_ticks_ms() + FLASH_LEAD_MS, flash_draw) != 0)
+        if (flash_show(numbers, form, plat_ticks_ms() + FLASH_LEAD_MS, flash_draw) != 0)
             return SET_LEFT;
     }
     long sum = 0;
@@ -202,10 +202,10 @@ FlashEnd run_flash(const std::string &name, const std::vector<std::string> &args
     }
     FlashPlan plan;
     if (plan_session(name, args, levels, &plan) != 0) return FLASH_REFUSED;
-    const FlashSpec &spec = plan.level.spec;
+    const FlashForm &form = plan.level.form;
     if (plan.free)
         std::printf("フラッシュ暗算 %sを%d問出題します。自由な設定の練習は記録しません。\n\n",
-                    flash_spec_text(spec).c_str(), FLASH_SETS);
+                    flash_form_text(form).c_str(), FLASH_SETS);
     else
         std::printf("フラッシュ暗算 %sを%d問出題します。%d問以上の正解で合格です。\n\n",
                     flash_level_text(plan.level).c_str(), FLASH_SETS, FLASH_PASS);
@@ -216,7 +216,7 @@ FlashEnd run_flash(const std::string &name, const std::vector<std::string> &args
     plat_catch_interrupts(true);
     int right = 0;
     for (int k = 0; k < FLASH_SETS; k++) {
-        const SetEnd e = play_set(&st, spec, k);
+        const SetEnd e = play_set(&st, form, k);
         if (e == SET_LEFT) {
             const bool interrupted = plat_interrupted();
             plat_catch_interrupts(false);

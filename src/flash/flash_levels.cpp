@@ -44,7 +44,7 @@ static std::string format_fault(const char *format, const std::string &text, int
     return buf;
 }
 
-int parse_flash_spec(const std::string &shape, const std::string &seconds, FlashSpec *out,
+int parse_flash_form(const std::string &shape, const std::string &seconds, FlashForm *out,
                      std::string *fault)
 {
     const size_t x = shape.find('x');
@@ -95,7 +95,7 @@ static int parse_level_line(const std::string &values, int number, FlashLevel *o
     }
     out->number = number;
     out->name = words[1];
-    return parse_flash_spec(words[2], words[3], &out->spec, fault);
+    return parse_flash_form(words[2], words[3], &out->form, fault);
 }
 
 int parse_flash_levels(const std::string &text, std::vector<FlashLevel> *out, std::string *fault)
@@ -143,14 +143,14 @@ int read_flash_levels(const std::string &path, std::vector<FlashLevel> *out)
     return 0;
 }
 
-std::string flash_spec_text(const FlashSpec &spec)
+std::string flash_form_text(const FlashForm &form)
 {
     char buf[64];
-    if (spec.ms % 1000 == 0)
-        std::snprintf(buf, sizeof buf, "%d桁%d口 %d秒", spec.digits, spec.count, spec.ms / 1000);
+    if (form.ms % 1000 == 0)
+        std::snprintf(buf, sizeof buf, "%d桁%d口 %d秒", form.digits, form.count, form.ms / 1000);
     else
-        std::snprintf(buf, sizeof buf, "%d桁%d口 %d.%d秒", spec.digits, spec.count, spec.ms / 1000,
-                      spec.ms % 1000 / 100);
+        std::snprintf(buf, sizeof buf, "%d桁%d口 %d.%d秒", form.digits, form.count, form.ms / 1000,
+                      form.ms % 1000 / 100);
     return buf;
 }
 
@@ -158,7 +158,7 @@ std::string flash_level_text(const FlashLevel &level)
 {
     char buf[128];
     std::snprintf(buf, sizeof buf, "レベル%d (%s %s)", level.number, level.name.c_str(),
-                  flash_spec_text(level.spec).c_str());
+                  flash_form_text(level.form).c_str());
     return buf;
 }
 
@@ -166,9 +166,9 @@ void print_flash_levels(const std::vector<FlashLevel> &levels)
 {
     std::printf("  番号  級・段  桁と口数  秒\n");
     for (const FlashLevel &l : levels) {
-        const std::string spec = flash_spec_text(l.spec);
-        const size_t space = spec.find(' ');
-        std::printf("  %4d  %s  %s  %s\n", l.number, l.name.c_str(), spec.substr(0, space).c_str(),
-                    spec.substr(space + 1).c_str());
+        const std::string form = flash_form_text(l.form);
+        const size_t space = form.find(' ');
+        std::printf("  %4d  %s  %s  %s\n", l.number, l.name.c_str(), form.substr(0, space).c_str(),
+                    form.substr(space + 1).c_str());
     }
 }

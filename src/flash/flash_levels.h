@@ -10,7 +10,7 @@
 /* How one set is flashed. Invariants once read: digits 1..FLASH_MAX_DIGITS,
 ** count 2..FLASH_MAX_COUNT, ms FLASH_MIN_MS..FLASH_MAX_MS and at least
 ** FLASH_MIN_SLOT_MS per number. */
-struct FlashSpec {
+struct FlashForm {
     int digits = 0;
     int count = 0; /* numbers (口) */
     int ms = 0;    /* from the first number shown to the last one cleared */
@@ -21,7 +21,7 @@ struct FlashSpec {
 struct FlashLevel {
     int number = 0;
     std::string name;
-    FlashSpec spec;
+    FlashForm form;
 };
 
 constexpr int FLASH_MAX_DIGITS = 5;
@@ -36,7 +36,7 @@ extern const char *const FLASH_TABLE_FILE;
 /* Reads a set written as "<digits>x<count>" and "<seconds>" (at most one
 ** decimal place: "3", "3.5"). Returns 0, or 1 with *fault set to the
 ** message of the fault found. */
-int parse_flash_spec(const std::string &shape, const std::string &seconds, FlashSpec *out,
+int parse_flash_form(const std::string &shape, const std::string &seconds, FlashForm *out,
                      std::string *fault);
 
 /* Reads the table's text: lines "<number> <name> <digits>x<count> <seconds>"
@@ -53,7 +53,7 @@ int read_flash_levels(const std::string &path, std::vector<FlashLevel> *out);
 std::string flash_level_text(const FlashLevel &level);
 
 /* The set as shown: "2桁5口 5秒", "3桁15口 1.5秒". */
-std::string flash_spec_text(const FlashSpec &spec);
+std::string flash_form_text(const FlashForm &form);
 
 /* Prints the table, one numbered level a line. */
 void print_flash_levels(const std::vector<FlashLevel> &levels);

@@ -8,13 +8,13 @@
 #include "platform/platform.h"
 #include "problems/mt.h"
 
-std::vector<int> flash_numbers(MtState *st, const FlashSpec &spec)
+std::vector<int> flash_numbers(MtState *st, const FlashForm &form)
 {
     int low = 1;
-    for (int d = 1; d < spec.digits; d++) low *= 10;
+    for (int d = 1; d < form.digits; d++) low *= 10;
     const int high = low * 10 - 1;
     std::vector<int> numbers;
-    while (static_cast<int>(numbers.size()) < spec.count) {
+    while (static_cast<int>(numbers.size()) < form.count) {
         const int n =
             low + static_cast<int>(gen_MT(st) % static_cast<std::uint32_t>(high - low + 1));
         if (!numbers.empty() && numbers.back() == n) continue; /* a neighbour alike: draw again */
@@ -25,13 +25,13 @@ std::vector<int> flash_numbers(MtState *st, const FlashSpec &spec)
 
 /* Slot k starts at k * 4 * ms / (4 * count - 1): the last slot's shown part,
 ** three quarters, then ends exactly at ms. */
-std::vector<FlashEvent> flash_schedule(const FlashSpec &spec)
+std::vector<FlashEvent> flash_schedule(const FlashForm &form)
 {
-    const std::uint64_t ms = static_cast<std::uint64_t>(spec.ms);
+    const std::uint64_t ms = static_cast<std::uint64_t>(form.ms);
     const std::uint64_t quarters =
-        4u * static_cast<std::uint64_t>(spec.count) - (4u - FLASH_SHOWN_QUARTERS);
+        4u * static_cast<std::uint64_t>(form.count) - (4u - FLASH_SHOWN_QUARTERS);
     std::vector<FlashEvent> events;
-    for (int k = 0; k < spec.count; k++) {
+    for (int k = 0; k < form.count; k++) {
         const std::uint64_t q = 4u * static_cast<std::uint64_t>(k);
         FlashEvent draw, clear;
         draw.at_ms = static_cast<std::uint32_t>(q * ms / quarters);
@@ -104,10 +104,10 @@ std::string flash_draw_bytes(int number, int cols, int rows)
     return bytes;
 }
 
-int flash_show(const std::vector<int> &numbers, const FlashSpec &spec, std::uint32_t start,
+int flash_show(const std::vector<int> &numbers, const FlashForm &form, std::uint32_t start,
                void (*show)(int number))
 {
-    for (const FlashEvent &ev : flash_schedule(spec)) {
+    for (const FlashEvent &ev : flash_schedule(form)) {
         if (plat_sleep_until(start + ev.at_ms) != 0) return -1;
         show(ev.draw ? numbers[static_cast<size_t>(ev.index)] : -1);
     }

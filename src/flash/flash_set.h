@@ -12,10 +12,10 @@
 
 struct MtState;
 
-/* The numbers of a set: spec.count numbers of spec.digits digits each, none
+/* The numbers of a set: form.count numbers of form.digits digits each, none
 ** with a leading zero, no two neighbours alike; drawn from `st`, so that a
 ** seed gives the same set again. */
-std::vector<int> flash_numbers(MtState *st, const FlashSpec &spec);
+std::vector<int> flash_numbers(MtState *st, const FlashForm &form);
 
 /* A moment of a set: number `index` is drawn, or the screen cleared after it. */
 struct FlashEvent {
@@ -28,10 +28,10 @@ struct FlashEvent {
 ** screen is blank for the rest; the last clear ends the set's time. */
 constexpr int FLASH_SHOWN_QUARTERS = 3;
 
-/* The draws and clears of a set in order, 2 * spec.count of them: the first
-** draw at 0, the last clear at spec.ms, every slot of equal length (within
+/* The draws and clears of a set in order, 2 * form.count of them: the first
+** draw at 0, the last clear at form.ms, every slot of equal length (within
 ** a millisecond). */
-std::vector<FlashEvent> flash_schedule(const FlashSpec &spec);
+std::vector<FlashEvent> flash_schedule(const FlashForm &form);
 
 /* Rows of the block font. */
 constexpr int FLASH_FONT_ROWS = 7;
@@ -64,11 +64,11 @@ std::string flash_draw_bytes(int number, int cols, int rows);
 /* The bytes that clear the screen. */
 std::string flash_clear_bytes();
 
-/* Shows the set: at each event of flash_schedule(spec) after `start` on the
+/* Shows the set: at each event of flash_schedule(form) after `start` on the
 ** tick counter (plat_ticks_ms), calls `show` with the number to draw, or -1
 ** to clear the screen. Waits by plat_sleep_until, so that every time is
 ** taken from the clock against the start and a slow drawing does not move
 ** the ones after it. Returns 0, or -1 as soon as an interrupt is noted
 ** (nothing more is shown). */
-int flash_show(const std::vector<int> &numbers, const FlashSpec &spec, std::uint32_t start,
+int flash_show(const std::vector<int> &numbers, const FlashForm &form, std::uint32_t start,
                void (*show)(int number));

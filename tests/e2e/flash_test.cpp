@@ -26,12 +26,12 @@ std::map<std::string, std::string> fake_clocks()
 }
 
 // The sets a session at NOW flashes: the run seeds its generator with it.
-std::vector<std::vector<int>> sets_at_now(const FlashSpec &spec, int sets)
+std::vector<std::vector<int>> sets_at_now(const FlashForm &form, int sets)
 {
     MtState st;
     init_MT(static_cast<std::uint32_t>(NOW), &st);
     std::vector<std::vector<int>> out;
-    for (int k = 0; k < sets; k++) out.push_back(flash_numbers(&st, spec));
+    for (int k = 0; k < sets; k++) out.push_back(flash_numbers(&st, form));
     return out;
 }
 
@@ -74,8 +74,8 @@ TEST(Flash, ShowsExactlyTheNumbersOfTheSetInOrder)
 {
     Install inst;
     learner(inst);
-    const FlashSpec spec = FlashSpec{2, 3, 3000};
-    const std::vector<std::vector<int>> sets = sets_at_now(spec, 10);
+    const FlashForm form = FlashForm{2, 3, 3000};
+    const std::vector<std::vector<int>> sets = sets_at_now(form, 10);
     RunResult r = inst.run(answers(sets, 10) + "\n", {"taro", "f", "2x3", "3.0"}, fake_clocks());
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(
@@ -124,7 +124,7 @@ TEST(Flash, LadderPassesAtSevenOfTen)
         SCOPED_TRACE(c.what);
         Install inst;
         learner(inst);
-        const std::vector<std::vector<int>> sets = sets_at_now(FlashSpec{2, 3, 3000}, 10);
+        const std::vector<std::vector<int>> sets = sets_at_now(FlashForm{2, 3, 3000}, 10);
         RunResult r =
             inst.run(answers(sets, c.right) + c.take + "\n", {"taro", "f", "5"}, fake_clocks());
         ASSERT_EQ(r.status, 0) << r.out;
@@ -146,7 +146,7 @@ TEST(Flash, UnwritableRecordShowsTheLineAndFails)
 {
     Install inst;
     learner(inst);
-    const std::vector<std::vector<int>> sets = sets_at_now(FlashSpec{2, 3, 3000}, 10);
+    const std::vector<std::vector<int>> sets = sets_at_now(FlashForm{2, 3, 3000}, 10);
     auto env = fake_clocks();
     env["MIPA_FAIL_WRITE"] = "_flash.txt";
     RunResult r = inst.run(answers(sets, 10) + "y\n\n", {"taro", "f", "5"}, env);
@@ -171,7 +171,7 @@ TEST(Flash, PlaysTheKeptLevel)
     learner(inst);
     inst.write("dat/taro/taro_flash_level.txt", "20\n");
     inst.write("dat/taro/taro_flash.txt", " 850815000 26/12/17 09:30:00 19 10 8\n");
-    const std::vector<std::vector<int>> sets = sets_at_now(FlashSpec{3, 15, 3000}, 10);
+    const std::vector<std::vector<int>> sets = sets_at_now(FlashForm{3, 15, 3000}, 10);
     RunResult r = inst.run(answers(sets, 8) + "\n", {"taro", "f"}, fake_clocks());
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.rfind("フラッシュ暗算 レベル20 (十段 3桁15口 3秒)を10問出題します。"

@@ -50,9 +50,9 @@ TEST(FlashLevels, ShippedTableIsTheLadder)
         const FlashLevel &l = levels[static_cast<size_t>(r.number - 1)];
         EXPECT_EQ(l.number, r.number);
         EXPECT_EQ(l.name, r.name);
-        EXPECT_EQ(l.spec.digits, r.digits) << r.name;
-        EXPECT_EQ(l.spec.count, r.count) << r.name;
-        EXPECT_EQ(l.spec.ms, r.ms) << r.name;
+        EXPECT_EQ(l.form.digits, r.digits) << r.name;
+        EXPECT_EQ(l.form.count, r.count) << r.name;
+        EXPECT_EQ(l.form.ms, r.ms) << r.name;
     }
     EXPECT_EQ(flash_level_text(levels[14]), "レベル15 (五段 3桁10口 4.5秒)");
 }
@@ -112,10 +112,10 @@ TEST(FlashNumbers, DigitsNoLeadingZeroNoNeighboursAlike)
     for (int digits = 1; digits <= FLASH_MAX_DIGITS; digits++) {
         MtState st;
         init_MT(static_cast<std::uint32_t>(digits), &st);
-        const FlashSpec spec = FlashSpec{digits, FLASH_MAX_COUNT, 30000};
+        const FlashForm form = FlashForm{digits, FLASH_MAX_COUNT, 30000};
         std::set<int> seen;
         for (int set = 0; set < 200; set++) {
-            const std::vector<int> numbers = flash_numbers(&st, spec);
+            const std::vector<int> numbers = flash_numbers(&st, form);
             ASSERT_EQ(numbers.size(), static_cast<size_t>(FLASH_MAX_COUNT));
             for (size_t k = 0; k < numbers.size(); k++) {
                 EXPECT_EQ(std::to_string(numbers[k]).size(), static_cast<size_t>(digits));
@@ -133,25 +133,25 @@ TEST(FlashNumbers, DigitsNoLeadingZeroNoNeighboursAlike)
 
 TEST(FlashNumbers, SeedReproducesTheSet)
 {
-    const FlashSpec spec = FlashSpec{3, 15, 3000};
+    const FlashForm form = FlashForm{3, 15, 3000};
     MtState a, b, c;
     init_MT(20261219u, &a);
     init_MT(20261219u, &b);
     init_MT(20261220u, &c);
-    const std::vector<int> first = flash_numbers(&a, spec);
-    EXPECT_EQ(first, flash_numbers(&b, spec));
-    EXPECT_NE(first, flash_numbers(&c, spec));
-    EXPECT_NE(first, flash_numbers(&a, spec)); // the next set goes on from the state
+    const std::vector<int> first = flash_numbers(&a, form);
+    EXPECT_EQ(first, flash_numbers(&b, form));
+    EXPECT_NE(first, flash_numbers(&c, form));
+    EXPECT_NE(first, flash_numbers(&a, form)); // the next set goes on from the state
 }
 
 // The first draw at 0, the last clear at the set's seconds, slots of one
 // length within a millisecond, each shown three quarters of its slot.
 TEST(FlashSchedule, SpansTheSecondsInEqualSlots)
 {
-    const FlashSpec specs[] = {FlashSpec{1, 4, 4000}, FlashSpec{3, 15, 1500},
-                               FlashSpec{3, 10, 4500}, FlashSpec{2, 7, 7000},
-                               FlashSpec{3, 30, 1500}};
-    for (const FlashSpec &s : specs) {
+    const FlashForm forms[] = {FlashForm{1, 4, 4000}, FlashForm{3, 15, 1500},
+                               FlashForm{3, 10, 4500}, FlashForm{2, 7, 7000},
+                               FlashForm{3, 30, 1500}};
+    for (const FlashForm &s : forms) {
         const std::vector<FlashEvent> ev = flash_schedule(s);
         ASSERT_EQ(ev.size(), static_cast<size_t>(2 * s.count));
         EXPECT_EQ(ev.front().at_ms, 0u);
@@ -215,16 +215,16 @@ void record_show(int number)
 // clear shown at its tick after the start (read once more: a millisecond).
 TEST(FlashShow, WritesEachDrawAndClearAtItsTick)
 {
-    const FlashSpec spec = FlashSpec{2, 3, 3000};
+    const FlashForm form = FlashForm{2, 3, 3000};
     const std::vector<int> numbers = {47, 12, 47};
     const std::uint32_t start = 4294966000u; // the tick counter wraps during the set
     g_clock = start - 500;
     g_shown.clear();
     plat_set_clocks(nullptr, fake_ticks);
-    const int rc = flash_show(numbers, spec, start, record_show);
+    const int rc = flash_show(numbers, form, start, record_show);
     plat_set_clocks(nullptr, nullptr);
     ASSERT_EQ(rc, 0);
-    const std::vector<FlashEvent> ev = flash_schedule(spec);
+    const std::vector<FlashEvent> ev = flash_schedule(form);
     ASSERT_EQ(g_shown.size(), 6u);
     for (size_t k = 0; k < 6; k++) {
         const std::uint32_t late = g_shown[k].at - (start + ev[k].at_ms);

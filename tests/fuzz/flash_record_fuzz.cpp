@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (parse_flash_levels(text, &levels, &fault) == 0) {
         FUZZ_CHECK(!levels.empty());
         for (size_t k = 0; k < levels.size(); k++) {
-            const FlashSpec &sp = levels[k].spec;
+            const FlashForm &sp = levels[k].form;
             FUZZ_CHECK(levels[k].number == static_cast<int>(k) + 1);
             FUZZ_CHECK(sp.digits >= 1 && sp.digits <= FLASH_MAX_DIGITS);
             FUZZ_CHECK(sp.count >= 2 && sp.count <= FLASH_MAX_COUNT);
