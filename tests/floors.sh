@@ -13,7 +13,7 @@ floor() {
     platform) echo 0 ;;
     console) echo 1 ;;
     problems | settings | records) echo 2 ;;
-    drill | exam | flash | graphs | reports | desktop) echo 3 ;;
+    drill | exam | flash | paper | mistakes | graphs | reports | desktop) echo 3 ;;
     run) echo 4 ;;
     main) echo 5 ;;
     *) echo unknown ;;
