@@ -240,13 +240,23 @@ static RunResult run_with_input(const std::string &program, const std::vector<st
     si.hStdOutput = open_inheritable(out_path, true);
     si.hStdError = open_inheritable(err_path, true);
     PROCESS_INFORMATION pi = {};
-    BOOL ok = CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                             &block[0], W(cwd).c_str(), &si, &pi);
+    /* wine's process creation now and then fails at once on a loaded
+    ** machine (seen under parallel builds); a start is tried three times */
+    BOOL ok = FALSE;
+    DWORD start_error = 0;
+    for (int attempt = 0; attempt < 3 && !ok; attempt++) {
+        if (attempt > 0) Sleep(500);
+        ok = CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                            &block[0], W(cwd).c_str(), &si, &pi);
+        if (!ok) start_error = GetLastError();
+    }
     CloseHandle(si.hStdInput);
     CloseHandle(si.hStdOutput);
     CloseHandle(si.hStdError);
     RunResult r;
-    if (!ok) throw std::runtime_error("cannot start " + program);
+    if (!ok)
+        throw std::runtime_error("cannot start " + program + " (error " +
+                                 std::to_string(start_error) + ")");
     if (pipe_in && WaitForSingleObject(pi.hProcess, open_ms) != WAIT_OBJECT_0) {
         CloseHandle(pipe_in); /* the end of input */
         pipe_in = nullptr;
