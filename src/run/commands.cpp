@@ -358,7 +358,7 @@ static const struct {
     {"  r         ユーザファイルを削除します\n", false},
     {"  120       「演算する数の最大値」を120にします\n", false},
     {"  f         フラッシュ暗算を練習します(f 7はレベル7、f 2x5 3.0は2桁5口を3.0秒で)\n", false},
-    {"  p 5-1234-K7 そのコードの試験用紙と解答を印刷用に作ります\n", false},
+    {"  p         用紙のコード(p 5-1234-K7)の試験用紙と解答を印刷用に作ります\n", false},
 };
 
 /* A token that is a number, as the new maximum is written: digits, with a sign. */
