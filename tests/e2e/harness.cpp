@@ -638,3 +638,4 @@ std::string Install::opened() const
     wait_until([&] { return !opener_running(home + "/opener.sh"); });
     return slurp(home + "/opened.txt");
 }
+

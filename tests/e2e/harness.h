@@ -22,14 +22,13 @@ std::string chromium_program();
 
 struct RunResult {
     int status = -1;
-    std::string out; // standard output, byte for byte
-    std::string err; // standard error
+    std::string out;  // standard output, byte for byte
+    std::string err;  // standard error
 };
 
 // A temporary copy of the installation folder, with the link offer already
 // declined (no_shortcut) and an empty desktop; removed when it goes.
-class Install
-{
+class Install {
   public:
     Install();
     ~Install();
@@ -114,8 +113,8 @@ class Install
     // the recording opener), with `env` added or put in place.
     std::vector<std::string> environment(const std::map<std::string, std::string> &env) const;
 
-    std::string root; // the installation folder
-    std::string home; // HOME of the runs
+    std::string root;  // the installation folder
+    std::string home;  // HOME of the runs
 
   private:
     struct FakeDisplay;
