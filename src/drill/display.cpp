@@ -123,6 +123,7 @@ static bool is_mul_or_div(int op)
     return op == OPI_MUL || op == OPI_DIV;
 }
 
+/* The kind's exponents of the first and the later terms (shown_term_exp). */
 static int first_term_exp(const DrillConditions &c, const Problem &p)
 {
     if (c.kyuu != 3) return 0;

@@ -29,7 +29,9 @@ static PaperPart part_form(const Sheet &sh, size_t part)
 {
     PaperPart form;
     const DrillConditions &c = sh.conds[part];
-    form.columns = c.hyouji_format == 2;
+    /* 見取算 stands in columns as on the real sheet, whatever layout its
+    ** drill shows on the screen */
+    form.columns = category_letter(c.category) == 'm';
     int answer = 0;
     for (const SheetItem &item : sh.items) {
         if (item.part != static_cast<int>(part)) continue;

@@ -185,6 +185,39 @@ TEST(Paper, ACodeWhoseProblemsChangedIsRefused)
     EXPECT_FALSE(inst.exists("dat/paper_" + code + ".htm"));
 }
 
+// A page that cannot be written is told with its cause, and nothing is
+// opened; on a display the page goes to the browser by its address.
+TEST(Paper, AWriteThatFailsIsToldAndAShownPageIsOpened)
+{
+    const std::string code = paper_cases::SHARED_CODE;
+    const std::string page = "dat/taro/taro_3_paper_" + code + ".htm";
+    const struct {
+        const char *what;
+        std::map<std::string, std::string> env;
+        bool folder; // a folder stands where the page goes
+        const char *cause;
+    } cases[] = {
+        {"a full disk", {{"MIPA_FAIL_WRITE", "_paper_"}}, false, "ディスクに空きがありません。\n"},
+        {"a folder in its place", {}, true, "ファイルの場所にフォルダがあります。\n"},
+    };
+    for (const auto &c : cases) {
+        Install inst;
+        inst.write("dat/taro/taro.txt", graded_settings(5));
+        if (c.folder) inst.write(page + "/kept.txt", "");
+        RunResult r = inst.run("", {"taro", "p", code}, c.env);
+        EXPECT_EQ(r.out, "\"" + page + "\"が開けませんでした。\n" + c.cause +
+                             "\nプログラムを終了します。\n" + PRESS_ENTER)
+            << c.what;
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_EQ(inst.opened(), "") << c.what;
+    }
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(5));
+    RunResult r = inst.run("", {"taro", "p", code}, inst.display_env());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(inst.opened(), "file://" + inst.root + "/" + page + "\n");
+}
+
 std::string tool_output(const Install &inst, const std::vector<std::string> &argv)
 {
     RunResult r = inst.run_argv(argv, "");

@@ -163,4 +163,24 @@ TEST_F(PaperPage, ProblemsAndKeyAreTheGenerators)
     }
 }
 
+// 見取算 stands in columns on paper even where its drill shows one line.
+TEST_F(PaperPage, MitorizanIsInColumnsWhateverTheScreenShows)
+{
+    Sheet sh;
+    SheetCode code;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(build_sheet(5, 42, &sh, &code), SHEET_BUILT);
+    testing::internal::GetCapturedStdout();
+    for (DrillConditions &c : sh.conds) c.hyouji_format = 0;
+    const std::vector<Entry> all =
+        paper_cases::read_page(paper_page_html(sh, code, lay_out_paper(sh)));
+    int columns = 0;
+    for (const Entry &e : all)
+        if (!e.key && e.category == "見取算") {
+            EXPECT_EQ(e.pieces.size(), 10u) << e.number;
+            columns++;
+        }
+    EXPECT_EQ(columns, 10);
+}
+
 } // namespace
