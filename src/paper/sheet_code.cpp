@@ -189,8 +189,9 @@ void print_sheet_refusal(SheetBuild why, const std::string &typed, const SheetCo
         return;
     case SHEET_CHECK_DIFFERS:
         std::printf("コード\"%s\"の用紙は、今の設定では同じ問題になりません。\n"
-                    "用紙を印刷したあとで、試験の表\"%s\"か%d級の設定ファイル"
-                    "(\"kyuu_conf\"フォルダの\"%dm.txt\"など)が変更されたようです。\n\n",
+                    "コードが用紙に印刷されたとおりか確かめてください。"
+                    "コードが正しければ、用紙を印刷したあとで試験の表\"%s\"か%d級の設定ファイル"
+                    "(\"kyuu_conf\"フォルダの\"%dm.txt\"など)が変更されています。\n\n",
                     format_sheet_code(code).c_str(), EXAM_TABLE_FILE, code.kyuu, code.kyuu);
         return;
     default:

@@ -174,8 +174,9 @@ TEST(Paper, ACodeWhoseProblemsChangedIsRefused)
     const std::string said =
         "コード\"" + code +
         "\"の用紙は、今の設定では同じ問題になりません。\n"
-        "用紙を印刷したあとで、試験の表\"kyuu_conf/exam.txt\"か3級の設定ファイル"
-        "(\"kyuu_conf\"フォルダの\"3m.txt\"など)が変更されたようです。\n\n" +
+        "コードが用紙に印刷されたとおりか確かめてください。"
+        "コードが正しければ、用紙を印刷したあとで試験の表\"kyuu_conf/exam.txt\"か3級の設定ファイル"
+        "(\"kyuu_conf\"フォルダの\"3m.txt\"など)が変更されています。\n\n" +
         std::string(CLOSING);
     for (const char *who : {"taro", "#"}) {
         r = inst.run("", {who, "p", code});

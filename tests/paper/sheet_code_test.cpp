@@ -174,8 +174,9 @@ TEST_F(SheetCodeDraw, RefusedCodesSayWhy)
         {"0-1234-K7", SHEET_NO_EXAM, "コード\"0-1234-K7\"の0級には試験がありません。"},
         {"10-0001-22", SHEET_NO_EXAM, "コード\"10-0001-22\"の10級には試験がありません。"},
         {"5-1234-" + wrong, SHEET_CHECK_DIFFERS,
-         "今の設定では同じ問題になりません。\n用紙を印刷したあとで、試験の表"
-         "\"kyuu_conf/exam.txt\"か5級の設定ファイル"},
+         "今の設定では同じ問題になりません。\nコードが用紙に印刷されたとおりか確かめてください。"
+         "コードが正しければ、用紙を印刷したあとで試験の表\"kyuu_conf/"
+         "exam.txt\"か5級の設定ファイル"},
         {format_sheet_code(good), SHEET_BUILT, ""},
     };
     for (const auto &c : cases) {
