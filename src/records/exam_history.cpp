@@ -26,30 +26,25 @@ std::string paper_history_file(const std::string &name, int kyuu)
     return name + "_" + std::to_string(kyuu) + "_paper.txt";
 }
 
-/* Digits from `from` up to a '-': at least one, no leading zero, at most
-** `max` in value; *next is after the '-'. */
-static bool read_code_number(const std::string &word, size_t from, unsigned long max, size_t *next)
+/* Whether word[from, from + n) are n digits. */
+static bool code_digits(const std::string &word, size_t from, size_t n)
 {
-    size_t k = from;
-    unsigned long long v = 0;
-    while (k < word.size() && word[k] >= '0' && word[k] <= '9') {
-        v = v * 10 + static_cast<unsigned>(word[k] - '0');
-        if (v > max) return false;
-        k++;
-    }
-    if (k == from || (word[from] == '0' && k - from > 1)) return false;
-    if (k >= word.size() || word[k] != '-') return false;
-    *next = k + 1;
+    if (word.size() < from + n) return false;
+    for (size_t k = from; k < from + n; k++)
+        if (word[k] < '0' || word[k] > '9') return false;
     return true;
 }
 
 bool exam_code_form(const std::string &word)
 {
-    size_t seed_at, check_at;
-    if (!read_code_number(word, 0, 10, &seed_at) || word[0] == '0' ||
-        !read_code_number(word, seed_at, 4294967295UL, &check_at) || word.size() != check_at + 2)
+    const size_t grade = word.find('-');
+    if (grade == std::string::npos || grade < 1 || grade > 2 || word[0] == '0' ||
+        !code_digits(word, 0, grade))
         return false;
-    for (size_t k = check_at; k < word.size(); k++)
+    const size_t check = grade + 6; /* after the seed's four digits and the '-' */
+    if (word.size() != check + 2 || !code_digits(word, grade + 1, 4) || word[check - 1] != '-')
+        return false;
+    for (size_t k = check; k < word.size(); k++)
         if (word[k] == '\0' || std::strchr(EXAM_CODE_CHECK_CHARS, word[k]) == nullptr) return false;
     return true;
 }

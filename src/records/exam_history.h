@@ -47,13 +47,13 @@ std::string exam_history_file(const std::string &name, int kyuu, bool anzan = fa
 ** ("<name>_<grade>_paper.txt"). */
 std::string paper_history_file(const std::string &name, int kyuu);
 
-/* The characters of a code's check value. */
-constexpr const char EXAM_CODE_CHECK_CHARS[] = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
+/* The characters of a code's check value (as CHECK_ALPHABET of
+** src/paper/sheet_code.h, which records cannot include). */
+constexpr const char EXAM_CODE_CHECK_CHARS[] = "23456789ABCDEFGHJKMNPQRSTVWXYZ";
 
-/* Whether a word has the form of a sheet's code: the grade (1 to 10, no
-** leading zero), '-', the seed (0 to 4294967295, no leading zero), '-' and
-** two check characters of EXAM_CODE_CHECK_CHARS. The paper sheets' own
-** parser (src/paper/sheet_code.*) keeps the same form. */
+/* Whether a word is a sheet's code as format_sheet_code writes it: the
+** grade (1 or 2 digits, no leading zero), '-', the seed in exactly four
+** digits, '-' and two characters of EXAM_CODE_CHECK_CHARS. */
 bool exam_code_form(const std::string &word);
 
 /* The history line of a sitting, line end included:

@@ -176,25 +176,27 @@ TEST(ExamHistory, PaperLinesCarryTheSheetsCode)
         std::string code;
         bool read;
     } cases[] = {
-        {"1-0-22", true},
-        {"10-4294967295-ZZ", true}, // the last grade and seed
-        {"9-4294967296-K7", false}, // a seed beyond 32 bits
-        {"11-1234-K7", false},
+        {"1-0000-22", true},
+        {"99-9999-ZZ", true},  // the last grade and seed
+        {"5-12345-K7", false}, // the seed in four digits exactly
+        {"5-123-K7", false},
+        {"100-1234-K7", false},
         {"0-1234-K7", false},
-        {"05-1234-K7", false}, // leading zeros
-        {"5-01234-K7", false},
-        {"5-1234-k7", false}, // check characters outside the alphabet
+        {"05-1234-K7", false}, // a leading zero of the grade
+        {"5-1234-k7", false},  // check characters outside the alphabet
         {"5-1234-K0", false},
         {"5-1234-I7", false},
+        {"5-1234-U7", false},
         {"5-1234-K", false},
         {"5-1234-K77", false},
         {"5-1234K7", false},
         {"5--1234-K7", false},
         {"-5-1234-K7", false},
         {"+5-1234-K7", false},
-        {"5-+1234-K7", false},
+        {"5-+123-K7", false},
+        {"5-12 4-K7", false},
         {"5-1234-K7-", false},
-        {"5-99999999999999999999-K7", false},
+        {"5-1234_K7", false},
         {"５-1234-K7", false}, // full width
         {"5-1234-K7 5-1234-K7", false},
         {"280 5-1234-K7", false}, // a word too many before the code
@@ -217,14 +219,14 @@ TEST(ExamHistory, EachHistoryReadsItsOwnLines)
     tzset();
     TempFile file("paper.txt");
     ExamSitting paper = sitting(850815015, 280, true);
-    paper.code = "5-77-AB";
+    paper.code = "5-0077-AB";
     const std::string screen = format_exam_line(sitting(850000000, 200, false));
     std::ofstream(file.path, std::ios::binary) << screen + format_exam_line(paper) + screen;
     std::vector<ExamSitting> v;
     long long skipped = 0;
     ASSERT_EQ(read_exam_history(file.path, &v, &skipped, true), 0);
     ASSERT_EQ(v.size(), 1u);
-    EXPECT_EQ(v[0].code, "5-77-AB");
+    EXPECT_EQ(v[0].code, "5-0077-AB");
     EXPECT_EQ(skipped, 2);
     ASSERT_EQ(read_exam_history(file.path, &v, &skipped), 0);
     EXPECT_EQ(v.size(), 2u);
