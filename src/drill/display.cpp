@@ -12,8 +12,19 @@
 #include "problems/mondai.h"
 #include "settings/conditions.h"
 
-int printc2(long long v, int num_haba, int newline, int e)
+/* v x 10^e written with digit grouping: `lead` is what stands before the
+** alignment blanks (the sign, "0." and the zeros of a number below one),
+** `body` the rest; `len` counts the sign and the whole part's digits, which
+** the alignment sizes. */
+struct WrittenNumber {
+    std::string lead;
+    std::string body;
+    int len = 0;
+};
+
+static WrittenNumber write_number(long long v, int e)
 {
+    WrittenNumber w;
     std::string s = std::to_string(v);
     std::string sign;
     if (s[0] == '-') { /* the sign stands before the groups, never in one */
@@ -33,55 +44,53 @@ int printc2(long long v, int num_haba, int newline, int e)
         }
     }
 
-    int count = 0;
     std::string frac;
     bool below_one = false; /* written "0.", zeros, then the digits */
     if (e < 0) {
-        int w = static_cast<int>(s.size()) + e;
-        if (w >= 1) {
-            frac = s.substr(static_cast<size_t>(w));
-            s.resize(static_cast<size_t>(w));
+        int whole = static_cast<int>(s.size()) + e;
+        if (whole >= 1) {
+            frac = s.substr(static_cast<size_t>(whole));
+            s.resize(static_cast<size_t>(whole));
         } else {
             below_one = true;
-            std::printf("%s0.%s", sign.c_str(), std::string(static_cast<size_t>(-w), '0').c_str());
-            count = static_cast<int>(sign.size()) + 2 - w;
+            w.lead = sign + "0." + std::string(static_cast<size_t>(-whole), '0');
         }
     }
+    w.len = static_cast<int>(sign.size() + s.size());
 
-    int len = static_cast<int>(sign.size() + s.size());
+    if (!below_one) {
+        w.body = sign;
+        for (size_t k = 0; k < s.size(); k++) {
+            size_t left = s.size() - k; /* this digit and those after it */
+            w.body += s[k];
+            if (left % 3 == 1 && left != 1) w.body += ',';
+        }
+    }
+    if (e < 0) w.body += below_one ? s : "." + frac;
+    return w;
+}
+
+std::string written_number(long long v, int e)
+{
+    const WrittenNumber w = write_number(v, e);
+    return w.lead + w.body;
+}
+
+int printc2(long long v, int num_haba, int newline, int e)
+{
+    const WrittenNumber w = write_number(v, e);
+    std::printf("%s", w.lead.c_str());
     if (num_haba != 0) {
-        if (num_haba < len) {
+        if (num_haba < w.len) {
             std::printf("num_haba_alloc < num_haba in printc2()\n");
         } else {
-            int blanks = (num_haba + (num_haba - 1) / 3) - (len + (len - 1) / 3);
+            int blanks = (num_haba + (num_haba - 1) / 3) - (w.len + (w.len - 1) / 3);
             std::printf("%*s", blanks, "");
         }
     }
-
-    if (!below_one) {
-        std::printf("%s", sign.c_str());
-        count += static_cast<int>(sign.size());
-        for (size_t k = 0; k < s.size(); k++) {
-            size_t left = s.size() - k; /* this digit and those after it */
-            std::printf("%c", s[k]);
-            count++;
-            if (left % 3 == 1 && left != 1) {
-                std::printf(",");
-                count++;
-            }
-        }
-    }
-    if (e < 0) {
-        if (below_one) {
-            std::printf("%s", s.c_str());
-            count += static_cast<int>(s.size());
-        } else {
-            std::printf(".%s", frac.c_str());
-            count += 1 + static_cast<int>(frac.size());
-        }
-    }
+    std::printf("%s", w.body.c_str());
     if (newline == 1) std::printf("\n");
-    return count;
+    return static_cast<int>(w.lead.size() + w.body.size());
 }
 
 int print_op(int op)
