@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <regex>
 #include <string>
@@ -270,6 +271,232 @@ TEST(PaperMark, PlannedAnswersGiveTheirPointsAndTheReview)
                       points, ps.pass_mark, passed ? 1 : 0, code.c_str());
         EXPECT_EQ(hist, line);
         EXPECT_FALSE(inst.exists(history_file(ps.kyuu))) << "no screen sitting";
+    }
+}
+
+// The right answers of a whole sheet, one line each.
+std::string right_answers(const std::vector<Item> &items)
+{
+    std::string input;
+    for (const Item &it : items) input += it.right + "\n";
+    return input;
+}
+
+// The sheet of 5-1234 after an edit of the installation folder since it was
+// printed: an edit that changes the problems (a maximum of a grade file, a
+// count of the exam table) refuses the code and records nothing; an edit
+// that leaves them (a target time, the pass mark) marks the sheet, at the
+// pass mark of today's table.
+TEST(PaperMark, ACodeWhoseProblemsChangedIsRefused)
+{
+    const std::vector<Item> items = sheet(5, YEN, 1234);
+    const std::string code = code_of(5, 1234, items);
+    const std::string refused =
+        "コード\"" + code +
+        "\"の用紙は、今の設定では同じ問題になりません。\n"
+        "用紙を印刷したあとで、試験の表\"kyuu_conf/exam.txt\"か5級の設定ファイル"
+        "(\"kyuu_conf\"フォルダの\"5m.txt\"など)が変更されたようです。\n\n" +
+        CLOSING;
+    const struct {
+        const char *file, *from, *to;
+        bool marked;
+    } cases[] = {
+        {"kyuu_conf/5k.txt", "9999\t", "9998\t", false},
+        {"kyuu_conf/5m.txt", "10\t\t\t\t# 問題中", "9\t\t\t\t# 問題中", false}, // 見取算's terms
+        {"kyuu_conf/exam.txt", "5\tk20x5 w20x5", "5\tk19x5 w20x5", false},
+        {"kyuu_conf/exam.txt", "5\tk20x5 w20x5 m10x10", "5\tw20x5 k20x5 m10x10", false},
+        {"kyuu_conf/5k.txt", "600\t", "500\t", true},
+        {"kyuu_conf/exam.txt", "5\tk20x5 w20x5 m10x10\t30\t210", "5\tk20x5 w20x5 m10x10\t30\t200",
+         true},
+    };
+    for (const auto &cs : cases) {
+        SCOPED_TRACE(std::string(cs.file) + ": " + cs.to);
+        Install inst;
+        inst.write("dat/taro/taro.txt", graded_settings(5));
+        std::string text = inst.read(cs.file);
+        const size_t at = text.find(cs.from);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, std::strlen(cs.from), cs.to);
+        inst.write(cs.file, text);
+        RunResult r = inst.run(right_answers(items) + "\n\n", {"taro", "t", code}, clocks());
+        if (!cs.marked) {
+            EXPECT_EQ(r.out, refused);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_FALSE(inst.exists("dat/taro/taro_5_paper.txt"));
+            continue;
+        }
+        EXPECT_EQ(r.status, 0) << r.out;
+        const int pass_mark = std::strstr(cs.to, "200") ? 200 : 210;
+        EXPECT_NE(r.out.find("得点: 300点 / 300点 (合格点 " + std::to_string(pass_mark) +
+                             "点) 合格\n\n全問正解です。\n\n" + CLOSING),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(inst.read("dat/taro/taro_5_paper.txt"),
+                  NOW_FIELDS + "0 k20/20 w20/20 m10/10 300 300 " + std::to_string(pass_mark) +
+                      " 1 " + code + "\n");
+    }
+}
+
+// What comes before the first box: the code written after t, typed when
+// asked, or refused; a grade-0 learner marks a sheet as any other does.
+TEST(PaperMark, TheCodeAndWhoMarks)
+{
+    const std::vector<Item> items = sheet(5, YEN, 1234);
+    const std::string code = code_of(5, 1234, items);
+    std::string lower = code;
+    for (char &ch : lower)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    const std::string asked = "試験用紙のコードを入力してください。(例: 5-1234-K7): \n";
+    const std::string head = "5級の試験用紙 " + code + " を採点します。\n";
+    const std::string all = right_answers(items) + "\n\n";
+    const struct {
+        bool grade0;
+        std::vector<std::string> args;
+        std::string input;
+        std::string out_start; // "" : the whole output is `out`
+        std::string out;
+        int status;
+    } cases[] = {
+        {false, {"taro", "t", code}, all, head, "", 0},
+        {true, {"taro", "t", code}, all, head, "", 0},
+        {false, {"taro", "t", " " + lower + " "}, all, head, "", 0},
+        {false, {"taro", "t"}, code + "\n" + all, asked + head, "", 0},
+        {false,
+         {"taro", "t"},
+         "\n",
+         "",
+         asked + "コードが入力されなかったので採点しません。\n\n" + CLOSING,
+         1},
+        {false,
+         {"taro", "t"},
+         "",
+         "",
+         "試験用紙のコードを入力してください。(例: 5-1234-K7): "
+         "\n\n入力が終わったので採点を中止しました。記録はしません。\n\n" +
+             std::string(CLOSING),
+         1},
+        {false,
+         {"taro", "t", "5-1234"},
+         "",
+         "",
+         "\"5-1234\"は試験用紙のコードではありません。\n"
+         "コードは用紙の右上に\"5-1234-K7\"のように印刷されています(級、4桁の数字、英数字2文字)"
+         "。\n\n" +
+             std::string(CLOSING),
+         1},
+        {false,
+         {"taro", "t", "0-1234-K7"},
+         "",
+         "",
+         "コード\"0-1234-K7\"の0級には試験がありません。試験があるのは9級から1級です。\n\n" +
+             std::string(CLOSING),
+         1},
+        {false,
+         {"taro", "t", code, "x"},
+         "",
+         "",
+         "「t」のあとには、試験用紙のコードを1つだけ書いてください。\n\n" + std::string(CLOSING),
+         1},
+    };
+    for (const auto &cs : cases) {
+        SCOPED_TRACE(cs.args.size() > 2 ? cs.args[2] : cs.input);
+        Install inst;
+        inst.write("dat/taro/taro.txt", cs.grade0 ? grade0_settings() : graded_settings(7));
+        RunResult r = inst.run(cs.input, cs.args, clocks());
+        EXPECT_EQ(r.status, cs.status) << r.out;
+        if (cs.out_start.empty()) {
+            EXPECT_EQ(r.out, cs.out);
+            EXPECT_FALSE(inst.exists("dat/taro/taro_5_paper.txt"));
+            continue;
+        }
+        EXPECT_EQ(r.out.rfind(cs.out_start, 0), 0u) << r.out;
+        EXPECT_EQ(inst.read("dat/taro/taro_5_paper.txt"),
+                  NOW_FIELDS + "0 k20/20 w20/20 m10/10 300 300 210 1 " + code + "\n");
+    }
+}
+
+// The minutes' question: a whole number of 1 to three times the sheet's 30
+// minutes, full-width digits read as theirs, Enter for none; anything else
+// asked again, and after the last refusal no time is kept.
+TEST(PaperMark, TheMinutesTheSheetTook)
+{
+    const std::vector<Item> items = sheet(5, YEN, 1234);
+    const std::string code = code_of(5, 1234, items);
+    const std::string ask = "\nこの試験用紙にかかった時間を分で入力してください。"
+                            "(入力しないときはEnterキー): \n";
+    const std::string again = "時間は1から90までの分で入力してください。\n";
+    const struct {
+        std::string typed;
+        std::string said;
+        int used_sec;
+    } cases[] = {
+        {"25\n", ask, 1500},
+        {"  ９０ \n", ask, 5400},
+        {"1\n", ask, 60},
+        {"\n", ask, 0},
+        {"0\n91\n", ask + again + ask + again + ask, 0},
+        {"25分\n-3\n2.5\n30\n", ask + again + ask + again + ask + again + ask, 1800},
+        {"x\nx\nx\nx\n",
+         ask + again + ask + again + ask + again + ask + again + "かかった時間は記録しません。\n",
+         0},
+    };
+    for (const auto &cs : cases) {
+        SCOPED_TRACE(cs.typed);
+        Install inst;
+        inst.write("dat/taro/taro.txt", graded_settings(5));
+        RunResult r =
+            inst.run(right_answers(items) + cs.typed + "\n", {"taro", "t", code}, clocks());
+        EXPECT_EQ(r.status, 0) << r.out;
+        const std::string result =
+            "見取算 10: " + cs.said + "\n5級の試験用紙 " + code + " の採点結果\n";
+        EXPECT_NE(r.out.find(result), std::string::npos) << r.out;
+        const std::string took = "かかった時間: " + std::to_string(cs.used_sec / 60) + "分\n";
+        EXPECT_EQ(r.out.find(took) != std::string::npos, cs.used_sec > 0) << r.out;
+        EXPECT_EQ(inst.read("dat/taro/taro_5_paper.txt"),
+                  NOW_FIELDS + std::to_string(cs.used_sec) +
+                      " k20/20 w20/20 m10/10 300 300 210 1 " + code + "\n");
+    }
+}
+
+// Input that ends among the boxes or at the minutes, and Ctrl-C on a
+// terminal: the marking is abandoned and nothing is recorded.
+TEST(PaperMark, AbandonedMarkingRecordsNothing)
+{
+    const std::vector<Item> items = sheet(5, YEN, 1234);
+    const std::string code = code_of(5, 1234, items);
+    for (const std::string &input :
+         {std::string(), items[0].right + "\n\n" + items[2].right + "\n", right_answers(items)}) {
+        SCOPED_TRACE(input);
+        Install inst;
+        inst.write("dat/taro/taro.txt", graded_settings(5));
+        RunResult r = inst.run(input, {"taro", "t", code}, clocks());
+        EXPECT_EQ(r.status, 1) << r.out;
+        const std::string said = "\n\n入力が終わったので採点を中止しました。記録はしません。\n\n";
+        ASSERT_GE(r.out.size(), said.size() + std::strlen(CLOSING));
+        EXPECT_EQ(r.out.substr(r.out.size() - said.size() - std::strlen(CLOSING)), said + CLOSING);
+        EXPECT_EQ(r.out.find("得点: "), std::string::npos);
+        EXPECT_FALSE(inst.exists("dat/taro/taro_5_paper.txt"));
+    }
+    for (bool at_minutes : {false, true}) {
+        SCOPED_TRACE(at_minutes);
+        Install inst;
+        inst.write("dat/taro/taro.txt", graded_settings(5));
+        TerminalRun run(inst, {"taro", "t", code}, {{"MIPA_FAKE_NOW", std::to_string(NOW)}});
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(run.wait_for("乗算 1: ")) << run.shown;
+        if (at_minutes) {
+            for (const Item &it : items) run.type(it.right + "\n");
+            ASSERT_TRUE(run.wait_for("(入力しないときはEnterキー): ")) << run.shown;
+        } else {
+            run.type(items[0].right + "\n");
+            ASSERT_TRUE(run.wait_for("乗算 2: ")) << run.shown;
+        }
+        run.type("\x03");
+        EXPECT_EQ(run.finish(), 1) << run.shown;
+        EXPECT_NE(run.shown.find("採点が中断されました。記録はしません。\r\n"), std::string::npos)
+            << run.shown;
+        EXPECT_EQ(run.shown.find("得点: "), std::string::npos) << run.shown;
+        EXPECT_FALSE(inst.exists("dat/taro/taro_5_paper.txt"));
     }
 }
 
