@@ -89,7 +89,8 @@ static bool read_minutes(const std::string &word, int limit, int *minutes)
 }
 
 /* The minutes the sheet took, 0 when not given: an empty line, or the
-** question refused ASK_AGAIN_LIMIT times more. */
+** question refused ASK_AGAIN_LIMIT times more. No line follows the answer:
+** the result begins with an empty one. */
 static Typing ask_minutes(const Sheet &sh, int *minutes)
 {
     const int limit = sh.rules.minutes * MARK_MINUTES_FACTOR;
@@ -99,7 +100,6 @@ static Typing ask_minutes(const Sheet &sh, int *minutes)
                     "(入力しないときはEnterキー): ");
         std::string line;
         if (con_read_line(line) != 0) return typing_end();
-        std::printf("\n");
         const std::string word = trimmed(plat_fold_full_width(line));
         if (word.empty() || read_minutes(word, limit, minutes)) return TYPED_ALL;
         std::printf("時間は1から%dまでの分で入力してください。\n", limit);

@@ -423,7 +423,7 @@ TEST(PaperMark, TheMinutesTheSheetTook)
     const std::vector<Item> items = sheet(5, YEN, 1234);
     const std::string code = code_of(5, 1234, items);
     const std::string ask = "\nこの試験用紙にかかった時間を分で入力してください。"
-                            "(入力しないときはEnterキー): \n";
+                            "(入力しないときはEnterキー): ";
     const std::string again = "時間は1から90までの分で入力してください。\n";
     const struct {
         std::string typed;
