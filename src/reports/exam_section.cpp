@@ -53,7 +53,7 @@ std::string exam_section_text(const ExamStats &st, int pass_mark, bool anzan)
 
 std::string paper_section_html(const ExamStats &st, int pass_mark)
 {
-    return "<h4><center>紙の試験 (採点した問題用紙)</center></h4>\n" +
+    return "<h4><center>紙の試験 (採点した試験用紙)</center></h4>\n" +
            exam_section_html(st, pass_mark);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../fixtures/exam_cases.h"
+#include "../fixtures/paper_mark_cases.h"
 #include "exam/sheet.h"
 #include "harness.h"
 #include "learners.h"
@@ -22,6 +23,7 @@ namespace
 {
 
 using namespace exam_cases;
+using namespace paper_mark_cases;
 
 const std::string SCREEN_LINE =
     " 850000000 26/12/07 23:06:40 1800 k15/20 w12/20 m6/10 195 300 210 0\n";
@@ -32,7 +34,7 @@ const std::string PAPER_LINES =
 const std::string PAPER_TEXT =
     "紙の試験: 2回  最新 150点 / 300点  最高 280点  直近2回の合格 1回  (合格点 210点)\n\n";
 const std::string PAPER_HTML =
-    "<h4><center>紙の試験 (採点した問題用紙)</center></h4>\n"
+    "<h4><center>紙の試験 (採点した試験用紙)</center></h4>\n"
     "<center><table border=\"1\">\n"
     "<tr><th>回数</th><th>最新の得点</th><th>最高の得点</th><th>直近2回の合格</th>"
     "<th>合格点</th></tr>\n"
@@ -49,141 +51,6 @@ void grade5_learner(const Install &inst)
 
 const char *const YEN = "¥";
 
-// The exam table's sheets of grades 5 and 3: 乗算 20 x 5, 除算 20 x 5,
-// 見取算 10 x 10 in 30 minutes.
-const std::vector<ExamPart> PARTS = {{'k', 20, 5}, {'w', 20, 5}, {'m', 10, 10}};
-
-int points_of(char letter)
-{
-    return letter == 'm' ? 10 : 5;
-}
-
-// The code printed on the sheet of grade `kyuu` and `seed`: its check is
-// that of the problems the generator draws for them.
-std::string code_of(int kyuu, int seed, const std::vector<Item> &items)
-{
-    Sheet sh;
-    sh.rules.kyuu = kyuu;
-    sh.rules.parts = PARTS;
-    for (const Item &it : items) {
-        SheetItem si;
-        si.p = it.p;
-        sh.items.push_back(si);
-    }
-    SheetCode code;
-    code.kyuu = kyuu;
-    code.seed = seed;
-    code.check = sheet_check(sh);
-    return format_sheet_code(code);
-}
-
-// A box of the sheet and what is typed for it: "<value>" a wrong number,
-// "<nocomma>" the digits without their commas, "<plain>" a yen amount
-// without its yen mark, "<decimals>" a whole yen amount of grade 3 with a
-// decimal, "<places>" a product of grade 3 to one place instead of two, ""
-// an empty box. Every other box is typed right.
-struct Box {
-    char letter;
-    int number;
-    std::string kind;
-};
-
-struct PlannedSheet {
-    int kyuu, seed;
-    std::vector<Box> boxes;
-    int pass_mark;
-    const char *minutes_typed; // the answer to the minutes' question
-    int used_sec;
-    const char *empty_boxes; // the review's line of them
-};
-
-const PlannedSheet PLANNED_SHEETS[] = {
-    {5,
-     1234,
-     {{'k', 2, "<value>"},
-      {'k', 7, ""},
-      {'k', 13, "<plain>"},
-      {'w', 4, "<value>"},
-      {'k', 5, "<nocomma>"},
-      {'m', 1, "<nocomma>"},
-      {'m', 4, ""},
-      {'m', 9, "<value>"}},
-     210,
-     "２５", // full width, as an input method types it
-     1500,
-     "空欄の問題 (2問): 乗算 第7問、見取算 第4問\n"},
-    {3,
-     42,
-     {{'k', 1, ""},
-      {'k', 2, ""},
-      {'k', 3, "<places>"},
-      {'k', 4, ""},
-      {'k', 12, "<decimals>"},
-      {'k', 15, "<plain>"},
-      {'w', 1, "<value>"},
-      {'m', 2, "<nocomma>"},
-      {'m', 10, ""}},
-     240,
-     "",
-     0,
-     "空欄の問題 (4問): 乗算 第1-2, 4問、見取算 第10問\n"},
-};
-
-std::string typed_for(const Item &it, const std::string &kind)
-{
-    const bool yen = it.right.rfind(YEN, 0) == 0;
-    if (kind == "<value>") return yen ? std::string(YEN) + "1" : "1";
-    if (kind == "<decimals>") return it.right + ".4";
-    if (kind == "<places>") return it.right.substr(0, it.right.size() - 1);
-    std::string plain = yen ? it.right.substr(std::string(YEN).size()) : it.right;
-    if (kind == "<plain>") return plain;
-    std::string digits;
-    for (char ch : plain)
-        if (ch != ',') digits += ch;
-    if (kind == "<nocomma>") return (yen ? YEN : "") + digits;
-    return kind;
-}
-
-// The review's why of each kind, its first line and the line after it.
-std::pair<std::string, std::string> why_of(const std::string &kind)
-{
-    if (kind == "<value>") return {"答の数値が違います。", ""};
-    if (kind == "<nocomma>") return {"整数部の右から3文字目の左にコンマが必要です。", ""};
-    if (kind == "<plain>") return {"答の先頭に\"" + std::string(YEN) + "\"記号が必要です。", ""};
-    if (kind == "<decimals>")
-        return {"答の数値が違います。", "名数の小数の計算は小数第1位を四捨五入します。"};
-    if (kind == "<places>")
-        return {"答の数値が違います。", "無名数の小数の計算は小数第3位を四捨五入します。"};
-    return {"答が書かれていません。", ""};
-}
-
-struct Entry {
-    std::string right, typed, why, why2;
-    bool operator==(const Entry &o) const
-    {
-        return right == o.right && typed == o.typed && why == o.why && why2 == o.why2;
-    }
-    friend void PrintTo(const Entry &e, std::ostream *os)
-    {
-        *os << "{" << e.right << " | " << e.typed << " | " << e.why << " | " << e.why2 << "}";
-    }
-};
-
-// The entries of the review by category and number: the right answer at
-// the end of the problem's line, what was typed below it and the lines of
-// why it is wrong (the second "" when the next line is another entry).
-std::map<std::pair<std::string, int>, Entry> review_entries(const std::string &out)
-{
-    std::map<std::pair<std::string, int>, Entry> seen;
-    std::regex entry(
-        "(見取算|乗算|除算) 第([0-9]+)問: [^\n]*= ([^ \n]+)\n    あなたの答: ([^\n]*)\n"
-        "    ([^\n]*)\n(    ([^\n]*)\n)?");
-    for (std::sregex_iterator it(out.begin(), out.end(), entry), end; it != end; ++it)
-        seen[{(*it)[1].str(), std::stoi((*it)[2].str())}] = {(*it)[3].str(), (*it)[4].str(),
-                                                             (*it)[5].str(), (*it)[7].str()};
-    return seen;
-}
-
 // Each planned sheet marked by a learner of another grade: the points as
 // counted here from the plan, each part's line, the score, the review of
 // exactly the wrong and empty boxes with their right answers, what was
@@ -194,83 +61,7 @@ TEST(PaperMark, PlannedAnswersGiveTheirPointsAndTheReview)
     for (const PlannedSheet &ps : PLANNED_SHEETS) {
         SCOPED_TRACE(ps.kyuu);
         Install inst;
-        inst.write("dat/taro/taro.txt", graded_settings(ps.kyuu == 5 ? 9 : 5));
-        const std::vector<Item> items = sheet(ps.kyuu, YEN, static_cast<std::uint32_t>(ps.seed));
-        const std::string code = code_of(ps.kyuu, ps.seed, items);
-
-        std::string input, prompts;
-        std::map<std::pair<std::string, int>, Entry> wrong;
-        std::map<char, int> right_of = {{'k', 20}, {'w', 20}, {'m', 10}};
-        int lost = 0;
-        std::vector<std::string> empty_boxes;
-        for (const Item &it : items) {
-            prompts += std::string(name_of(it.letter)) + " " + std::to_string(it.number) + ": ";
-            const Box *box = nullptr;
-            for (const Box &b : ps.boxes)
-                if (b.letter == it.letter && b.number == it.number) box = &b;
-            if (!box) {
-                input += it.right + "\n";
-                continue;
-            }
-            if (box->kind == "<nocomma>") {
-                ASSERT_NE(it.right.find(','), std::string::npos) << it.right;
-            }
-            if (box->kind == "<places>") {
-                ASSERT_EQ(it.right.find('.'), it.right.size() - 3) << it.right;
-            }
-            if (box->kind == "<plain>") {
-                ASSERT_EQ(it.right.rfind(YEN, 0), 0u) << it.right;
-            }
-            const std::string typed = typed_for(it, box->kind);
-            input += typed + "\n";
-            const auto why = why_of(box->kind);
-            wrong[{name_of(it.letter), it.number}] = {it.right, typed.empty() ? "(空欄)" : typed,
-                                                      why.first, why.second};
-            right_of[it.letter]--;
-            lost += points_of(it.letter);
-        }
-        input += std::string(ps.minutes_typed) + "\n";
-        RunResult r = inst.run(input + "\n", {"taro", "t", code}, clocks());
-        EXPECT_EQ(r.status, 0) << r.out;
-
-        const std::string rules = std::to_string(ps.kyuu) + "級の試験用紙 " + code +
-                                  " を採点します。\n" +
-                                  "  乗算    20問 x  5点 = 100点\n  除算    20問 x  5点 = 100点\n"
-                                  "  見取算  10問 x 10点 = 100点\n満点 300点、合格点 " +
-                                  std::to_string(ps.pass_mark) + "点、制限時間 30分\n\n";
-        EXPECT_EQ(r.out.rfind(rules, 0), 0u) << r.out;
-        EXPECT_NE(r.out.find(prompts), std::string::npos) << r.out;
-
-        const int points = 300 - lost;
-        const bool passed = points >= ps.pass_mark;
-        char score[128];
-        std::snprintf(score, sizeof score, "得点: %d点 / 300点 (合格点 %d点) %s\n", points,
-                      ps.pass_mark, passed ? "合格" : "不合格");
-        char parts[512];
-        std::snprintf(parts, sizeof parts,
-                      "  乗算   %3d問中 %3d問正解 %3d点\n  除算   %3d問中 %3d問正解 %3d点\n"
-                      "  見取算 %3d問中 %3d問正解 %3d点\n",
-                      20, right_of['k'], 5 * right_of['k'], 20, right_of['w'], 5 * right_of['w'],
-                      10, right_of['m'], 10 * right_of['m']);
-        const std::string minutes =
-            ps.used_sec ? "かかった時間: " + std::to_string(ps.used_sec / 60) + "分\n" : "";
-        const std::string result = "\n" + std::to_string(ps.kyuu) + "級の試験用紙 " + code +
-                                   " の採点結果\n" + parts + score + minutes + "\n" +
-                                   "見直し (まちがえた問題と空欄の問題)\n";
-        EXPECT_NE(r.out.find(result), std::string::npos) << r.out;
-        EXPECT_EQ(review_entries(r.out), wrong) << r.out;
-        EXPECT_NE(r.out.find(std::string(ps.empty_boxes) + "\n" + score + "\n" + CLOSING),
-                  std::string::npos)
-            << r.out;
-
-        const std::string hist =
-            inst.read("dat/taro/taro_" + std::to_string(ps.kyuu) + "_paper.txt");
-        char line[256];
-        std::snprintf(line, sizeof line, "%s%d k%d/20 w%d/20 m%d/10 %d 300 %d %d %s\n",
-                      NOW_FIELDS.c_str(), ps.used_sec, right_of['k'], right_of['w'], right_of['m'],
-                      points, ps.pass_mark, passed ? 1 : 0, code.c_str());
-        EXPECT_EQ(hist, line);
-        EXPECT_FALSE(inst.exists(history_file(ps.kyuu))) << "no screen sitting";
+        planned_sheet_marked(inst, ps, YEN);
     }
 }
 
