@@ -251,7 +251,8 @@ static void cmd_display(CommandContext &cx)
         nl.count = 3;
     }
     if (atoi_value(nl.tok[2]) != 0) {
-        std::printf("9-1級では表示日数を伸ばすときは日数の前に'm'か'k'か'w'かを指定してください。\n\n");
+        std::printf(
+            "9-1級では表示日数を伸ばすときは日数の前に'm'か'k'か'w'かを指定してください。\n\n");
         end_with_closing(1);
     }
     if (!starts_with_one_of(nl.tok[2], "mkw")) return; /* no defined purpose: category unset */
@@ -286,8 +287,8 @@ static void cmd_remove(CommandContext &cx)
 {
     const std::string &name = cx.line->tok[0];
     char question[512];
-    std::snprintf(question, sizeof question, "\"%s\"さん用のユーザファイルを削除しますか?(y/n): ",
-                  name.c_str());
+    std::snprintf(question, sizeof question,
+                  "\"%s\"さん用のユーザファイルを削除しますか?(y/n): ", name.c_str());
     std::string answer = ask_token(question);
     if (!answer.empty() && answer[0] == 'y') {
         cx.settings->close();
@@ -319,6 +320,14 @@ static void cmd_exam(CommandContext &cx)
 static void cmd_flash(CommandContext &cx)
 {
     cx.out->flash = 1;
+}
+
+/* p: print an examination sheet with its key, a new one of the learner's
+** grade or that of a code again. */
+static void cmd_paper(CommandContext &cx)
+{
+    cx.out->paper = 1;
+    if (cx.line->count >= 3) cx.out->paper_what = cx.line->tok[2];
 }
 
 /* t: mark a printed examination sheet (採点), for every grade: its code, when
@@ -354,12 +363,14 @@ static const struct {
     {"  c a       暗算の級を変更します\n", true},
     {"  as        暗算の模擬試験を受けます\n", true},
     {"  f         フラッシュ暗算を練習します(f 7はレベル7、f 2x5 3.0は2桁5口を3.0秒で)\n", true},
+    {"  p         試験用紙と解答を印刷用に作ります(p 5-1234-K7はその用紙をもう一度)\n", true},
     {"  t         印刷した試験用紙を採点します(t 5-1234-K7のように用紙のコードを付けて)\n", true},
     {"  d         練習をしないで記録を表示します\n", false},
     {"  e         設定ファイルを編集します\n", false},
     {"  r         ユーザファイルを削除します\n", false},
     {"  120       「演算する数の最大値」を120にします\n", false},
     {"  f         フラッシュ暗算を練習します(f 7はレベル7、f 2x5 3.0は2桁5口を3.0秒で)\n", false},
+    {"  p 5-1234-K7 そのコードの試験用紙と解答を印刷用に作ります\n", false},
     {"  t         印刷した試験用紙を採点します(t 5-1234-K7のように用紙のコードを付けて)\n", false},
 };
 
@@ -422,7 +433,6 @@ static const struct {
     {"r", cmd_remove},     {"s", cmd_exam},    {"a", cmd_anzan},        {nullptr, cmd_new_max},
 };
 
-
 /* Commands matched by the whole of tok1, before the first characters are
 ** looked at: a word that merely starts with the same letter is no such command. */
 static const struct {
@@ -430,6 +440,7 @@ static const struct {
     void (*exec)(CommandContext &);
 } WORD_COMMAND_TABLE[] = {
     {"f", cmd_flash},
+    {"p", cmd_paper},
     {"t", cmd_mark},
 };
 
