@@ -291,6 +291,28 @@ TEST(PaperMark, AbandonedMarkingRecordsNothing)
     }
 }
 
+// A paper history that cannot be written: the result stays on the screen
+// and the line, code included, is printed for the learner to keep.
+TEST(PaperMark, UnwritableHistoryShowsTheLine)
+{
+    const std::vector<Item> items = sheet(5, YEN, 1234);
+    const std::string code = code_of(5, 1234, items);
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(5));
+    auto env = clocks();
+    env["MIPA_FAIL_WRITE"] = "_paper.txt";
+    RunResult r = inst.run(right_answers(items) + "12\n\n", {"taro", "t", code}, env);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("得点: 300点 / 300点 (合格点 210点) 合格\n"), std::string::npos);
+    const std::string kept =
+        "\"dat/taro/taro_5_paper.txt\"に試験の記録を書き込めませんでした。(エラー28)\n"
+        "今回の記録は次のとおりです。必要なら書き留めてください。\n" +
+        NOW_FIELDS + "720 k20/20 w20/20 m10/10 300 300 210 1 " + code + "\n\n" + CLOSING;
+    ASSERT_GE(r.out.size(), kept.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - kept.size()), kept) << r.out;
+    EXPECT_FALSE(inst.exists("dat/taro/taro_5_paper.txt"));
+}
+
 // The screen sittings' line and section as they were, the paper sheets'
 // after them under their own heading; each history's lines that are none
 // (a screen line in the paper history, a paper line in the screen one) told
