@@ -51,12 +51,6 @@ std::string exam_section_text(const ExamStats &st, int pass_mark, bool anzan)
     return buf;
 }
 
-std::string paper_section_html(const ExamStats &st, int pass_mark)
-{
-    return "<h4><center>紙の試験 (採点した試験用紙)</center></h4>\n" +
-           exam_section_html(st, pass_mark);
-}
-
 std::string paper_section_text(const ExamStats &st, int pass_mark)
 {
     char buf[512];
@@ -91,9 +85,11 @@ static bool read_sittings(const std::string &history, bool paper,
     return read == 0;
 }
 
-/* The marked paper sheets of the grade: their piece written and *text set
-** to their line, or the piece removed and *text "" without any. */
-static int paper_report(const std::string &name, int kyuu, std::string *text, int *wait_at_end)
+/* The marked paper sheets of the grade: their graph drawn (when c.use_gp),
+** their piece written and *text set to their line, or the piece removed
+** and *text "" without any. */
+static int paper_report(const DrillConditions &c, const std::string &name, int kyuu,
+                        std::string *text, int *wait_at_end)
 {
     text->clear();
     const std::string piece = "recdat" PLAT_SEP + paper_section_file(name, kyuu);
@@ -105,7 +101,8 @@ static int paper_report(const std::string &name, int kyuu, std::string *text, in
     const ExamStats st = exam_stats(sittings);
     const int pass_mark = sittings.back().pass_mark;
     *text = paper_section_text(st, pass_mark);
-    return write_piece(piece, paper_section_html(st, pass_mark));
+    if (c.use_gp && paper_graph(c.gp_file, c.graph_wait, name, kyuu, sittings) != 0) return 1;
+    return write_piece(piece, exam_section_html(st, pass_mark));
 }
 
 int exam_report(const DrillConditions &c, const std::string &name, int kyuu, bool anzan,
@@ -126,7 +123,7 @@ int exam_report(const DrillConditions &c, const std::string &name, int kyuu, boo
     }
     if (anzan) return 0;
     std::string paper_text;
-    if (paper_report(name, kyuu, &paper_text, wait_at_end) != 0) return 1;
+    if (paper_report(c, name, kyuu, &paper_text, wait_at_end) != 0) return 1;
     *text += paper_text;
     return 0;
 }

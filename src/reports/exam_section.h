@@ -15,7 +15,7 @@ struct ExamStats;
 std::string exam_section_file(const std::string &name, int kyuu, bool anzan);
 
 /* The page piece of the marked paper sheets of a grade
-** ("<name>_<grade>_paper_sec.txt"). */
+** ("<name>_<grade>_paper_sec.txt"): their figures in exam_section_html's table. */
 std::string paper_section_file(const std::string &name, int kyuu);
 
 /* The figures as the page shows them below the points graph: a table of
@@ -27,10 +27,6 @@ std::string exam_section_html(const ExamStats &st, int pass_mark);
 ** (one line, then a blank line); `anzan` names the 暗算 examination. */
 std::string exam_section_text(const ExamStats &st, int pass_mark, bool anzan);
 
-/* The section of the marked paper sheets on the page: its heading, then
-** their figures in exam_section_html's table. */
-std::string paper_section_html(const ExamStats &st, int pass_mark);
-
 /* Their text version, one line and a blank line as exam_section_text's. */
 std::string paper_section_text(const ExamStats &st, int pass_mark);
 
@@ -40,7 +36,8 @@ std::string paper_section_text(const ExamStats &st, int pass_mark);
 ** *text to the section's text version. A learner without sittings gets nothing (*text ""), and no
 ** piece is left from before. Of a written grade the marked paper sheets of
 ** paper_history_file follow, apart: their text after the screen's, their
-** own piece (paper_section_file), no graph. History lines that are none are told in one
+** own graph (paper_graph) and piece (paper_section_file). History lines that are none are told in
+*one
 ** line, and *wait_at_end set. Returns 0, or 1 after the message of a piece
 ** or graph file that cannot be written, or of a gnuplot that cannot be started. */
 int exam_report(const DrillConditions &c, const std::string &name, int kyuu, bool anzan,

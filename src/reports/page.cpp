@@ -199,14 +199,17 @@ static bool exam_graphs(const std::string &name, int kyuu, bool anzan, std::stri
                               {{exam_svg_name(kyuu, anzan), word + "の得点の推移", SVG_MISSING}}) +
                 *html;
     if (anzan) return true;
-    /* the marked paper sheets apart, their heading in their piece */
+    /* the marked paper sheets apart, under a heading of their own */
     const std::string paper_piece = "recdat" PLAT_SEP + paper_section_file(name, kyuu);
     std::string paper;
     if (!exam_section(paper_piece, &paper)) {
         report_unopenable(paper_piece);
         return false;
     }
-    *html += paper;
+    if (!paper.empty())
+        *html += graph_section("紙の試験 (採点した試験用紙)",
+                               {{paper_svg_name(kyuu), "紙の試験の得点の推移", SVG_MISSING}}) +
+                 paper;
     return true;
 }
 

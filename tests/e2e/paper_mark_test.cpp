@@ -35,6 +35,9 @@ const std::string PAPER_TEXT =
     "紙の試験: 2回  最新 150点 / 300点  最高 280点  直近2回の合格 1回  (合格点 210点)\n\n";
 const std::string PAPER_HTML =
     "<h4><center>紙の試験 (採点した試験用紙)</center></h4>\n"
+    "<p><center><a href=\"5_paper_exam.svg\"><img src=\"5_paper_exam.svg\" "
+    "alt=\"紙の試験の得点の推移\" width=\"1024\" height=\"768\" "
+    "style=\"max-width:100%; height:auto\"></a></center></p>\n"
     "<center><table border=\"1\">\n"
     "<tr><th>回数</th><th>最新の得点</th><th>最高の得点</th><th>直近2回の合格</th>"
     "<th>合格点</th></tr>\n"
@@ -314,9 +317,9 @@ TEST(PaperMark, UnwritableHistoryShowsTheLine)
 }
 
 // The screen sittings' line and section as they were, the paper sheets'
-// after them under their own heading; each history's lines that are none
-// (a screen line in the paper history, a paper line in the screen one) told
-// and left out of its figures.
+// after them under their own heading with their own points graph; each history's lines that are
+// none (a screen line in the paper history, a paper line in the screen one) told and left out of
+// its figures.
 TEST(PaperSection, PaperSittingsApartFromTheScreensOnes)
 {
     const struct {
@@ -366,6 +369,22 @@ TEST(PaperSection, PaperSittingsApartFromTheScreensOnes)
             EXPECT_EQ(html.find("<br>\n<center>", paper), paper + PAPER_HTML.size()) << html;
         }
         EXPECT_EQ(inst.exists("dat/taro/recdat/taro_5_paper_sec.txt"), cs.paper_shown);
+        if (!cs.paper_shown) {
+            EXPECT_FALSE(inst.exists("dat/taro/5_paper_exam.svg"));
+            continue;
+        }
+        // the paper sheets' own graph, on the terminal and as SVG, from their own data
+        std::string shown = r.out;
+        for (size_t at; (at = shown.find("\u200b")) != std::string::npos;) shown.erase(at, 3);
+        EXPECT_NE(shown.find("5級の紙の試験の得点"), std::string::npos) << r.out;
+        const std::string svg = inst.read("dat/taro/5_paper_exam.svg");
+        EXPECT_NE(svg.find("</svg>"), std::string::npos);
+        EXPECT_NE(svg.find("5級の紙の試験の得点"), std::string::npos);
+        EXPECT_EQ(inst.read("dat/taro/gxdat/taro_5_paper_exam.dat"),
+                  "26/12/09 02:53:20 280 210\n26/12/10 06:40:00 150 210\n");
+        if (cs.screen_shown) {
+            EXPECT_EQ(inst.read("dat/taro/gxdat/taro_5_exam.dat"), "26/12/07 23:06:40 195 210\n");
+        }
     }
 }
 
