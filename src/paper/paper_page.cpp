@@ -6,6 +6,7 @@
 #include "paper/paper_page.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "drill/answer.h"
@@ -67,17 +68,17 @@ static std::string number_label(int i)
 }
 
 static const char *const STYLE =
-    "@page { size: A4; margin: 12mm; }\n"
+    "@page { size: A4; margin: MARGIN; }\n"
     "html, body { margin: 0; padding: 0; }\n"
     "body { font-family: \"IPAGothic\", \"IPAexGothic\", \"Noto Sans CJK JP\", \"MS Gothic\",\n"
     "  \"Meiryo\", sans-serif; font-size: 11pt; color: #000; background: #fff; }\n"
-    ".page { width: 186mm; height: 272mm; overflow: hidden; box-sizing: border-box;\n"
+    ".page { width: WIDTH; height: HEIGHT; overflow: hidden; box-sizing: border-box;\n"
     "  break-after: page; page-break-after: always; }\n"
     ".page:last-child { break-after: auto; page-break-after: auto; }\n"
     "@media screen { body { background: #ccc; padding: 8mm 0; }\n"
     "  .page { box-sizing: content-box; background: #fff; margin: 0 auto 8mm auto;\n"
-    "    border: 12mm solid #fff; box-shadow: 0 0 2mm #666; } }\n"
-    ".unit { box-sizing: border-box; overflow: hidden; width: 186mm; }\n"
+    "    border: MARGIN solid #fff; box-shadow: 0 0 2mm #666; } }\n"
+    ".unit { box-sizing: border-box; overflow: hidden; width: WIDTH; }\n"
     ".head h1 { font-size: 18pt; margin: 0; padding-top: 1mm; }\n"
     ".code { float: right; font-size: 13pt; border: 0.4mm solid #000; padding: 1mm 3mm; }\n"
     ".rules { margin: 2mm 0 0 0; border-collapse: collapse; font-size: 10.5pt; }\n"
@@ -92,6 +93,7 @@ static const char *const STYLE =
     ".row { display: flex; align-items: center; font-size: 13pt; }\n"
     ".row .no { width: 16mm; }\n"
     ".row .problem { width: 104mm; font-family: \"IPAGothic\", \"MS Gothic\", monospace; }\n"
+    ".row .first { display: inline-block; width: 32mm; text-align: right; }\n"
     ".row .box { width: 62mm; height: 8mm; border: 0.3mm solid #000; box-sizing: border-box; }\n"
     ".columns { border-collapse: collapse; table-layout: fixed; font-size: 12pt;\n"
     "  font-family: \"IPAGothic\", \"MS Gothic\", monospace; }\n"
@@ -108,6 +110,22 @@ static const char *const STYLE =
     "  font-family: \"IPAGothic\", \"MS Gothic\", monospace; }\n"
     ".keyrow div { white-space: nowrap; overflow: hidden; }\n"
     ".keyrow .no { display: inline-block; width: 14mm; }\n";
+
+/* The style with the layout's margin, width and page height in place of
+** MARGIN, WIDTH and HEIGHT. */
+static std::string page_style()
+{
+    std::string style = STYLE;
+    const struct {
+        const char *word;
+        int tenths;
+    } lengths[] = {
+        {"MARGIN", PAPER_MARGIN}, {"WIDTH", PAPER_PAGE_WIDTH}, {"HEIGHT", PAPER_PAGE_HEIGHT}};
+    for (const auto &l : lengths)
+        for (size_t at = style.find(l.word); at != std::string::npos; at = style.find(l.word, at))
+            style.replace(at, std::strlen(l.word), mm(l.tenths));
+    return style;
+}
 
 /* One unit's box at its layout height. */
 static std::string open_unit(const char *cls, const PaperUnit &u)
@@ -174,8 +192,11 @@ static std::string row_unit(const Sheet &sh, const PaperUnit &u)
 {
     const DrillConditions &c = sh.conds[static_cast<size_t>(u.part)];
     const SheetItem &item = item_of(sh, u.part, u.first);
-    std::string problem = line_shows_yen(c, item.p, item.i) ? "&yen; " : "";
-    problem += term_text(c, item.p, 0);
+    /* the first term right-aligned before the operator, so that the
+    ** operators of the rows stand one under the other */
+    std::string problem = "<span class=\"first\">";
+    if (line_shows_yen(c, item.p, item.i)) problem += "&yen; ";
+    problem += term_text(c, item.p, 0) + "</span>";
     for (int k = 0; k + 1 < item.p.kou_num; k++)
         problem += std::string(" ") + op_text(item.p.enzan[k]) + " " + term_text(c, item.p, k + 1);
     problem += " =";
@@ -262,7 +283,7 @@ std::string paper_page_html(const Sheet &sh, const SheetCode &code, const PaperL
            PLAT_CHARSET + "\">\n";
     out += "<title>" + std::to_string(sh.rules.kyuu) + "級 試験問題 " +
            html_escape(format_sheet_code(code)) + "</title>\n";
-    out += std::string("<style>\n") + STYLE + "</style>\n</head>\n<body>\n";
+    out += "<style>\n" + page_style() + "</style>\n</head>\n<body>\n";
     for (const PaperPage &page : layout.pages) {
         out += page.key ? "<div class=\"page key\">\n" : "<div class=\"page\">\n";
         for (const PaperUnit &u : page.units) {

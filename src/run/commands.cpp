@@ -251,8 +251,7 @@ static void cmd_display(CommandContext &cx)
         nl.count = 3;
     }
     if (atoi_value(nl.tok[2]) != 0) {
-        std::printf(
-            "9-1級では表示日数を伸ばすときは日数の前に'm'か'k'か'w'かを指定してください。\n\n");
+        std::printf("9-1級では表示日数を伸ばすときは日数の前に'm'か'k'か'w'かを指定してください。\n\n");
         end_with_closing(1);
     }
     if (!starts_with_one_of(nl.tok[2], "mkw")) return; /* no defined purpose: category unset */
@@ -287,8 +286,8 @@ static void cmd_remove(CommandContext &cx)
 {
     const std::string &name = cx.line->tok[0];
     char question[512];
-    std::snprintf(question, sizeof question,
-                  "\"%s\"さん用のユーザファイルを削除しますか?(y/n): ", name.c_str());
+    std::snprintf(question, sizeof question, "\"%s\"さん用のユーザファイルを削除しますか?(y/n): ",
+                  name.c_str());
     std::string answer = ask_token(question);
     if (!answer.empty() && answer[0] == 'y') {
         cx.settings->close();
@@ -370,7 +369,7 @@ static const struct {
     {"  r         ユーザファイルを削除します\n", false},
     {"  120       「演算する数の最大値」を120にします\n", false},
     {"  f         フラッシュ暗算を練習します(f 7はレベル7、f 2x5 3.0は2桁5口を3.0秒で)\n", false},
-    {"  p 5-1234-K7 そのコードの試験用紙と解答を印刷用に作ります\n", false},
+    {"  p         用紙のコード(p 5-1234-K7)の試験用紙と解答を印刷用に作ります\n", false},
     {"  t         印刷した試験用紙を採点します(t 5-1234-K7のように用紙のコードを付けて)\n", false},
 };
 
@@ -432,6 +431,7 @@ static const struct {
     {"mkw", cmd_practise}, {"d", cmd_display}, {"c", cmd_change_grade}, {"e", cmd_edit},
     {"r", cmd_remove},     {"s", cmd_exam},    {"a", cmd_anzan},        {nullptr, cmd_new_max},
 };
+
 
 /* Commands matched by the whole of tok1, before the first characters are
 ** looked at: a word that merely starts with the same letter is no such command. */
