@@ -22,6 +22,7 @@ struct CommandResult {
     int flash = 0;       /* 1: a flash session; its words follow "f" on the name line */
     int paper = 0;       /* 1: make a printed examination sheet */
     std::string paper_what; /* after "p": a sheet's code or a grade; empty: a new sheet */
+    int mark = 0;        /* 1: mark a printed sheet; its code (if any) follows "t" */
 };
 
 /* Carries out the name line's command (the 暗算 ones a, am, ak, aw, as,

@@ -13,9 +13,11 @@
 #include "desktop/desktop.h"
 #include "drill/drill.h"
 #include "exam/exam.h"
+#include "exam/sheet.h"
 #include "flash/flash.h"
 #include "graphs/gp_run.h"
 #include "graphs/graph_phase.h"
+#include "paper/marking.h"
 #include "paper/paper.h"
 #include "platform/charset.h"
 #include "platform/platform.h"
@@ -260,6 +262,17 @@ static std::time_t drill_and_record(const DrillConditions &c)
     end_with_closing(e == FLASH_FINISHED ? 0 : 1);
 }
 
+/* The marking of a printed sheet instead of a drill; the run ends with it.
+** The code, when written, is the word after "t". */
+[[noreturn]] static void mark_phase(const RunState &rs, TextFile &settings)
+{
+    settings.close();
+    Sheet marked;
+    MarkEnd e = run_marking(rs.name, rs.line.count > 2 ? rs.line.tok[2] : std::string(), &marked);
+    if (e == MARK_WAITED || e == MARK_INTERRUPTED) end_run(1);
+    end_with_closing(e == MARK_RECORDED ? 0 : 1);
+}
+
 /* The learner's settings, the name-line command and the drill conditions;
 ** commands that end the run end it here. */
 static DrillConditions settle_conditions(RunState &rs)
@@ -283,6 +296,7 @@ static DrillConditions settle_conditions(RunState &rs)
         exam_phase(rs, cmd.anzan_kyuu ? cmd.anzan_kyuu : us.kyuu, cmd.anzan_kyuu != 0, settings);
     if (cmd.flash) flash_phase(rs, settings);
     if (cmd.paper) paper_phase(rs, us.kyuu, cmd.paper_what, settings);
+    if (cmd.mark) mark_phase(rs, settings);
 
     DrillConditions cond;
     cond.kyuu = cmd.anzan_kyuu ? cmd.anzan_kyuu : us.kyuu;
