@@ -88,8 +88,9 @@ TEST(PaperMark, ACodeWhoseProblemsChangedIsRefused)
     const std::string refused =
         "コード\"" + code +
         "\"の用紙は、今の設定では同じ問題になりません。\n"
-        "用紙を印刷したあとで、試験の表\"kyuu_conf/exam.txt\"か5級の設定ファイル"
-        "(\"kyuu_conf\"フォルダの\"5m.txt\"など)が変更されたようです。\n\n" +
+        "コードが用紙に印刷されたとおりか確かめてください。コードが正しければ、"
+        "用紙を印刷したあとで試験の表\"kyuu_conf/exam.txt\"か5級の設定ファイル"
+        "(\"kyuu_conf\"フォルダの\"5m.txt\"など)が変更されています。\n\n" +
         CLOSING;
     const struct {
         const char *file, *from, *to;
