@@ -135,11 +135,14 @@ struct TableBuilder {
     }
 };
 
+/* A category's cells; the week's count needs the row's summary whole or
+** days of the category (a row without a summary knows no week). */
 static void add_category(TableBuilder &b, const std::string &group, const ClassCategory &c,
-                         bool applies, bool target, std::int32_t now)
+                         bool applies, bool target, bool whole, std::int32_t now)
 {
     const bool shown = applies && c.present;
-    b.add(group, "今週", shown ? count_cell(class_week_count(c, now)) : ClassCell());
+    b.add(group, "今週",
+          shown && (whole || !c.days.empty()) ? count_cell(class_week_count(c, now)) : ClassCell());
     b.add(group, "計", shown ? count_cell(c.total) : ClassCell());
     b.add(group, "最近", shown && c.latest > 0 ? number_cell(c.latest, "%.1f") : ClassCell());
     b.add(group, "最短", shown && c.best > 0 ? number_cell(c.best, "%.1f") : ClassCell());
@@ -177,14 +180,14 @@ static void add_row(TableBuilder &b, const ClassRowSource &r, const ClassColumns
         "", "最終練習",
         text_cell(s.last != 0 ? date_string(static_cast<std::time_t>(s.last) + T_BASE) : r.latest));
     for (int i = 0; i < 3; i++)
-        add_category(b, WRITTEN_NAMES[i], s.cat[i], i != 2 || s.kyuu != 9, true, now);
+        add_category(b, WRITTEN_NAMES[i], s.cat[i], i != 2 || s.kyuu != 9, true, r.whole, now);
     b.add("", "短縮(秒/週)", s.has_trend ? number_cell(s.trend, "%.1f") : ClassCell());
     b.add("", "合格確率(%)", probability_cell(s.pass));
     add_exam(b, "模擬試験", s.exam);
     if (shown.anzan) {
         b.add("", "暗算の級", s.anzan_kyuu ? count_cell(s.anzan_kyuu) : ClassCell());
         for (int i = 0; i < 3; i++)
-            add_category(b, ANZAN_NAMES[i], s.anzan[i], s.anzan_kyuu != 0, false, now);
+            add_category(b, ANZAN_NAMES[i], s.anzan[i], s.anzan_kyuu != 0, false, r.whole, now);
         b.add("", "暗算合格確率(%)", probability_cell(s.anzan_kyuu ? s.anzan_pass : -1.0));
         add_exam(b, "暗算の模擬試験", s.anzan_exam);
     }
