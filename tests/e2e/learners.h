@@ -94,7 +94,8 @@ inline size_t count_lines(const std::string &s)
 
 // 35 practices of one category over 40 days up to 24/01/20 20:00 (Japan), a
 // little faster each time; per-problem seconds from `first`.
-inline std::string improving_record(int mondai, int kou, int bits, int max1, int max2, double first)
+inline std::string improving_record(int mondai, int kou, int bits, int max1, int max2,
+                                    double first)
 {
     const long last = 759096000; // 24/01/20 20:00 at UTC+9, record seconds
     std::string text;
