@@ -205,6 +205,9 @@ ClassTable build_class_table(const std::vector<ClassRowSource> &rows, std::int32
         t.marked = t.marked || !r.whole;
     }
     TableBuilder b{&t, nullptr};
+    add_row(b, ClassRowSource(), ClassColumnsShown(), now);
+    const size_t optional_from = t.columns.size(); /* the 暗算 and flash columns */
+    t.columns.clear();
     add_row(b, ClassRowSource(), shown, now);
     for (const ClassRowSource &r : rows) {
         t.rows.emplace_back();
@@ -213,6 +216,14 @@ ClassTable build_class_table(const std::vector<ClassRowSource> &rows, std::int32
         b.row->push_back(text_cell(r.whole ? "" : "*"));
     }
     t.columns.push_back({"", "注"});
+    /* of the 暗算 and flash columns only those that some row has a figure in */
+    for (size_t j = t.columns.size() - 1; j-- > optional_from;) {
+        bool any = false;
+        for (const std::vector<ClassCell> &row : t.rows) any = any || !row[j].text.empty();
+        if (any) continue;
+        t.columns.erase(t.columns.begin() + static_cast<long>(j));
+        for (std::vector<ClassCell> &row : t.rows) row.erase(row.begin() + static_cast<long>(j));
+    }
     return t;
 }
 
@@ -285,7 +296,8 @@ std::string class_table_html(const ClassTable &t)
     add_html_head(&h, t);
     h += "<table id=\"class\">\n<thead>\n<tr>\n";
     std::string second;
-    for (size_t j = 0; j < t.columns.size();) {
+    const size_t ncols = t.marked ? t.columns.size() : t.columns.size() - 1; /* the marks' column */
+    for (size_t j = 0; j < ncols;) {
         const ClassColumn &c = t.columns[j];
         if (c.group.empty()) {
             h += "\t<th rowspan=2 data-col=" + std::to_string(j) + ">" + html_escape(c.head) +
@@ -294,7 +306,7 @@ std::string class_table_html(const ClassTable &t)
             continue;
         }
         size_t n = 0;
-        for (; j + n < t.columns.size() && t.columns[j + n].group == c.group; n++)
+        for (; j + n < ncols && t.columns[j + n].group == c.group; n++)
             second += "\t<th data-col=" + std::to_string(j + n) + ">" +
                       html_escape(t.columns[j + n].head) + "</th>\n";
         h += "\t<th colspan=" + std::to_string(n) + ">" + html_escape(c.group) + "</th>\n";
@@ -303,7 +315,8 @@ std::string class_table_html(const ClassTable &t)
     h += "</tr>\n<tr>\n" + second + "</tr>\n</thead>\n<tbody>\n";
     for (const std::vector<ClassCell> &row : t.rows) {
         h += "<tr>\n";
-        for (const ClassCell &c : row) {
+        for (size_t j = 0; j < ncols; j++) {
+            const ClassCell &c = row[j];
             if (c.number)
                 h += "\t<td class=n data-v=\"" + html_escape(number_text(c.value)) + "\">" +
                      html_escape(c.text) + "</td>\n";

@@ -47,8 +47,8 @@ struct ClassRowSource {
 std::vector<ClassRowSource> read_class_rows(const std::vector<std::string> &mip_paths);
 
 /* The table of `rows` as the record list shows it at record second `now`
-** (the week's practices are those of the 7 days up to its day). The 暗算 and
-** flash columns are there only when some row has such figures. */
+** (the week's practices are those of the 7 days up to its day). Of the
+** 暗算 and flash columns only those are there that some row has a figure in. */
 ClassTable build_class_table(const std::vector<ClassRowSource> &rows, std::int32_t now);
 
 /* The page: the table with sortable headings (a click sorts by the column,
