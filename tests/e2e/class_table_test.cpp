@@ -323,4 +323,39 @@ TEST(ClassTable, RunsWriteTheSummaryBesideTheSummaryFile)
     EXPECT_EQ(class_week_count(s.cat[0], 759096000 + 30 * 86400), 0);
 }
 
+// A class page, CSV file or class summary that cannot be written is told
+// with its cause and fails the run; what was there before stays.
+TEST(ClassTable, UnwritableFilesAreToldAndLeftAsTheyWere)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char *fail;  // the MIPA_FAIL_WRITE text
+        const char *shown; // the path the message names
+        const char *file;  // the file below the installation folder
+    } cases[] = {
+        {{"#"}, "class.htm", "class.htm", "dat/class.htm"},
+        {{"#", "csv"}, "class_2", "class_261217.csv", CSV_FILE},
+        {{"taro", "d", "m"},
+         "_class.txt",
+         "recdat/taro_5_class.txt",
+         "dat/taro/recdat/taro_5_class.txt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        Install inst;
+        learners::grade5_reports_learner(inst);
+        inst.write("dat/taro/recdat/taro_5.mip", "name:taro\nkyuu:5\n");
+        inst.write(c.file, "before\n");
+        std::map<std::string, std::string> env = at_now();
+        env["MIPA_FAIL_WRITE"] = c.fail;
+        RunResult r = inst.run("", c.args, env);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("\"" + std::string(c.shown) +
+                             "\"が開けませんでした。\nディスクに空きがありません。\n\n" + CLOSING),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(inst.read(c.file), "before\n");
+    }
+}
+
 } // namespace
