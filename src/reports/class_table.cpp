@@ -15,7 +15,7 @@
 #include "platform/platform.h"
 #include "records/record.h"
 #include "reports/html.h"
-#include "reports/page.h"
+#include "reports/opener.h"
 #include "settings/values.h"
 
 const char *const CLASS_MARK_NOTE = "一部の記録が読めませんでした";
@@ -25,26 +25,26 @@ static const char *const ANZAN_NAMES[3] = {"みとり暗算", "かけ暗算", "�
 
 /* ---- The rows ---- */
 
-/* The learner (the folder's name) and grade of a file <dat>/<name>/recdat/<name>_<k><suffix>
-** (k 1..9); false for any other path. */
-static bool learner_file(const std::string &path, const std::string &suffix, std::string *name,
-                         int *kyuu)
+/* The learner (the folder's name) and grade of a file
+** <dat>/<name>/recdat/<name>_<k><suffix> below `dat` (k 1..9); false for
+** any other path. The name's length follows from the path's, since it
+** stands there twice: a separator is never looked for inside it, where a
+** Shift_JIS character may hold its byte. */
+static bool learner_file(const std::string &path, const std::string &dat, const std::string &suffix,
+                         std::string *name, int *kyuu)
 {
-    const size_t file_at = path.rfind(PLAT_SEP[0]);
-    if (file_at == std::string::npos || file_at < 7) return false;
-    const std::string file = path.substr(file_at + 1);
-    const std::string recdat = path.substr(0, file_at);
-    const size_t folder_at = recdat.rfind(PLAT_SEP[0]);
-    if (folder_at == std::string::npos || recdat.substr(folder_at + 1) != "recdat") return false;
-    const std::string folder = recdat.substr(0, folder_at);
-    const size_t name_at = folder.rfind(PLAT_SEP[0]);
-    *name = name_at == std::string::npos ? folder : folder.substr(name_at + 1);
-    const std::string stem = *name + "_";
-    if (file.size() != stem.size() + 1 + suffix.size() || file.compare(0, stem.size(), stem) != 0 ||
-        file.compare(stem.size() + 1, std::string::npos, suffix) != 0)
+    if (path.compare(0, dat.size(), dat) != 0) return false;
+    const std::string rel = path.substr(dat.size());
+    const std::string middle = PLAT_SEP "recdat" PLAT_SEP;
+    const size_t fixed = middle.size() + 2 + suffix.size(); /* and "_<k>" */
+    if (rel.size() < fixed + 2 || (rel.size() - fixed) % 2 != 0) return false;
+    const size_t n = (rel.size() - fixed) / 2;
+    *name = rel.substr(0, n);
+    const char k = rel[2 * n + middle.size() + 1];
+    if (rel.compare(n, middle.size(), middle) != 0 ||
+        rel.compare(n + middle.size(), n, *name) != 0 || rel[2 * n + middle.size()] != '_' ||
+        k < '1' || k > '9' || rel.compare(rel.size() - suffix.size(), suffix.size(), suffix) != 0)
         return false;
-    const char k = file[stem.size()];
-    if (k < '1' || k > '9') return false;
     *kyuu = k - '0';
     return true;
 }
@@ -75,17 +75,18 @@ std::vector<ClassRowSource> read_class_rows(const std::vector<std::string> &mip_
     std::vector<std::string> paths;
     int err = 0;
     if (plat_list_files(".", "_class.txt", paths, &err) != 0) paths.clear();
+    const std::string dat = plat_current_dir() + PLAT_SEP;
     std::string name;
     int kyuu;
     for (const std::string &p : paths) {
-        if (!learner_file(p, "_class.txt", &name, &kyuu)) continue;
+        if (!learner_file(p, dat, "_class.txt", &name, &kyuu)) continue;
         ClassRowSource &row = rows[{name, kyuu}];
         row.whole = read_class_summary_file(p, &row.summary) && row.summary.kyuu == kyuu;
         row.summary.name = name;
         row.summary.kyuu = kyuu;
     }
     for (const std::string &p : mip_paths) {
-        if (!learner_file(p, ".mip", &name, &kyuu) || rows.count({name, kyuu})) continue;
+        if (!learner_file(p, dat, ".mip", &name, &kyuu) || rows.count({name, kyuu})) continue;
         ClassRowSource &row = rows[{name, kyuu}];
         row.whole = false; /* no class summary: only what the summary file holds */
         row.summary.name = name;
@@ -482,9 +483,7 @@ bool mk_class_table(std::string *text)
         return false;
     }
     *text = class_table_text(t, CLASS_TEXT_WIDTH);
-    *text +=
-        "クラスの練習記録一覧のページ: " + file_url(plat_current_dir() + PLAT_SEP "class.htm") +
-        "\n";
+    *text += "クラスの練習記録一覧のページ: " + page_address("class.htm") + "\n";
     return true;
 }
 

@@ -37,5 +37,10 @@ bool open_record_list();
 ** end with the closing wait (Windows: the page could not be opened). */
 bool open_help_page();
 
+/* How a page `file` of the current folder is named to the learner after
+** its label: its file URL on Linux, where a terminal opens it; its full
+** path on Windows. */
+std::string page_address(const std::string &file);
+
 /* The command that the record list's listing stands for in messages. */
 const char *record_listing_command();

@@ -63,6 +63,11 @@ bool open_help_page()
     return false;
 }
 
+std::string page_address(const std::string &file)
+{
+    return file_url(plat_current_dir() + PLAT_SEP + file);
+}
+
 const char *record_listing_command()
 {
     return "find . -name *.mip | sort > rec_list.txt";
