@@ -239,7 +239,8 @@ static std::string number_text(double v)
 }
 
 /* A click on a heading sorts the rows by its column, again the other way
-** round; numbers by their value, texts as text, empty cells always last. */
+** round; numbers by their value, texts as text, empty cells always last.
+** The hint that says so shows only where the script runs. */
 static const char *const SORT_SCRIPT =
     "<script>\n"
     "function classSort(th) {\n"
@@ -263,6 +264,8 @@ static const char *const SORT_SCRIPT =
     "  });\n"
     "  for (var j = 0; j < rows.length; j++) body.appendChild(rows[j]);\n"
     "}\n"
+    "var hint = document.querySelector('p.hint');\n"
+    "if (hint) hint.style.display = 'block';\n"
     "var heads = document.querySelectorAll('th[data-col]');\n"
     "for (var i = 0; i < heads.length; i++)\n"
     "  heads[i].onclick = function () { classSort(this); };\n"
@@ -283,8 +286,9 @@ static void add_html_head(std::string *h, const ClassTable &t)
           "TD.n { text-align: right; }\n"
           "TBODY TR:nth-child(even) { background: #eef8f8; }\n"
           "P { text-align: center; }\n"
+          "P.hint { display: none; }\n"
           "@page { size: A4 landscape; margin: 8mm; }\n"
-          "@media print { BODY, TH, TD { font-size: 7pt; } P.hint { display: none; } }\n"
+          "@media print { BODY, TH, TD { font-size: 7pt; } P.hint { display: none !important; } }\n"
           "</style>\n</head>\n\n<body>\n";
     *h += "<h3><center>クラスの練習記録一覧</center></h3>\n";
     *h += "<p>" + html_escape(t.date) + "現在。今週は今日までの7日間です。時間は秒です。</p>\n";

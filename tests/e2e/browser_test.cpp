@@ -56,8 +56,9 @@ window.addEventListener('load', function () {
 </body></html>
 )";
 
-// A probe of the class page: the names of its rows in order as loaded, then
-// after each click on a heading (the column numbers of CLICKS), one line each.
+// A probe of the class page: whether its hint on sorting shows, the names of
+// its rows in order as loaded, then after each click on a heading (the
+// column numbers of CLICKS), one line each.
 const char *const SORT_PROBE = R"(<!DOCTYPE html>
 <html><body>
 <iframe id="f" src="TARGET" style="width:1400px;height:3000px;border:0"></iframe>
@@ -71,6 +72,7 @@ window.addEventListener('load', function () {
     d.querySelectorAll('#class tbody tr').forEach(function (tr) { r.push(tr.cells[0].textContent); });
     return r.join(' ');
   }
+  out.push('hint ' + d.defaultView.getComputedStyle(d.querySelector('p.hint')).display);
   out.push('loaded ' + names());
   [CLICKS].forEach(function (col) {
     d.querySelector('th[data-col="' + col + '"]').click();
@@ -178,6 +180,7 @@ TEST(Browser, ClassPageSortsByTheClickedColumn)
     std::string sort_probe = SORT_PROBE;
     sort_probe.replace(sort_probe.find("CLICKS"), 6, "4, 4, 19");
     EXPECT_EQ(probe(inst, "dat/class.htm", sort_probe),
+              "hint block\n" // shown by the script that sorts
               "loaded aiko bunta chika daiki\n"
               "4 bunta chika aiko daiki\n"  // 9, 10, 100 as numbers; none last
               "4 aiko chika bunta daiki\n"  // the other way round, none still last
