@@ -12,8 +12,19 @@
 #include "problems/mondai.h"
 #include "settings/conditions.h"
 
-int printc2(long long v, int num_haba, int newline, int e)
+/* v x 10^e written with digit grouping: `lead` is what stands before the
+** alignment blanks (the sign, "0." and the zeros of a number below one),
+** `body` the rest; `len` counts the sign and the whole part's digits, which
+** the alignment sizes. */
+struct WrittenNumber {
+    std::string lead;
+    std::string body;
+    int len = 0;
+};
+
+static WrittenNumber write_number(long long v, int e)
 {
+    WrittenNumber w;
     std::string s = std::to_string(v);
     std::string sign;
     if (s[0] == '-') { /* the sign stands before the groups, never in one */
@@ -33,55 +44,53 @@ int printc2(long long v, int num_haba, int newline, int e)
         }
     }
 
-    int count = 0;
     std::string frac;
     bool below_one = false; /* written "0.", zeros, then the digits */
     if (e < 0) {
-        int w = static_cast<int>(s.size()) + e;
-        if (w >= 1) {
-            frac = s.substr(static_cast<size_t>(w));
-            s.resize(static_cast<size_t>(w));
+        int whole = static_cast<int>(s.size()) + e;
+        if (whole >= 1) {
+            frac = s.substr(static_cast<size_t>(whole));
+            s.resize(static_cast<size_t>(whole));
         } else {
             below_one = true;
-            std::printf("%s0.%s", sign.c_str(), std::string(static_cast<size_t>(-w), '0').c_str());
-            count = static_cast<int>(sign.size()) + 2 - w;
+            w.lead = sign + "0." + std::string(static_cast<size_t>(-whole), '0');
         }
     }
+    w.len = static_cast<int>(sign.size() + s.size());
 
-    int len = static_cast<int>(sign.size() + s.size());
+    if (!below_one) {
+        w.body = sign;
+        for (size_t k = 0; k < s.size(); k++) {
+            size_t left = s.size() - k; /* this digit and those after it */
+            w.body += s[k];
+            if (left % 3 == 1 && left != 1) w.body += ',';
+        }
+    }
+    if (e < 0) w.body += below_one ? s : "." + frac;
+    return w;
+}
+
+std::string written_number(long long v, int e)
+{
+    const WrittenNumber w = write_number(v, e);
+    return w.lead + w.body;
+}
+
+int printc2(long long v, int num_haba, int newline, int e)
+{
+    const WrittenNumber w = write_number(v, e);
+    std::printf("%s", w.lead.c_str());
     if (num_haba != 0) {
-        if (num_haba < len) {
+        if (num_haba < w.len) {
             std::printf("num_haba_alloc < num_haba in printc2()\n");
         } else {
-            int blanks = (num_haba + (num_haba - 1) / 3) - (len + (len - 1) / 3);
+            int blanks = (num_haba + (num_haba - 1) / 3) - (w.len + (w.len - 1) / 3);
             std::printf("%*s", blanks, "");
         }
     }
-
-    if (!below_one) {
-        std::printf("%s", sign.c_str());
-        count += static_cast<int>(sign.size());
-        for (size_t k = 0; k < s.size(); k++) {
-            size_t left = s.size() - k; /* this digit and those after it */
-            std::printf("%c", s[k]);
-            count++;
-            if (left % 3 == 1 && left != 1) {
-                std::printf(",");
-                count++;
-            }
-        }
-    }
-    if (e < 0) {
-        if (below_one) {
-            std::printf("%s", s.c_str());
-            count += static_cast<int>(s.size());
-        } else {
-            std::printf(".%s", frac.c_str());
-            count += 1 + static_cast<int>(frac.size());
-        }
-    }
+    std::printf("%s", w.body.c_str());
     if (newline == 1) std::printf("\n");
-    return count;
+    return static_cast<int>(w.lead.size() + w.body.size());
 }
 
 int print_op(int op)
@@ -114,8 +123,6 @@ static bool is_mul_or_div(int op)
     return op == OPI_MUL || op == OPI_DIV;
 }
 
-/* Exponents of the first and the later terms in the one-line layout: the
-** kind's at grade 3 multiplication or division, 0 elsewhere. */
 static int first_term_exp(const DrillConditions &c, const Problem &p)
 {
     if (c.kyuu != 3) return 0;
@@ -131,10 +138,24 @@ static int later_term_exp(const DrillConditions &c, const Problem &p)
     return 0;
 }
 
+int shown_term_exp(const DrillConditions &c, const Problem &p, int k)
+{
+    return k == 0 ? first_term_exp(c, p) : later_term_exp(c, p);
+}
+
+bool line_shows_yen(const DrillConditions &c, const Problem &p, int i)
+{
+    return c.kyuu >= 1 && c.kyuu <= 6 && p.kou_num == 2 && is_mul_or_div(p.enzan[0]) && i >= 10;
+}
+
+bool column_shows_yen(const DrillConditions &c, const Problem &p)
+{
+    return c.kyuu >= 1 && c.kyuu <= 6 && p.kou_num == 10 && c.enzan_bits == (OP_ADD | OP_SUB);
+}
+
 static int show_line(const DrillConditions &c, const Problem &p, int i)
 {
-    if (c.kyuu >= 1 && c.kyuu <= 6 && p.kou_num == 2 && is_mul_or_div(p.enzan[0]) && i >= 10)
-        std::printf(PLAT_YEN " "); /* problems 11-20 are yen amounts */
+    if (line_shows_yen(c, p, i)) std::printf(PLAT_YEN " "); /* problems 11-20 are yen amounts */
     if (c.kyuu == 0) {
         std::printf("%lld ", p.kou[0]);
     } else {
@@ -182,7 +203,7 @@ static int show_column(const DrillConditions &c, const Problem &p)
 {
     int num_haba = column_width(c, p);
     std::printf("\n\n");
-    bool yen = c.kyuu >= 1 && c.kyuu <= 6 && p.kou_num == 10 && c.enzan_bits == (OP_ADD | OP_SUB);
+    bool yen = column_shows_yen(c, p);
     if (yen) std::printf(PLAT_YEN);
     print_sp3();
     if (!yen) std::printf(" ");

@@ -3,6 +3,8 @@
 */
 #pragma once
 
+#include <string>
+
 struct DrillConditions;
 struct Problem;
 
@@ -10,6 +12,21 @@ struct Problem;
 ** digits (0: no alignment), ending the line when newline is 1. Returns the
 ** characters printed for the number itself. */
 int printc2(long long v, int num_haba, int newline, int e);
+
+/* v x 10^e as printc2 writes it without alignment: "1,234", "-56",
+** "0.075", "12.5". */
+std::string written_number(long long v, int e);
+
+/* The decimal exponent term k of problem p is shown with in the one-line
+** layout: the kind's at grade 3 multiplication or division, 0 elsewhere. */
+int shown_term_exp(const DrillConditions &c, const Problem &p, int k);
+
+/* Whether problem i is a yen amount: in the one-line layout problems 11-20
+** of a multiplication or division of grades 1-6, in the column layout the
+** ten-term additions and subtractions of grades 1-6 (the mark before the
+** first term). */
+bool line_shows_yen(const DrillConditions &c, const Problem &p, int i);
+bool column_shows_yen(const DrillConditions &c, const Problem &p);
 
 /* "+", "-", "*", "/" for 0..3 (print_op2: a blank for 0). Return 0, or 1
 ** after the message for an impossible index. */

@@ -68,6 +68,12 @@ std::string page_address(const std::string &file)
     return file_url(plat_current_dir() + PLAT_SEP + file);
 }
 
+void open_paper_page(const std::string &file)
+{
+    open_when_shown(file, file_url(plat_current_dir() + PLAT_SEP + file));
+    print_address("試験用紙のページ", file);
+}
+
 const char *record_listing_command()
 {
     return "find . -name *.mip | sort > rec_list.txt";
