@@ -144,7 +144,7 @@ TEST(Browser, SummaryPageWithItsGraphsAndTheRecordList)
 // empty cells last either way; before any click the rows stand by name.
 TEST(Browser, ClassPageSortsByTheClickedColumn)
 {
-    if (chromium().empty()) GTEST_SKIP() << "Chromium is not installed: no browser test";
+    if (chromium_program().empty()) GTEST_SKIP() << "Chromium is not installed: no browser test";
     Install inst;
     const struct {
         const char *name;
