@@ -112,12 +112,15 @@ static std::string part_text(const ClassSummary &s, ClassPart part)
     case ClassPart::flash:
         if (s.flash_level > 0) add_line(&text, "flash_level", std::to_string(s.flash_level));
         break;
+    case ClassPart::paper:
+        add_exam(&text, "paper_", s.paper);
+        break;
     }
     return text;
 }
 
-static const ClassPart PARTS[] = {ClassPart::drill, ClassPart::exam, ClassPart::anzan,
-                                  ClassPart::anzan_exam, ClassPart::flash};
+static const ClassPart PARTS[] = {ClassPart::drill,      ClassPart::exam,  ClassPart::anzan,
+                                  ClassPart::anzan_exam, ClassPart::flash, ClassPart::paper};
 
 std::string format_class_summary(const ClassSummary &s)
 {
@@ -138,11 +141,11 @@ static bool part_of(const std::string &key, ClassPart *part)
     static const struct {
         const char *prefix;
         ClassPart part;
-    } PREFIXES[] = {{"aexam_", ClassPart::anzan_exam}, {"anzan_", ClassPart::anzan},
-                    {"exam_", ClassPart::exam},        {"flash_", ClassPart::flash},
-                    {"m_", ClassPart::drill},          {"k_", ClassPart::drill},
-                    {"w_", ClassPart::drill},          {"last", ClassPart::drill},
-                    {"trend", ClassPart::drill},       {"pass", ClassPart::drill}};
+    } PREFIXES[] = {
+        {"aexam_", ClassPart::anzan_exam}, {"anzan_", ClassPart::anzan}, {"exam_", ClassPart::exam},
+        {"flash_", ClassPart::flash},      {"paper_", ClassPart::paper}, {"m_", ClassPart::drill},
+        {"k_", ClassPart::drill},          {"w_", ClassPart::drill},     {"last", ClassPart::drill},
+        {"trend", ClassPart::drill},       {"pass", ClassPart::drill}};
     for (const auto &p : PREFIXES)
         if (key.compare(0, std::string(p.prefix).size(), p.prefix) == 0) {
             *part = p.part;
@@ -274,6 +277,8 @@ static bool read_line_into(const std::string &key, const std::string &v, ClassSu
         return read_exam_key(key.substr(5), v, &s->exam);
     } else if (key.compare(0, 6, "aexam_") == 0) {
         return read_exam_key(key.substr(6), v, &s->anzan_exam);
+    } else if (key.compare(0, 6, "paper_") == 0) {
+        return read_exam_key(key.substr(6), v, &s->paper);
     } else if (key.compare(0, 6, "anzan_") == 0) {
         return read_category_line(key.substr(6), v, s->anzan);
     } else {
@@ -411,6 +416,17 @@ int class_after_exam(const std::string &folder, const std::string &name, int kyu
                                 fresh);
 }
 
+int class_after_paper(const std::string &folder, const std::string &name, int paper_kyuu)
+{
+    if (paper_kyuu < 1 || paper_kyuu > 9) return 0;
+    ClassSummary fresh;
+    fresh.name = name;
+    fresh.kyuu = paper_kyuu;
+    class_exam_part(folder + PLAT_SEP + paper_history_file(name, paper_kyuu), &fresh.paper, true);
+    return update_class_summary(class_summary_path(folder, name, paper_kyuu), {ClassPart::paper},
+                                fresh);
+}
+
 int class_after_flash(const std::string &folder, const std::string &name, int kyuu)
 {
     ClassSummary fresh;
@@ -530,12 +546,12 @@ void class_anzan_part(const std::string &name, const DrillConditions &a, std::in
         out->anzan_last = 0;
 }
 
-void class_exam_part(const std::string &path, ClassExam *out)
+void class_exam_part(const std::string &path, ClassExam *out, bool paper)
 {
     *out = ClassExam();
     std::vector<ExamSitting> sittings;
     long long skipped = 0;
-    if (read_exam_history(path, &sittings, &skipped) != 0) return;
+    if (read_exam_history(path, &sittings, &skipped, paper) != 0) return;
     const ExamStats st = exam_stats(sittings);
     out->count = st.count;
     out->latest = st.latest;

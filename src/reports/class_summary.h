@@ -56,10 +56,11 @@ struct ClassSummary {
     double anzan_pass = -1.0;
     ClassExam anzan_exam;
     int flash_level = 0;
+    ClassExam paper; /* the marked paper sheets of the grade */
 };
 
 /* The runs that write the file, each its own lines. */
-enum class ClassPart { drill, exam, anzan, anzan_exam, flash };
+enum class ClassPart { drill, exam, anzan, anzan_exam, flash, paper };
 
 /* "<folder>/recdat/<name>_<kyuu>_class.txt" ("recdat/..." for folder ""). */
 std::string class_summary_path(const std::string &folder, const std::string &name, int kyuu);
@@ -100,9 +101,9 @@ bool class_drill_part(const std::string &name, const DrillConditions &c, std::in
 void class_anzan_part(const std::string &name, const DrillConditions &a, std::int32_t practised,
                       double pass_p, const ClassSummary &old, ClassSummary *out);
 
-/* The figures of the sittings in the history at `path` into *out
-** (count 0 without a history). */
-void class_exam_part(const std::string &path, ClassExam *out);
+/* The figures of the sittings in the history at `path` (of the marked
+** paper sheets with `paper`) into *out (count 0 without a history). */
+void class_exam_part(const std::string &path, ClassExam *out, bool paper = false);
 
 /* Reads the summary file at `path` (missing: an empty summary and false). */
 bool read_class_summary_file(const std::string &path, ClassSummary *s);
@@ -121,6 +122,11 @@ int update_learner_class_summaries(const std::string &folder, const std::string 
 ** the message of a file that could not be written. */
 int class_after_exam(const std::string &folder, const std::string &name, int kyuu, int exam_kyuu,
                      bool anzan);
+
+/* After a marked paper sheet of grade `paper_kyuu` of the learner `name`
+** of `folder`: the figures of the grade's paper history into its summary.
+** Returns 0, or 1 after the message that it could not be written. */
+int class_after_paper(const std::string &folder, const std::string &name, int paper_kyuu);
 
 /* After a flash session: the learner's level into the summaries, as above. */
 int class_after_flash(const std::string &folder, const std::string &name, int kyuu);

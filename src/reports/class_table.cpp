@@ -167,7 +167,7 @@ static ClassCell probability_cell(double p)
 
 /* Which optional columns the table has. */
 struct ClassColumnsShown {
-    bool anzan = false, flash = false;
+    bool anzan = false, flash = false, paper = false;
 };
 
 /* The columns (row nullptr) or the cells of one row `r`. */
@@ -192,6 +192,12 @@ static void add_row(TableBuilder &b, const ClassRowSource &r, const ClassColumns
         b.add("", "暗算合格確率(%)", probability_cell(s.anzan_kyuu ? s.anzan_pass : -1.0));
         add_exam(b, "暗算の模擬試験", s.anzan_exam);
     }
+    if (shown.paper) {
+        const ClassExam &e = s.paper;
+        b.add("紙の試験", "回数", e.count ? count_cell(e.count) : ClassCell());
+        b.add("紙の試験", "最新", e.count ? count_cell(e.latest) : ClassCell());
+        b.add("紙の試験", "最高", e.count ? count_cell(e.best) : ClassCell());
+    }
     if (shown.flash)
         b.add("", "フラッシュ暗算レベル", s.flash_level ? count_cell(s.flash_level) : ClassCell());
 }
@@ -203,11 +209,12 @@ ClassTable build_class_table(const std::vector<ClassRowSource> &rows, std::int32
     for (const ClassRowSource &r : rows) {
         shown.anzan = shown.anzan || r.summary.anzan_kyuu != 0 || r.summary.anzan_exam.count > 0;
         shown.flash = shown.flash || r.summary.flash_level > 0;
+        shown.paper = shown.paper || r.summary.paper.count > 0;
         t.marked = t.marked || !r.whole;
     }
     TableBuilder b{&t, nullptr};
     add_row(b, ClassRowSource(), ClassColumnsShown(), now);
-    const size_t optional_from = t.columns.size(); /* the 暗算 and flash columns */
+    const size_t optional_from = t.columns.size(); /* the 暗算, paper and flash columns */
     t.columns.clear();
     add_row(b, ClassRowSource(), shown, now);
     for (const ClassRowSource &r : rows) {
@@ -217,7 +224,7 @@ ClassTable build_class_table(const std::vector<ClassRowSource> &rows, std::int32
         b.row->push_back(text_cell(r.whole ? "" : "*"));
     }
     t.columns.push_back({"", "注"});
-    /* of the 暗算 and flash columns only those that some row has a figure in */
+    /* of those only the columns that some row has a figure in */
     for (size_t j = t.columns.size() - 1; j-- > optional_from;) {
         bool any = false;
         for (const std::vector<ClassCell> &row : t.rows) any = any || !row[j].text.empty();

@@ -97,7 +97,8 @@ static DrillConditions anzan_grade_conditions(int kyuu)
 
 /* Rewrites the learner's class summary of grade c.kyuu whole: the drill's
 ** figures (one practice in c.category at record second `practised`, 0 for
-** none), the sittings, the 暗算 grade's figures and the flash level. */
+** none), the sittings, the 暗算 grade's figures, the flash level and the
+** marked paper sheets. */
 static void write_class_summary(const DrillConditions &c, const std::string &name,
                                 std::int32_t practised, int anzan_kyuu, double anzan_pass_p)
 {
@@ -115,9 +116,10 @@ static void write_class_summary(const DrillConditions &c, const std::string &nam
     std::vector<FlashLevelStats> stats;
     long long skipped = 0;
     if (!read_flash_figures("", name, &fresh.flash_level, &stats, &skipped)) fresh.flash_level = 0;
+    class_exam_part(paper_history_file(name, c.kyuu), &fresh.paper, true);
     if (update_class_summary(path,
                              {ClassPart::drill, ClassPart::exam, ClassPart::anzan,
-                              ClassPart::anzan_exam, ClassPart::flash},
+                              ClassPart::anzan_exam, ClassPart::flash, ClassPart::paper},
                              fresh) != 0)
         end_run(1);
 }
@@ -131,8 +133,7 @@ static void page_reports(const DrillConditions &c, const std::string &name, cons
     if (mk_htm_summary(PASS_HIS_NUM, name, c, T_BASE, wait_at_end) != 0) end_run(1);
     FitParams fp;
     const int sum_type = read_fit_params(name, c.kyuu, &fp);
-    if (!c.disp_only)
-        add_fit_his(name, c.kyuu, c.category, fp, T_BASE, st.t_ed);
+    if (!c.disp_only) add_fit_his(name, c.kyuu, c.category, fp, T_BASE, st.t_ed);
     mk_leg(name, c.kyuu);
     write_class_summary(c, name, c.disp_only ? 0 : st.t_ed, anzan_kyuu, anzan_pass_p);
     if (sum_type == 1 || sum_type == 2) sum_graph(c, name, fp, sum_type);

@@ -279,6 +279,9 @@ static std::time_t drill_and_record(const DrillConditions &c)
     Sheet marked;
     MarkEnd e = run_marking(rs.name, rs.line.count > 2 ? rs.line.tok[2] : std::string(), &marked);
     if (e == MARK_WAITED || e == MARK_INTERRUPTED) end_run(1);
+    if (e == MARK_RECORDED && !marked.anzan &&
+        class_after_paper("dat" PLAT_SEP + rs.name, rs.name, marked.rules.kyuu) != 0)
+        end_run(1);
     end_with_closing(e == MARK_RECORDED ? 0 : 1);
 }
 

@@ -64,6 +64,7 @@ ClassSummary pupil(const std::string &name, int i)
         s.anzan[0].best = 50.0f;
     }
     if (i % 6 == 0) s.flash_level = 1 + i / 6;
+    if (i % 5 == 1) s.paper = {1 + i / 5, 170 + i, 180 + i, 1, 1};
     return s;
 }
 
@@ -177,6 +178,8 @@ TEST(ClassTable, CsvOfAClassOfFortyHoldsEveryLearnersFigures)
         EXPECT_EQ(row["暗算の級"], s.anzan_kyuu ? std::to_string(s.anzan_kyuu) : "");
         EXPECT_EQ(row["みとり暗算 計"], s.anzan_kyuu ? std::to_string(i) : "");
         EXPECT_EQ(row["フラッシュ暗算レベル"], s.flash_level ? std::to_string(s.flash_level) : "");
+        EXPECT_EQ(row["紙の試験 回数"], s.paper.count ? std::to_string(1 + i / 5) : "");
+        EXPECT_EQ(row["紙の試験 最高"], s.paper.count ? std::to_string(180 + i) : "");
         EXPECT_EQ(row.count("注"), 0u); // every summary whole: no column of marks
     }
 

@@ -44,6 +44,7 @@ ClassSummary full_summary()
     s.anzan[0].best = 90.0f;
     s.anzan_exam = {1, 150, 150, 1, 1};
     s.flash_level = 6;
+    s.paper = {2, 280, 290, 2, 2};
     return s;
 }
 
