@@ -206,6 +206,12 @@ int plat_change_dir(const std::string &path);
 /* The working directory's full path, or "" when it cannot be read. */
 std::string plat_current_dir();
 
+/* A text of the program's encoding in UTF-8, for files that other programs
+** read as UTF-8 (a spreadsheet's CSV file): as it is on Linux; converted
+** from code page 932 on Windows, where a byte that starts no character
+** becomes U+FFFD. */
+std::string plat_text_to_utf8(const std::string &s);
+
 /* Removes one file; failures are ignored. */
 void plat_remove_file(const std::string &path);
 

@@ -244,6 +244,11 @@ std::string plat_current_dir()
     return ec ? std::string() : p.string();
 }
 
+std::string plat_text_to_utf8(const std::string &s)
+{
+    return s; /* the program's texts are UTF-8 here */
+}
+
 void plat_remove_file(const std::string &path)
 {
     unlink(path.c_str());

@@ -517,6 +517,21 @@ static std::string ansi_text(const WCHAR *w)
     return s;
 }
 
+std::string plat_text_to_utf8(const std::string &s)
+{
+    if (s.empty()) return s;
+    const int size = static_cast<int>(s.size());
+    const int n = MultiByteToWideChar(932, 0, s.data(), size, nullptr, 0);
+    if (n <= 0) return std::string();
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(932, 0, s.data(), size, &w[0], n);
+    const int m = WideCharToMultiByte(CP_UTF8, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
+    if (m <= 0) return std::string();
+    std::string u(static_cast<size_t>(m), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), n, &u[0], m, nullptr, nullptr);
+    return u;
+}
+
 /* Whether the byte starts a two-byte character of the ANSI code page. */
 static bool is_lead_byte(unsigned char ch)
 {

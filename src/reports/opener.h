@@ -37,6 +37,11 @@ bool open_record_list();
 ** end with the closing wait (Windows: the page could not be opened). */
 bool open_help_page();
 
+/* How a page `file` of the current folder is named to the learner after
+** its label: its file URL on Linux, where a terminal opens it; its full
+** path on Windows. */
+std::string page_address(const std::string &file);
+
 /* Opens the printed sheet's page `file` of the current folder (the
 ** learner's, or dat for a sheet without a learner) as open_record_list
 ** opens the record list: on Linux when a display can be reached, with its

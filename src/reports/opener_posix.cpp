@@ -63,6 +63,11 @@ bool open_help_page()
     return false;
 }
 
+std::string page_address(const std::string &file)
+{
+    return file_url(plat_current_dir() + PLAT_SEP + file);
+}
+
 void open_paper_page(const std::string &file)
 {
     open_when_shown(file, file_url(plat_current_dir() + PLAT_SEP + file));

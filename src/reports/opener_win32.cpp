@@ -96,6 +96,11 @@ bool open_help_page()
     return rc == 1; /* no program opens the page: its report is to be read */
 }
 
+std::string page_address(const std::string &file)
+{
+    return plat_current_dir() + PLAT_SEP + file;
+}
+
 void open_paper_page(const std::string &file)
 {
     int err = 0;

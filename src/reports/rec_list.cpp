@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "console/textfile.h"
 #include "platform/platform.h"
+#include "reports/class_table.h"
 #include "reports/flash_section.h"
 #include "reports/html.h"
 #include "reports/page.h"
@@ -47,7 +48,11 @@ void show_record_list()
     }
     write_listing();
     if (mk_rec_list() != 0) end_run(0);
-    if (open_record_list()) end_with_closing(0);
+    std::string table;
+    if (!mk_class_table(&table)) end_run(1);
+    const bool wait = open_record_list();
+    std::printf("\n%s", table.c_str());
+    if (wait) end_with_closing(0);
     end_run(0);
 }
 

@@ -4,14 +4,18 @@
 */
 #include "reports/report_phase.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "console/console.h"
 #include "graphs/gp_run.h"
 #include "graphs/sum_graph.h"
 #include "platform/platform.h"
+#include "records/exam_history.h"
 #include "records/fit_params.h"
 #include "records/record.h"
+#include "reports/class_summary.h"
 #include "reports/exam_section.h"
 #include "reports/flash_section.h"
 #include "reports/legend.h"
@@ -81,6 +85,45 @@ static std::string anzan_reports(const DrillConditions &c, const std::string &na
     return anzan_summary_text(name, kyuu, T_BASE, pass_p) + exam_text;
 }
 
+/* The conditions of the 暗算 categories of 暗算 grade `kyuu`, as their
+** summaries read them. */
+static DrillConditions anzan_grade_conditions(int kyuu)
+{
+    DrillConditions a;
+    a.kyuu = kyuu;
+    a.category = anzan_category('m');
+    return a;
+}
+
+/* Rewrites the learner's class summary of grade c.kyuu whole: the drill's
+** figures (one practice in c.category at record second `practised`, 0 for
+** none), the sittings, the 暗算 grade's figures, the flash level and the
+** marked paper sheets. */
+static void write_class_summary(const DrillConditions &c, const std::string &name,
+                                std::int32_t practised, int anzan_kyuu, double anzan_pass_p)
+{
+    const std::string path = class_summary_path("", name, c.kyuu);
+    ClassSummary old, fresh;
+    read_class_summary_file(path, &old);
+    fresh.name = name;
+    fresh.kyuu = c.kyuu;
+    class_drill_part(name, c, practised, old, &fresh);
+    class_exam_part(exam_history_file(name, c.kyuu), &fresh.exam);
+    if (anzan_kyuu) {
+        class_anzan_part(name, anzan_grade_conditions(anzan_kyuu), 0, anzan_pass_p, old, &fresh);
+        class_exam_part(exam_history_file(name, anzan_kyuu, true), &fresh.anzan_exam);
+    }
+    std::vector<FlashLevelStats> stats;
+    long long skipped = 0;
+    if (!read_flash_figures("", name, &fresh.flash_level, &stats, &skipped)) fresh.flash_level = 0;
+    class_exam_part(paper_history_file(name, c.kyuu), &fresh.paper, true);
+    if (update_class_summary(path,
+                             {ClassPart::drill, ClassPart::exam, ClassPart::anzan,
+                              ClassPart::anzan_exam, ClassPart::flash, ClassPart::paper},
+                             fresh) != 0)
+        end_run(1);
+}
+
 /* The reports of the written grade c.kyuu and the page, which holds the
 ** sections of 暗算 grade `anzan_kyuu` (0: none) too. */
 static void page_reports(const DrillConditions &c, const std::string &name, const RecordStats &st,
@@ -93,6 +136,7 @@ static void page_reports(const DrillConditions &c, const std::string &name, cons
     if (!c.disp_only)
         add_fit_his(name, c.kyuu, c.category, fp, T_BASE, st.t_ed);
     mk_leg(name, c.kyuu);
+    write_class_summary(c, name, c.disp_only ? 0 : st.t_ed, anzan_kyuu, anzan_pass_p);
     if (sum_type == 1 || sum_type == 2) sum_graph(c, name, fp, sum_type);
     std::string exam_text;
     if (exam_report(c, name, c.kyuu, false, &exam_text, wait_at_end) != 0) end_run(1);
@@ -125,6 +169,11 @@ void anzan_report_phase(const DrillConditions &anzan, const DrillConditions &wri
                         int *wait_at_end)
 {
     const double p = anzan_sheet_probability(PASS_HIS_NUM, name, anzan, T_BASE, wait_at_end);
+    ClassSummary old, fresh;
+    read_class_summary_file(class_summary_path("", name, written.kyuu), &old);
+    class_anzan_part(name, anzan, anzan.disp_only ? 0 : st.t_ed, p, old, &fresh);
+    if (update_learner_class_summaries("", name, written.kyuu, ClassPart::anzan, fresh) != 0)
+        end_run(1);
     GradeStatus gs;
     if (read_grade_status(name, written, T_BASE, &gs)) {
         page_reports(written, name, st, dates, wait_at_end, anzan.kyuu, p);

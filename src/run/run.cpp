@@ -22,6 +22,8 @@
 #include "platform/charset.h"
 #include "platform/platform.h"
 #include "records/record.h"
+#include "reports/class_summary.h"
+#include "reports/class_table.h"
 #include "reports/opener.h"
 #include "reports/rec_list.h"
 #include "reports/report_phase.h"
@@ -140,6 +142,7 @@ static void handle_special_names(RunState &rs)
         if (open_help_page()) end_with_closing(0);
         end_run(0);
     }
+    if (first == "#" && rs.line.count > 1 && rs.line.tok[1] == "csv") show_class_csv();
     if (first == "#" && rs.line.count >= 2 && rs.line.tok[1] == "p") teacher_paper(rs);
     if (first == "#") show_record_list();
     if (first == "@") ask_plot_settings_reset();
@@ -240,6 +243,9 @@ static std::time_t drill_and_record(const DrillConditions &c)
     settings.close();
     ExamEnd e = run_exam(kyuu, rs.name, anzan);
     if (e == EXAM_WAITED || e == EXAM_INTERRUPTED) end_run(1);
+    if (e == EXAM_RECORDED &&
+        class_after_exam("dat" PLAT_SEP + rs.name, rs.name, rs.us.kyuu, kyuu, anzan) != 0)
+        end_run(1);
     end_with_closing(e == EXAM_RECORDED ? 0 : 1);
 }
 
@@ -259,6 +265,9 @@ static std::time_t drill_and_record(const DrillConditions &c)
     for (int k = 2; k < rs.line.count; k++) args.push_back(rs.line.tok[k]);
     FlashEnd e = run_flash(rs.name, args);
     if (e == FLASH_INTERRUPTED || e == FLASH_LEFT) end_run(1);
+    if (e == FLASH_FINISHED &&
+        class_after_flash("dat" PLAT_SEP + rs.name, rs.name, rs.us.kyuu) != 0)
+        end_run(1);
     end_with_closing(e == FLASH_FINISHED ? 0 : 1);
 }
 
@@ -270,6 +279,9 @@ static std::time_t drill_and_record(const DrillConditions &c)
     Sheet marked;
     MarkEnd e = run_marking(rs.name, rs.line.count > 2 ? rs.line.tok[2] : std::string(), &marked);
     if (e == MARK_WAITED || e == MARK_INTERRUPTED) end_run(1);
+    if (e == MARK_RECORDED && !marked.anzan &&
+        class_after_paper("dat" PLAT_SEP + rs.name, rs.name, marked.rules.kyuu) != 0)
+        end_run(1);
     end_with_closing(e == MARK_RECORDED ? 0 : 1);
 }
 

@@ -8,6 +8,8 @@
 
 #include "../fixtures/drill_answers.h"
 #include "harness.h"
+#include "records/record.h"
+#include "reports/class_summary.h"
 
 namespace
 {
@@ -224,6 +226,32 @@ TEST(Anzan, TheSheetsSumsAreKeptApartFromTheWrittenOnes)
     }
     EXPECT_EQ(inst.read("dat/taro/taro_3a_nowd_all_his.txt"), "250.2\t26/12/17,09:30\n");
     EXPECT_FALSE(inst.exists("dat/taro/taro_5_nowd_all_his.txt"));
+}
+
+// Each 暗算 practice puts its kind's figures into the class summary of the
+// learner's written grade, practised or not: the first practice of a kind
+// counts its week from the record, a later one adds itself to that week.
+TEST(Anzan, PracticesReachTheClassSummaryOfTheWrittenGrade)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(5));
+    inst.write("dat/taro/taro_anzan.txt", "3\t\t\t\t# 暗算の級  (10-1級)\n");
+    for (const Kind *k : {&GRADE3[0], &GRADE3[1], &GRADE3[2], &GRADE3[0]}) {
+        RunResult r = inst.run(typed_answers(*k) + "\n\n\n\n", {"taro", k->word}, clocks());
+        ASSERT_EQ(r.status, 0) << r.out;
+    }
+    ClassSummary s;
+    ASSERT_TRUE(read_class_summary_file(inst.root + "/dat/taro/recdat/taro_5_class.txt", &s));
+    EXPECT_EQ(s.kyuu, 5);
+    EXPECT_EQ(s.anzan_kyuu, 3);
+    EXPECT_EQ(s.anzan_last, NOW - T_BASE);
+    const long long totals[3] = {2, 1, 1};
+    for (int i = 0; i < 3; i++) {
+        EXPECT_TRUE(s.anzan[i].present) << i;
+        EXPECT_EQ(s.anzan[i].total, totals[i]) << i;
+        EXPECT_EQ(class_week_count(s.anzan[i], NOW - T_BASE), totals[i]) << i;
+        EXPECT_FALSE(s.cat[i].present) << i; // the written grade has no practice
+    }
 }
 
 // A sitting of 暗算8級 on a terminal: one answer right, then the clock runs

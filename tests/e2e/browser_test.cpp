@@ -12,6 +12,7 @@
 
 #include "harness.h"
 #include "learners.h"
+#include "reports/class_summary.h"
 
 namespace
 {
@@ -48,12 +49,41 @@ window.addEventListener('load', function () {
 </body></html>
 )";
 
+// A probe of the class page: whether its hint on sorting shows, the names of
+// its rows in order as loaded, then after each click on a heading (the
+// column numbers of CLICKS), one line each.
+const char *const SORT_PROBE = R"(<!DOCTYPE html>
+<html><body>
+<iframe id="f" src="TARGET" style="width:1400px;height:3000px;border:0"></iframe>
+<pre id="out"></pre>
+<script>
+window.addEventListener('load', function () {
+  var d = document.getElementById('f').contentDocument, out = [];
+  if (!d) { document.getElementById('out').textContent = 'no access'; return; }
+  function names() {
+    var r = [];
+    d.querySelectorAll('#class tbody tr').forEach(function (tr) { r.push(tr.cells[0].textContent); });
+    return r.join(' ');
+  }
+  out.push('hint ' + d.defaultView.getComputedStyle(d.querySelector('p.hint')).display);
+  out.push('loaded ' + names());
+  [CLICKS].forEach(function (col) {
+    d.querySelector('th[data-col="' + col + '"]').click();
+    out.push(col + ' ' + names());
+  });
+  document.getElementById('out').textContent = out.join('\n');
+});
+</script>
+</body></html>
+)";
+
 // What the probe found for the page `rel` of the installation.
-std::string probe(const Install &inst, const std::string &rel)
+std::string probe(const Install &inst, const std::string &rel,
+                  const std::string &probe_html = PROBE)
 {
     const std::filesystem::path page = inst.root + "/" + rel;
     const std::string probe_file = (page.parent_path() / "probe.htm").string();
-    std::string html = PROBE;
+    std::string html = probe_html;
     html.replace(html.find("TARGET"), 6, page.filename().string());
     inst.write(std::filesystem::relative(probe_file, inst.root).string(), html);
     std::vector<std::string> argv = {chromium_program(),
@@ -107,6 +137,47 @@ TEST(Browser, SummaryPageWithItsGraphsAndTheRecordList)
     EXPECT_EQ(list.find("overflow"), std::string::npos) << list;
     EXPECT_NE(list.find("table 2\n"), std::string::npos) << list;
     EXPECT_NE(list.find("a taro/taro_5_2401.htm"), std::string::npos) << list;
+}
+
+// A click on a heading of the class page sorts its rows by that column:
+// numbers by their value, again the other way round on a second click, the
+// empty cells last either way; before any click the rows stand by name.
+TEST(Browser, ClassPageSortsByTheClickedColumn)
+{
+    if (chromium_program().empty()) GTEST_SKIP() << "Chromium is not installed: no browser test";
+    Install inst;
+    const struct {
+        const char *name;
+        int total; /* 見取算, 0 for none */
+        double pass;
+    } learners[] = {
+        {"aiko", 100, -1.0}, {"bunta", 9, 0.5}, {"chika", 10, 0.25}, {"daiki", 0, 0.75}};
+    for (const auto &l : learners) {
+        ClassSummary s;
+        s.name = l.name;
+        s.kyuu = 5;
+        s.last = 759096000;
+        s.cat[0].present = l.total > 0;
+        s.cat[0].total = l.total;
+        s.pass = l.pass;
+        const std::string recdat = std::string("dat/") + l.name + "/recdat/" + l.name;
+        inst.write(recdat + "_5_class.txt", format_class_summary(s));
+        inst.write(recdat + "_5.mip", std::string("name:") + l.name + "\nkyuu:5\n");
+    }
+    ASSERT_EQ(inst.run("", {"#"}).status, 0);
+    const std::string page = inst.read("dat/class.htm");
+    // the columns: 名前 級 最終練習, then 今週 計 ... of 見取算; 合格確率 after the three
+    // categories
+    ASSERT_NE(page.find("<th data-col=4>計</th>"), std::string::npos) << page;
+    ASSERT_NE(page.find("<th rowspan=2 data-col=19>合格確率(%)</th>"), std::string::npos) << page;
+    std::string sort_probe = SORT_PROBE;
+    sort_probe.replace(sort_probe.find("CLICKS"), 6, "4, 4, 19");
+    EXPECT_EQ(probe(inst, "dat/class.htm", sort_probe),
+              "hint block\n" // shown by the script that sorts
+              "loaded aiko bunta chika daiki\n"
+              "4 bunta chika aiko daiki\n"  // 9, 10, 100 as numbers; none last
+              "4 aiko chika bunta daiki\n"  // the other way round, none still last
+              "19 chika bunta daiki aiko"); // 25, 50, 75 %, none last
 }
 
 } // namespace

@@ -177,7 +177,8 @@ TEST(ConsoleSummary, HelpAndRecordListGiveTheirAddresses)
                "name:taro\nkyuu:9\nstart:24/01/05\nlatest:24/01/20\nkikan:15.0\nm_time:3\n"
                "k_time:2\nw_time:0\nt_time:5\n");
     RunResult r = inst.run("", {"#"});
-    EXPECT_EQ(r.out, "練習一覧のページ: file://" + inst.root + "/dat/rec_list.htm\n");
+    EXPECT_EQ(r.out, "練習一覧のページ: file://" + inst.root + "/dat/rec_list.htm\n" +
+                         learners::taro9_class_table(inst.root));
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(inst.exists("dat/rec_list.htm"));
     r = inst.run("", {"?"});

@@ -18,6 +18,7 @@
 #include "../fixtures/exam_cases.h"
 #include "harness.h"
 #include "learners.h"
+#include "reports/class_summary.h"
 
 
 namespace
@@ -33,6 +34,15 @@ TEST(Exam, AllRightGivesFullPointsAndPasses)
         SCOPED_TRACE(kyuu);
         Install inst;
         all_right_passes(inst, kyuu, YEN);
+        // the sitting's figures in the grade's class summary
+        ClassSummary s;
+        EXPECT_TRUE(read_class_summary_file(
+            inst.root + "/dat/taro/recdat/taro_" + std::to_string(kyuu) + "_class.txt", &s));
+        const int full = kyuu == 9 ? 200 : 300;
+        EXPECT_EQ(s.exam.count, 1);
+        EXPECT_EQ(s.exam.latest, full);
+        EXPECT_EQ(s.exam.best, full);
+        EXPECT_EQ(s.exam.passes, 1);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "flash/flash_levels.h"
 #include "flash/flash_set.h"
 #include "harness.h"
+#include "reports/class_summary.h"
 #include "problems/mt.h"
 
 
@@ -137,6 +138,10 @@ TEST(Flash, LadderPassesAtSevenOfTen)
             EXPECT_EQ(inst.read("dat/taro/taro_flash_level.txt"), c.level_file);
         else
             EXPECT_FALSE(inst.exists("dat/taro/taro_flash_level.txt"));
+        // the kept level in the class summary of the learner's grade, as the record list shows it
+        ClassSummary s;
+        EXPECT_TRUE(read_class_summary_file(inst.root + "/dat/taro/recdat/taro_5_class.txt", &s));
+        EXPECT_EQ(s.flash_level, c.level_file ? 6 : 1);
     }
 }
 

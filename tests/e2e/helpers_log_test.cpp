@@ -57,7 +57,8 @@ TEST(HelpersLog, TheOpenersWordsGoToTheLogAndItsFailureIsOneLine)
         env["MIPA_OPENER"] = talking_opener(inst, k.status);
         RunResult r = inst.run("", {"#"}, env);
         const std::string log = inst.root + "/dat/mipa_helpers.log";
-        const std::string address = "練習一覧のページ: file://" + inst.root + "/dat/rec_list.htm\n";
+        const std::string address = "練習一覧のページ: file://" + inst.root +
+                                    "/dat/rec_list.htm\n" + learners::taro9_class_table(inst.root);
         EXPECT_EQ(r.out,
                   k.told.empty() ? address : k.told + log + "\"をご覧ください。\n" + address);
         EXPECT_EQ(r.err, "");

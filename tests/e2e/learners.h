@@ -130,4 +130,26 @@ inline void grade5_reports_learner(const Install &inst)
     inst.write("dat/taro/taro_5_nowd_all_his.txt", his);
 }
 
+// What "#" prints after the record list's address for taro's record-list
+// file of grade 9 (3 and 2 practices, latest 24/01/20) without a class
+// summary: the class table of its one row from that file, marked, and the
+// class page's address.
+inline std::string taro9_class_table(const std::string &root)
+{
+    return "\n"
+           "                     見取算                      掛算\n"
+           "名前   級  最終練習  今週  計  最近  最短  目標  今週  計  最近  最短  目標\n"
+           "taro*   9  24/01/20         3                           2\n"
+           "\n"
+           "           割算                                                  模擬試験\n"
+           "名前   級  今週  計  最近  最短  目標  短縮(秒/週)  合格確率(%)  回数  最新  最高  "
+           "直近10回合格\n"
+           "taro*   9\n"
+           "\n"
+           "*: 一部の記録が読めませんでした\n"
+           "\n"
+           "クラスの練習記録一覧のページ: file://" +
+           root + "/dat/class.htm\n";
+}
+
 } // namespace learners

@@ -18,6 +18,8 @@
 #include "harness.h"
 #include "learners.h"
 #include "paper/sheet_code.h"
+#include "records/exam_history.h"
+#include "reports/class_summary.h"
 
 namespace
 {
@@ -65,6 +67,19 @@ TEST(PaperMark, PlannedAnswersGiveTheirPointsAndTheReview)
         SCOPED_TRACE(ps.kyuu);
         Install inst;
         planned_sheet_marked(inst, ps, YEN);
+        // the sheet's points in the class summary of the sheet's grade
+        const std::string dir = inst.root + "/dat/taro/";
+        std::vector<ExamSitting> sittings;
+        long long skipped = 0;
+        ASSERT_EQ(
+            read_exam_history(dir + paper_history_file("taro", ps.kyuu), &sittings, &skipped, true),
+            0);
+        ClassSummary s;
+        EXPECT_TRUE(read_class_summary_file(
+            dir + "recdat/taro_" + std::to_string(ps.kyuu) + "_class.txt", &s));
+        EXPECT_EQ(s.paper.count, 1);
+        EXPECT_EQ(s.paper.latest, sittings.at(0).points);
+        EXPECT_EQ(s.paper.best, sittings.at(0).points);
     }
 }
 

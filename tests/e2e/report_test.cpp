@@ -47,7 +47,23 @@ TEST(RecordList, AllSummaryFilesInPathOrder)
     inst.write("dat/hanako/recdat/hanako_8.mip", mip("hanako", 8, "10.0", 10, 10, 5));
     inst.write("dat/taro/recdat/taro_7_body.txt", "not a summary file");
     RunResult r = inst.run("", {"#"}, inst.display_env());
-    EXPECT_EQ(r.out, "練習一覧のページ: file://" + inst.root + "/dat/rec_list.htm\n");
+    // the class table follows, its rows from the summary files (no class summaries)
+    EXPECT_EQ(r.out,
+              "練習一覧のページ: file://" + inst.root + "/dat/rec_list.htm\n\n" +
+                  "                       見取算                      掛算\n"
+                  "名前     級  最終練習  今週  計  最近  最短  目標  今週  計  最近  最短  目標\n"
+                  "hanako*   8  24/01/20        10                          10\n"
+                  "taro*     7  24/01/20         2                           1\n"
+                  "taro*     9  24/01/20        30                          10\n\n"
+                  "             割算                                                  模擬試験\n"
+                  "名前     級  今週  計  最近  最短  目標  短縮(秒/週)  合格確率(%)  回数  最新  "
+                  "最高  直近10回合格\n"
+                  "hanako*   8         5\n"
+                  "taro*     7         1\n"
+                  "taro*     9\n\n"
+                  "*: 一部の記録が読めませんでした\n\n"
+                  "クラスの練習記録一覧のページ: file://" +
+                  inst.root + "/dat/class.htm\n");
     EXPECT_EQ(r.status, 0);
     const std::string html = inst.read("dat/rec_list.htm");
     const std::string rows =

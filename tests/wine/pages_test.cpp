@@ -53,7 +53,20 @@ TEST(WinePages, RecordListWithoutVbscriptOpensThePage)
         Install inst;
         inst.write("dat/taro/recdat/taro_9.mip", "name:taro\nkyuu:9\n");
         RunResult r = inst.run("", {"#"}, {{"MIPA_SCRIPT_HOST", lay_out(inst, h)}});
-        EXPECT_EQ(r.out, CLOSING) << h.what; // the console stays until Enter
+        // the class table of the one row from its summary file, then the
+        // closing: the console stays until Enter
+        EXPECT_EQ(r.out,
+                  "\n                     見取算                      掛算\n"
+                  "名前   級  最終練習  今週  計  最近  最短  目標  今週  計  最近  最短  目標\n"
+                  "taro*   9\n\n"
+                  "           割算                                                  模擬試験\n"
+                  "名前   級  今週  計  最近  最短  目標  短縮(秒/週)  合格確率(%)  回数  最新  "
+                  "最高  直近10回合格\n"
+                  "taro*   9\n\n"
+                  "*: 一部の記録が読めませんでした\n\n"
+                  "クラスの練習記録一覧のページ: " +
+                      inst.root + "\\dat\\class.htm\n" + CLOSING)
+            << h.what;
         EXPECT_EQ(r.err, "") << h.what;
         EXPECT_EQ(r.status, 0) << h.what;
         EXPECT_EQ(inst.read_raw("dat/rec_list.vbs"), inst.read_raw("templete/rec_list.vbs"))

@@ -294,7 +294,21 @@ TEST(WineRecordList, TableInShiftJisOpenedThroughItsScript)
     inst.write("dat/hana/recdat/hana_8.mip", mip("hana", 8, 3, 2, 1));
     inst.write("dat/taro/recdat/taro_9.mip", mip("taro", 9, 4, 4, 0));
     RunResult r = inst.run("", {"#"});
-    EXPECT_EQ(r.out, CLOSING); // the console stays until Enter
+    // the class table from the summary files, then the closing: the console
+    // stays until Enter
+    EXPECT_EQ(r.out,
+              "\n                     見取算                      掛算\n"
+              "名前   級  最終練習  今週  計  最近  最短  目標  今週  計  最近  最短  目標\n"
+              "hana*   8  26/12/17         3                           2\n"
+              "taro*   9  26/12/17         4                           4\n\n"
+              "           割算                                                  模擬試験\n"
+              "名前   級  今週  計  最近  最短  目標  短縮(秒/週)  合格確率(%)  回数  最新  最高  "
+              "直近10回合格\n"
+              "hana*   8         1\n"
+              "taro*   9\n\n"
+              "*: 一部の記録が読めませんでした\n\n"
+              "クラスの練習記録一覧のページ: " +
+                  inst.root + "\\dat\\class.htm\n" + CLOSING);
     EXPECT_EQ(r.status, 0);
     const std::string htm = inst.read("dat/rec_list.htm");
     EXPECT_NE(htm.find("charset=Shift_JIS"), std::string::npos);
@@ -305,6 +319,26 @@ TEST(WineRecordList, TableInShiftJisOpenedThroughItsScript)
     const std::string listing = inst.read("dat/rec_list.txt");
     EXPECT_EQ(listing, inst.root + "\\dat\\hana\\recdat\\hana_8.mip\n" + inst.root +
                            "\\dat\\taro\\recdat\\taro_9.mip\n");
+}
+
+// "# csv" on Windows: the names and headings, Shift_JIS in the folder and
+// the program, reach the spreadsheet's file as UTF-8 after its byte-order
+// mark (ソ ends in the byte 0x5C), each line ending in CR LF.
+TEST(WineClassTable, CsvFileIsUtf8)
+{
+    Install inst;
+    inst.write("dat/ソフト/recdat/ソフト_5_class.txt",
+               "name:ソフト\nkyuu:5\nm_total:3\nm_days:\nm_latest:100.0\nm_best:90.0\nend:\n");
+    RunResult r = inst.run("", {"#", "csv"}, {{"MIPA_FAKE_NOW", std::to_string(NOW)}});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "クラスの練習記録一覧をCSVファイルに書き出しました: " + inst.root +
+                         "\\dat\\class_261217.csv\n\n" + CLOSING);
+    const std::string csv = inst.read_raw("dat/class_261217.csv");
+    const std::string head = "\xEF\xBB\xBF名前,級,最終練習,見取算 今週,見取算 計,見取算 最近,";
+    EXPECT_EQ(csv.compare(0, head.size(), head), 0) << csv;
+    const std::string row = "\r\nソフト,5,,0,3,100.0,90.0,,";
+    EXPECT_NE(csv.find(row), std::string::npos) << csv;
+    EXPECT_EQ(csv.compare(csv.size() - 2, 2, "\r\n"), 0);
 }
 
 // The name check leaves the second byte of a two-byte character alone (ソ and
