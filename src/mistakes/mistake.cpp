@@ -26,6 +26,20 @@ std::string mistakes_file_name(const std::string &name, int kyuu, bool anzan)
     return name + "_" + std::to_string(kyuu) + (anzan ? "a_mistakes.txt" : "_mistakes.txt");
 }
 
+const char *mistake_source_word(char source)
+{
+    switch (source) {
+    case MISTAKE_SITTING:
+        return "試験";
+    case MISTAKE_PAPER:
+        return "試験(用紙)";
+    case MISTAKE_REVIEW:
+        return "まちがえた問題の練習";
+    default:
+        return "練習";
+    }
+}
+
 /* ---- The problem as shown ---- */
 
 /* The exponent a term of the problem is shown with: its kind's at grade 3

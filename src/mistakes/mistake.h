@@ -56,6 +56,9 @@ enum MistakeSource : char {
     MISTAKE_REVIEW = 'x',  /* the drill of one's own mistakes */
 };
 
+/* Where a mistake was made, in words: 練習, 試験, 試験(用紙), まちがえた問題の練習. */
+const char *mistake_source_word(char source);
+
 /* The longest typed text kept, in bytes (a console line holds no more). */
 constexpr size_t MISTAKE_TYPED_MAX = 255;
 

@@ -195,6 +195,7 @@ TEST(MistakeLine, TheLinesOfTheHeaderExamples)
               "853564200\ts\t3k\t12\t4321*0.567\t4,0,0,3,-3,0,0,0,0,0,0\t" PLAT_YEN
               "2,450\t2450\n");
     EXPECT_EQ(mistake_problem_text(y), PLAT_YEN " 4,321 * 0.567");
+    EXPECT_EQ(mistake_source_word(y.source), std::string("試験"));
     EXPECT_EQ(mistakes_file_name("taro", 5), "taro_5_mistakes.txt");
     EXPECT_EQ(mistakes_file_name("taro", 3, true), "taro_3a_mistakes.txt");
 }
