@@ -200,6 +200,26 @@ TEST(MistakeLine, TheLinesOfTheHeaderExamples)
     EXPECT_EQ(mistakes_file_name("taro", 3, true), "taro_3a_mistakes.txt");
 }
 
+TEST(MistakeLine, ALongTypedLineIsCutBeforeACharacter)
+{
+    const DrillConditions c = grade(5, 'm', 9999, 9999, OP_ADD | OP_SUB, 10, 10);
+    const Problem p = drill_problems(c, 5)[0];
+    std::string wide;
+    for (int k = 0; k < 100; k++) wide += "あ"; // 300 bytes
+    for (const std::string &typed : {wide, "1" + wide, std::string(400, '7')}) {
+        const Mistake m = make_mistake(c, p, 0, typed, T_BASE);
+        EXPECT_LE(m.typed.size(), MISTAKE_TYPED_MAX);
+        EXPECT_GE(m.typed.size(), MISTAKE_TYPED_MAX - 2);
+        EXPECT_EQ(m.typed, typed.substr(0, m.typed.size()));
+        Mistake back;
+        MistakeRight r;
+        const std::string line = format_mistake_line(m);
+        ASSERT_EQ(read_mistakes_line(line.substr(0, line.size() - 1), &back, &r), 1);
+        EXPECT_EQ(back.typed, m.typed); // no character cut in two, nothing escaped
+        EXPECT_EQ(line.find("\\x"), std::string::npos);
+    }
+}
+
 TEST(MistakeLine, LinesNotOfTheFormAreRefused)
 {
     const std::string good = "853564200\td\t5m\t3\t4523+876-1290+45\t-\t4,154\t4,145";
