@@ -196,6 +196,17 @@ TEST(MistakeLine, TheLinesOfTheHeaderExamples)
               "2,450\t2450\n");
     EXPECT_EQ(mistake_problem_text(y), PLAT_YEN " 4,321 * 0.567");
     EXPECT_EQ(mistake_source_word(y.source), std::string("試験"));
+    // a yen column of ten terms shows its mark before the terms
+    Problem col;
+    col.kou_num = 10;
+    for (int k = 0; k < 10; k++) {
+        col.kou[k] = 1001 + k;
+        col.acc[k] = (k ? col.acc[k - 1] : 0) + col.kou[k];
+    }
+    const Mistake yc = make_mistake(c5, col, 0, "10,045", T_BASE);
+    EXPECT_EQ(yc.answer, PLAT_YEN "10,055");
+    EXPECT_EQ(mistake_problem_text(yc), PLAT_YEN " 1,001 + 1,002 + 1,003 + 1,004 + 1,005 + 1,006 + "
+                                                 "1,007 + 1,008 + 1,009 + 1,010");
     EXPECT_EQ(mistakes_file_name("taro", 5), "taro_5_mistakes.txt");
     EXPECT_EQ(mistakes_file_name("taro", 3, true), "taro_3a_mistakes.txt");
 }
