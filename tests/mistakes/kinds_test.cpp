@@ -3,8 +3,12 @@
 // 暗算, grade 0, with yen amounts and grade-3 decimals.
 #include "mistakes/kinds.h"
 
+#include "drill/display.h"
 #include "mistake_cases.h"
+#include "platform/platform.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -187,6 +191,88 @@ TEST(ClassifyMistake, EveryKindAndWhichWinsWhereTwoFit)
         MistakeRight r;
         ASSERT_EQ(read_mistakes_line(line.substr(0, line.size() - 1), &back, &r), 1) << line;
         EXPECT_EQ(mistake_kind_key(classify_mistake(back)[0]), c.key);
+    }
+}
+
+// The written answer with other digits (the point, the grouping and the
+// yen mark left where they stand).
+std::string with_digits(const std::string &answer, const std::string &digits)
+{
+    std::string out;
+    size_t k = 0;
+    for (char ch : answer) out.push_back(ch >= '0' && ch <= '9' ? digits[k++] : ch);
+    return out;
+}
+
+std::string digits_of(const std::string &answer)
+{
+    std::string d;
+    for (char ch : answer)
+        if (ch >= '0' && ch <= '9') d.push_back(ch);
+    return d;
+}
+
+// The digits without the zeros before and after them: what a shift keeps.
+std::string mantissa(std::string d)
+{
+    d.erase(0, d.find_first_not_of('0'));
+    d.erase(d.find_last_not_of('0') + 1);
+    return d;
+}
+
+// Slips made on the problems of real drills of every category, yen amounts
+// and grade-3 decimals among them: ten times the answer, its last two digits
+// exchanged, each term of a 見取算 left out.
+TEST(ClassifyMistake, SlipsOnTheProblemsOfRealDrills)
+{
+    for (const DrillConditions &c : grades()) {
+        const std::vector<Problem> problems = drill_problems(c, 20270103);
+        for (size_t i = 0; i < problems.size(); i++) {
+            const Problem &p = problems[i];
+            const int at = static_cast<int>(i);
+            const std::string answer = make_mistake(c, p, at, "", T_BASE).answer;
+            SCOPED_TRACE(answer);
+            auto kind_of = [&](const std::string &typed) {
+                return mistake_kind_key(classify_mistake(make_mistake(c, p, at, typed, T_BASE))[0]);
+            };
+            const std::string yen =
+                answer.compare(0, std::strlen(PLAT_YEN), PLAT_YEN) == 0 ? PLAT_YEN : "";
+            const std::string d = digits_of(answer);
+            const size_t point = answer.find('.');
+            const int places =
+                point == std::string::npos ? 0 : static_cast<int>(answer.size() - point - 1);
+            const long long value = std::stoll(d);
+            const char letter = category_letter(c.category);
+            if (letter == 'k' || letter == 'w') {
+                const std::string ten = yen + grouped_text(value, 1 - places);
+                EXPECT_EQ(kind_of(ten), "shift:1") << ten;
+                const size_t n = d.size();
+                if (n >= 2 && d[n - 1] != d[n - 2]) {
+                    std::string swapped = d;
+                    std::swap(swapped[n - 1], swapped[n - 2]);
+                    const bool leading_zero =
+                        swapped[0] == '0' && (point == std::string::npos || point > 1);
+                    if (!leading_zero && mantissa(swapped) != mantissa(d)) {
+                        EXPECT_EQ(kind_of(with_digits(answer, swapped)), "swap") << swapped;
+                    }
+                }
+            }
+            bool adds = letter == 'm' || c.category == 0;
+            for (int k = 0; k + 1 < p.kou_num; k++) adds &= p.enzan[k] != OPI_MUL;
+            if (!adds) continue;
+            auto signed_term = [&](int k) {
+                return k == 0 || p.enzan[k - 1] == OPI_ADD ? p.kou[k] : -p.kou[k];
+            };
+            for (int j = 0; j < p.kou_num; j++) {
+                const long long left = value - signed_term(j);
+                if (left <= 0) continue;
+                int first = 0; // the first term of the same signed value is named
+                while (signed_term(first) != signed_term(j)) first++;
+                const std::string typed =
+                    yen + (c.kyuu == 0 ? std::to_string(left) : grouped_text(left, 0));
+                EXPECT_EQ(kind_of(typed), "term-left-out-" + std::to_string(first + 1)) << typed;
+            }
+        }
     }
 }
 

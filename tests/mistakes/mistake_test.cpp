@@ -12,6 +12,7 @@
 
 #include "../fixtures/temp_file.h"
 #include "drill/answer.h"
+#include "mistake_cases.h"
 #include "platform/platform.h"
 #include "problems/mondai.h"
 #include "problems/mt.h"
@@ -20,55 +21,6 @@
 
 namespace
 {
-
-// The conditions of a grade's drill as its configuration file gives them.
-DrillConditions grade(int kyuu, char category, int max1, int max2, int bits, int mondai, int kou)
-{
-    DrillConditions c;
-    c.kyuu = kyuu;
-    c.category = category;
-    c.max_num1 = max1;
-    c.max_num2 = max2;
-    c.enzan_bits = bits;
-    c.mondai_num = mondai;
-    c.kou_num = kou;
-    c.hyouji_format = category_letter(category) == 'm' ? 2 : 0;
-    return c;
-}
-
-// Every problem of one drill of `c`, drawn from `seed`.
-std::vector<Problem> drill_problems(const DrillConditions &c, std::uint32_t seed)
-{
-    const DrillConditions pc = problem_conditions(c);
-    MtState st;
-    init_MT(seed, &st);
-    DrillMarks marks;
-    make_slots(&st, pc, &marks);
-    std::vector<Problem> v;
-    for (int i = 0; i < pc.mondai_num; i++) {
-        Problem p;
-        EXPECT_EQ(make_mondai(&st, pc, marks, i, &p), 0);
-        v.push_back(p);
-    }
-    return v;
-}
-
-const std::vector<DrillConditions> &grades()
-{
-    static const std::vector<DrillConditions> v = {
-        grade(1, 'm', 199999999, 199999999, OP_ADD | OP_SUB, 10, 10),
-        grade(5, 'm', 9999, 9999, OP_ADD | OP_SUB, 10, 10),
-        grade(9, 'm', 99, 99, OP_ADD, 10, 5),
-        grade(3, 'k', 99999, 999, OP_MUL, 20, 2),
-        grade(3, 'w', 9999, 999, OP_DIV, 20, 2),
-        grade(5, 'k', 9999, 99, OP_MUL, 20, 2),
-        grade(1, 'w', 99999, 19999, OP_DIV, 20, 2),
-        grade(1, 'M', 999, 999, OP_ADD | OP_SUB, 20, 10),
-        grade(1, 'W', 999, 99, OP_DIV, 30, 2),
-        grade(0, 0, 5000, 300, OP_ADD | OP_SUB | OP_MUL, 10, 4),
-    };
-    return v;
-}
 
 bool same_problem(const Problem &a, const Problem &b)
 {
