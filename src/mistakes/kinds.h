@@ -2,18 +2,20 @@
 ** How a kept mistake went wrong: its kind, worked out from the problem, the
 ** right answer and what was typed whenever the mistakes file is read.
 **
-** The rules are checked in this order; the first that fits is the kind (one
-** kind per mistake, so that a drill's counts add up to its wrong entries):
+** The rules are checked in this order; the first that fits is the kind: one
+** kind per mistake, the explanation that asks the fewest slips (a term left
+** out explains the whole difference at once, a dropped carry comes before a
+** digit that merely differs), so that each wrong entry counts under one kind:
 **  1. none: nothing but blanks typed (an empty answer of a sitting).
 **  2. form: the typed number has the right value, read without its form
 **     (blanks, yen marks before it and grouping commas left out), or the
 **     text is judged right once its points are read as commas (a point
-**     typed for a grouping comma), and the written form is wrong: the fault of judge_answer on the
-*typed text
-**     against the rebuilt problem names it: comma (a comma missing or
-**     misplaced, or any comma at grade 0), yen mark (missing, doubled, or
-**     where none belongs), decimals (a point in a whole answer, or places
-**     the grade does not take), a character that is no digit.
+**     typed for a grouping comma), and the written form is wrong. The
+**     fault that judge_answer finds in the typed text against the rebuilt
+**     problem names it: comma (a comma missing or misplaced, or any comma
+**     at grade 0), yen mark (missing, doubled, or where none belongs),
+**     decimals (a point in a whole answer, or places the grade does not
+**     take), a character that is no digit.
 **     Rounding, also a form: a grade-3 product or quotient typed as its
 **     unrounded value, or rounded half up or cut off at another place
 **     than the written answer's (whole yen, two places).
