@@ -329,7 +329,7 @@ bool judge_entry(const DrillConditions &c, const Problem &p, int i, const std::s
     return j.fault == ANSWER_RIGHT;
 }
 
-std::string written_answer(const DrillConditions &c, const Problem &p, int i)
+std::string written_answer_text(const DrillConditions &c, const Problem &p, int i)
 {
     long long answer = p.acc[p.kou_num > 0 ? p.kou_num - 1 : 0];
     int yen = 0, decimals = 0;
@@ -339,14 +339,14 @@ std::string written_answer(const DrillConditions &c, const Problem &p, int i)
         text += std::to_string(answer);
     } else if (c.kyuu == 3 && is_mul_or_div(p.enzan[0])) {
         DecPair d = written_pair(p, i, answer);
-        text += written_number(d.v, d.e);
+        text += grouped_text(d.v, d.e);
     } else {
-        text += written_number(answer, 0);
+        text += grouped_text(answer, 0);
     }
     return text;
 }
 
 void print_written_answer(const DrillConditions &c, const Problem &p, int i)
 {
-    std::printf("%s", written_answer(c, p, i).c_str());
+    std::printf("%s", written_answer_text(c, p, i).c_str());
 }

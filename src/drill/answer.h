@@ -83,4 +83,4 @@ bool judge_entry(const DrillConditions &c, const Problem &p, int i, const std::s
 void print_written_answer(const DrillConditions &c, const Problem &p, int i);
 
 /* The same written answer as text. */
-std::string written_answer(const DrillConditions &c, const Problem &p, int i);
+std::string written_answer_text(const DrillConditions &c, const Problem &p, int i);

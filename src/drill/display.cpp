@@ -70,7 +70,7 @@ static WrittenNumber write_number(long long v, int e)
     return w;
 }
 
-std::string written_number(long long v, int e)
+std::string grouped_text(long long v, int e)
 {
     const WrittenNumber w = write_number(v, e);
     return w.lead + w.body;

@@ -15,7 +15,7 @@ int printc2(long long v, int num_haba, int newline, int e);
 
 /* v x 10^e as printc2 writes it without alignment: "1,234", "-56",
 ** "0.075", "12.5". */
-std::string written_number(long long v, int e);
+std::string grouped_text(long long v, int e);
 
 /* The decimal exponent term k of problem p is shown with in the one-line
 ** layout: the kind's at grade 3 multiplication or division, 0 elsewhere. */

@@ -14,13 +14,13 @@
 ** the drill writes it. */
 static int term_chars(const DrillConditions &c, const Problem &p, int k)
 {
-    return static_cast<int>(written_number(p.kou[k], shown_term_exp(c, p, k)).size());
+    return static_cast<int>(grouped_text(p.kou[k], shown_term_exp(c, p, k)).size());
 }
 
 /* The characters a written answer takes, a yen mark as one. */
 static int answer_chars(const DrillConditions &c, const SheetItem &item)
 {
-    const std::string yen = PLAT_YEN, text = written_answer(c, item.p, item.i);
+    const std::string yen = PLAT_YEN, text = written_answer_text(c, item.p, item.i);
     const bool has_yen = text.compare(0, yen.size(), yen) == 0;
     return static_cast<int>(text.size() - (has_yen ? yen.size() - 1 : 0));
 }

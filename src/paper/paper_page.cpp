@@ -45,7 +45,7 @@ static std::string page_text(const std::string &written)
 
 static std::string term_text(const DrillConditions &c, const Problem &p, int k)
 {
-    return page_text(written_number(p.kou[k], shown_term_exp(c, p, k)));
+    return page_text(grouped_text(p.kou[k], shown_term_exp(c, p, k)));
 }
 
 static const char *op_text(int op)
@@ -271,7 +271,7 @@ static std::string key_row_unit(const Sheet &sh, const PaperLayout &layout, cons
     for (int n = 0; n < u.count; n++) {
         const SheetItem &item = item_of(sh, u.part, u.first + n);
         out += "<div style=\"width: " + width + "\"><span class=\"no\">" + number_label(item.i) +
-               "</span>" + page_text(written_answer(c, item.p, item.i)) + "</div>";
+               "</span>" + page_text(written_answer_text(c, item.p, item.i)) + "</div>";
     }
     return out + "</div>\n";
 }

@@ -302,7 +302,7 @@ TEST(Paper, PrintedToPdfAsTheLayoutSays)
                     << code << " " << id;
             }
             const std::string want =
-                written_answer(d.sh.conds[static_cast<size_t>(item.part)], item.p, item.i);
+                written_answer_text(d.sh.conds[static_cast<size_t>(item.part)], item.p, item.i);
             EXPECT_EQ(answers["key " + name + " " + std::to_string(item.i + 1)], want)
                 << code << " " << name << " " << item.i + 1;
         }
