@@ -55,7 +55,9 @@ TEST(Printc2, GroupsDigitsAndPlacesThePoint)
         std::string out = captured([&] { count = printc2(c.v, c.num_haba, c.newline, c.e); });
         EXPECT_EQ(out, c.text) << c.v << " e " << c.e;
         EXPECT_EQ(count, c.count) << c.v << " e " << c.e;
-        if (c.num_haba == 0 && c.newline == 0) EXPECT_EQ(grouped_text(c.v, c.e), c.text);
+        if (c.num_haba == 0 && c.newline == 0) {
+            EXPECT_EQ(grouped_text(c.v, c.e), c.text);
+        }
     }
 }
 
