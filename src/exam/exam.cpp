@@ -14,37 +14,18 @@
 #include "console/textfile.h"
 #include "drill/answer.h"
 #include "drill/display.h"
+#include "exam/sheet.h"
 #include "platform/charset.h"
 #include "platform/platform.h"
 #include "problems/mondai.h"
-#include "problems/mt.h"
 #include "records/exam_history.h"
 #include "settings/conditions.h"
 #include "settings/exam_table.h"
-
-/* One problem of the sheet and what became of it. */
-struct SheetItem {
-    int part = 0; /* index into the sheet's parts */
-    int i = 0;    /* its number within the category, from 0 */
-    Problem p;
-    bool answered = false;
-    std::string typed;
-    Judgement judged; /* of the typed answer, once answered: why it is wrong */
-};
 
 static bool is_right(const SheetItem &item)
 {
     return item.answered && item.judged.fault == ANSWER_RIGHT;
 }
-
-/* The sheet: the rules, the drill conditions of each part (as the problem
-** code takes them), every problem; `anzan` for the 暗算 examination. */
-struct Sheet {
-    bool anzan = false;
-    ExamRules rules;
-    std::vector<DrillConditions> conds;
-    std::vector<SheetItem> items;
-};
 
 /* The category names padded to one width on the console. */
 static const char *padded_name(char category, bool anzan)
@@ -52,23 +33,6 @@ static const char *padded_name(char category, bool anzan)
     if (anzan)
         return category == 'm' ? "みとり暗算" : category == 'k' ? "かけ暗算  " : "わり暗算  ";
     return category == 'm' ? "見取算" : category == 'k' ? "乗算  " : "除算  ";
-}
-
-/* The grade's configuration of every part, with the sheet's problem count. */
-static ExamEnd read_sheet_conditions(Sheet *sh)
-{
-    for (const ExamPart &part : sh->rules.parts) {
-        DrillConditions c;
-        c.kyuu = sh->rules.kyuu;
-        c.category = sh->anzan ? anzan_category(part.category) : part.category;
-        TextFile none;
-        if (read_conditions(&c, none, std::string(), 0) != 0) return EXAM_WAITED;
-        c.mondai_num = part.count;
-        c = problem_conditions(c);
-        if (!conditions_are_drillable(c)) return EXAM_CLOSING;
-        sh->conds.push_back(c);
-    }
-    return EXAM_RECORDED;
 }
 
 static void print_rules(const ExamRules &r, bool anzan)
@@ -81,30 +45,6 @@ static void print_rules(const ExamRules &r, bool anzan)
     std::printf("問題は問題用紙の順に出ます。答は1回だけ採点されます。\n");
     std::printf("何も入力せずにEnterキーを押すと、その問題は後回しになります。\n");
     std::printf("始めるにはEnterキーを押してください。");
-}
-
-/* Every category's problems as its drill would draw them at this moment:
-** the generator seeded with the calendar time, the marks, then problem after problem. */
-static void draw_sheet(Sheet *sh, std::uint32_t seed)
-{
-    for (size_t k = 0; k < sh->conds.size(); k++) {
-        const DrillConditions &c = sh->conds[k];
-        MtState st;
-        init_MT(seed, &st);
-        DrillMarks marks;
-        make_slots(&st, c, &marks);
-        for (int i = 0; i < c.mondai_num; i++) {
-            SheetItem item;
-            item.part = static_cast<int>(k);
-            item.i = i;
-            if (make_mondai(&st, c, marks, i, &item.p) != 0) {
-                plat_catch_interrupts(false);
-                plat_read_byte(); /* calc_op's internal error: one character, then status 1 */
-                end_run(1);
-            }
-            sh->items.push_back(item);
-        }
-    }
 }
 
 static bool is_blank(const std::string &line)
@@ -308,8 +248,9 @@ ExamEnd run_exam(int kyuu, const std::string &name, bool anzan)
     if (read_exam_rules(anzan ? ANZAN_EXAM_TABLE_FILE : EXAM_TABLE_FILE, kyuu, &sh.rules, anzan) !=
         0)
         return EXAM_WAITED;
-    ExamEnd e = read_sheet_conditions(&sh);
-    if (e != EXAM_RECORDED) return e;
+    const SheetConditions read = read_sheet_conditions(&sh);
+    if (read == SHEET_CONDITIONS_FAULT) return EXAM_WAITED;
+    if (read == SHEET_CONDITIONS_UNDRILLABLE) return EXAM_CLOSING;
 
     /* From the rules to the last answer an interrupt ends the sitting here,
     ** which says so. The sitting's clock is the tick counter, which runs on
@@ -320,7 +261,12 @@ ExamEnd run_exam(int kyuu, const std::string &name, bool anzan)
     if (con_read_line(enter) != 0)
         return abandon(plat_interrupted() ? SAT_INTERRUPTED : SAT_NO_INPUT);
     std::printf("\n");
-    draw_sheet(&sh, static_cast<std::uint32_t>(plat_time_now()));
+    /* the generator seeded with the calendar time, as the drill's */
+    if (draw_sheet(&sh, static_cast<std::uint32_t>(plat_time_now())) != 0) {
+        plat_catch_interrupts(false);
+        plat_read_byte(); /* calc_op's internal error: one character, then status 1 */
+        end_run(1);
+    }
     const std::uint32_t limit_ms = static_cast<std::uint32_t>(sh.rules.minutes) * 60000u;
     const std::uint32_t start = plat_ticks_ms();
     SittingEnd how = sit(&sh, start + limit_ms);

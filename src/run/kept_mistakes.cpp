@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "drill/drill.h"
-#include "mistakes/kinds.h"
+#include "mistakes/tendencies.h"
 #include "settings/conditions.h"
 
 std::string mistakes_path(const DrillConditions &c, const std::string &name)
@@ -36,4 +36,9 @@ std::vector<Mistake> drill_mistakes(const DrillConditions &c, const DrillResult 
     for (const DrillMiss &miss : r.misses)
         out.push_back(make_mistake(c, miss.p, miss.i, miss.typed, r.end_time, source));
     return out;
+}
+
+void print_kind_lines(const std::vector<Mistake> &mistakes)
+{
+    for (const std::string &line : drill_kind_lines(mistakes)) std::printf("  %s\n", line.c_str());
 }

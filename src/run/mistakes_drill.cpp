@@ -10,7 +10,7 @@
 
 #include "console/console.h"
 #include "drill/drill.h"
-#include "mistakes/kinds.h"
+#include "mistakes/tendencies.h"
 #include "mistakes/mistake.h"
 #include "platform/platform.h"
 #include "problems/mondai.h"
@@ -53,7 +53,7 @@ static std::vector<Mistake> read_open_problems(const DrillConditions &c, const s
     long long skipped = 0;
     if (read_mistakes(path, &mistakes, &rights, &skipped) != 0) return {};
     report_skipped_lines(path, skipped, MISTAKES_FILE_KIND);
-    return open_mistakes(mistakes, rights, c.kyuu, c.category);
+    return open_mistakes(mistakes, rights, c.category);
 }
 
 void mistakes_drill_phase(const DrillConditions &c, const std::string &name)

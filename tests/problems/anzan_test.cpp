@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../fixtures/install_folder.h"
 #include "console/console.h"
 #include "console/textfile.h"
 #include "problems/mondai.h"
@@ -76,19 +77,8 @@ DrillConditions shipped(int kyuu, char letter, std::string *out)
     return c;
 }
 
-class AnzanSets : public testing::Test
+class AnzanSets : public InInstallFolder
 {
-  protected:
-    void SetUp() override
-    {
-        ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
-        ASSERT_EQ(chdir(MIPA_SOURCE_DIR "/install"), 0);
-    }
-    void TearDown() override
-    {
-        ASSERT_EQ(chdir(old_), 0);
-    }
-    char old_[4096];
 };
 
 // Every problem of a few drills of every grade and kind has the sheet's
