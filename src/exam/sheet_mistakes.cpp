@@ -18,9 +18,9 @@ int keep_sheet_mistakes(const Sheet &sh, const std::string &folder, const std::s
         /* the run's conditions of the part: its grade, not the problem code's */
         DrillConditions c = sh.conds[static_cast<size_t>(item.part)];
         c.kyuu = sh.rules.kyuu;
-        kept.push_back(make_mistake(c, item.p, item.i, item.answered ? item.typed : "", when, source));
+        kept.push_back(
+            make_mistake(c, item.p, item.i, item.answered ? item.typed : "", when, source));
     }
-    const std::string path =
-        folder + PLAT_SEP + mistakes_file_name(name, sh.rules.kyuu, sh.anzan);
+    const std::string path = folder + PLAT_SEP + mistakes_file_name(name, sh.rules.kyuu, sh.anzan);
     return add_mistakes(path, kept);
 }

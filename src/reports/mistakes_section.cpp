@@ -81,7 +81,8 @@ std::string mistakes_section_text(const std::vector<Mistake> &all,
     }
     if (kinds.empty()) return "";
     char head[128];
-    std::snprintf(head, sizeof head, "%s (%d日): ", anzan ? "暗算のまちがいの傾向" : "まちがいの傾向",
+    std::snprintf(head, sizeof head,
+                  "%s (%d日): ", anzan ? "暗算のまちがいの傾向" : "まちがいの傾向",
                   MISTAKE_TENDENCY_DAYS);
     return head + kinds + "\n\n";
 }

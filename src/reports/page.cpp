@@ -245,11 +245,11 @@ int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
     const std::string pieces[4] = {recdat + name + "_head.txt", recdat + name + grade + "_body.txt",
                                    recdat + name + grade + "_leg.txt", recdat + name + "_foot.txt"};
     for (const std::string &piece : pieces) {
-        const std::string after =
-            piece == pieces[3] ? page_graphs(name, kyuu) + exam +
-                                     mistakes_page_section(name, kyuu, false) + anzan +
-                                     flash_page_section(name)
-                               : "";
+        const std::string after = piece == pieces[3]
+                                      ? page_graphs(name, kyuu) + exam +
+                                            mistakes_page_section(name, kyuu, false) + anzan +
+                                            flash_page_section(name)
+                                      : "";
         if (!append_piece(page, piece, after)) {
             page.discard(); /* last month's page stays */
             report_unopenable(piece);

@@ -10,8 +10,8 @@
 
 #include "console/console.h"
 #include "drill/drill.h"
-#include "mistakes/tendencies.h"
 #include "mistakes/mistake.h"
+#include "mistakes/tendencies.h"
 #include "platform/platform.h"
 #include "problems/mondai.h"
 #include "problems/mt.h"

@@ -36,7 +36,7 @@ struct RunState {
     std::string name;
     size_t name_lost = std::string::npos; /* the byte of a character lost in it */
     int wait_at_end = 0;
-    UserSettings us; /* the written grade and targets, for a 暗算 run's reports */
+    UserSettings us;        /* the written grade and targets, for a 暗算 run's reports */
     int mistakes_drill = 0; /* the drill of the learner's own mistakes (x) */
 };
 
@@ -346,8 +346,8 @@ static DrillConditions written_conditions(const RunState &rs, const DrillConditi
         con_wait();
         end_run(1);
     }
-    cond.rec_file = rs.mistakes_drill ? mistakes_drill_record(cond, rs.name)
-                                      : form_rec_file(cond, rs.name);
+    cond.rec_file =
+        rs.mistakes_drill ? mistakes_drill_record(cond, rs.name) : form_rec_file(cond, rs.name);
     end_if_busy_elsewhere(rs, cond.rec_file);
     if (rs.mistakes_drill) mistakes_drill_phase(cond, rs.name); /* no graphs: ends the run */
     gp_set_conf_file(cond.conf_file);

@@ -10,9 +10,10 @@
 #include "../fixtures/expected_texts.h"
 #include "harness.h"
 
-namespace {
+namespace
+{
 
-const long NOW = 1797467415;  // 2026-12-17 09:30:15 at UTC+9
+const long NOW = 1797467415; // 2026-12-17 09:30:15 at UTC+9
 const std::string NOW_FIELDS = " 850815015 26/12/17 09:30:15 ";
 
 std::map<std::string, std::string> clocks(const char *ticks = "1000,83456")
@@ -43,7 +44,7 @@ void grade5_kake(const Install &inst, DrillConditions *c)
 {
     inst.write("dat/taro/taro.txt", graded_settings(5));
     std::string conf = inst.read("kyuu_conf/5k.txt");
-    conf.replace(conf.find("1\t"), 1, "0");  // gpを使うか (line 7) is the first "1\t" line
+    conf.replace(conf.find("1\t"), 1, "0"); // gpを使うか (line 7) is the first "1\t" line
     *c = DrillConditions();
     c->kyuu = 5, c->category = 'k', c->max_num1 = 9999, c->max_num2 = 99, c->enzan_bits = 4;
     c->mondai_num = 20, c->kou_num = 2;
@@ -135,8 +136,15 @@ TEST(Drill, WrongAnswersAreCountedAndTheProblemShownAgain)
     size_t bells = 0;
     for (size_t p = 0; (p = r.out.find("もう一度\n\a", p)) != std::string::npos; p++) bells++;
     EXPECT_EQ(bells, 3u);
-    EXPECT_NE(r.out.find("3回まちがえました。\n\n" + END_NO_GRAPH), std::string::npos) << r.out;
-    EXPECT_EQ(inst.read("dat/taro/taro_99_99_03_10_3.txt"), NOW_FIELDS + "99 99 3 10 3 3   8.35  83.46\n");
+    // under the count, the kind of each wrong entry: nothing typed, no
+    // number, and 56 for 55 (one digit wrong)
+    EXPECT_NE(
+        r.out.find("3回まちがえました。\n  答えなし 1回\n  一の位の数字 1回\n  その他 1回\n\n" +
+                   END_NO_GRAPH),
+        std::string::npos)
+        << r.out;
+    EXPECT_EQ(inst.read("dat/taro/taro_99_99_03_10_3.txt"),
+              NOW_FIELDS + "99 99 3 10 3 3   8.35  83.46\n");
 }
 
 // A drill left before its last answer is no practice: no record line, no
@@ -217,4 +225,4 @@ TEST(Drill, HeadlineNamesTheLargestAnswerOfBackwardSets)
     EXPECT_EQ(r.out.rfind("答の最大値は     99 です。\n", 0), 0u) << r.out;
 }
 
-}  // namespace
+} // namespace

@@ -237,7 +237,10 @@ TEST(WineDrill, WrongAnswersAreCountedAndTheRecordEndsInCrlf)
     std::string input = "\nabc\n" + std::to_string(ans[0] + 1) + "\n";
     for (int a : ans) input += std::to_string(a) + "\n";
     RunResult r = inst.run(input, {"taro"}, clocks());
-    EXPECT_NE(r.out.find("3回まちがえました。\n\n"), std::string::npos) << r.out;
+    EXPECT_NE(
+        r.out.find("3回まちがえました。\n  答えなし 1回\n  一の位の数字 1回\n  その他 1回\n\n"),
+        std::string::npos)
+        << r.out;
     EXPECT_EQ(inst.read_raw("dat/taro/taro_99_99_03_10_3.txt"),
               NOW_FIELDS + "99 99 3 10 3 3   8.35  83.46\r\n");
 }
