@@ -93,7 +93,8 @@ static void page_reports(const DrillConditions &c, const std::string &name, cons
     if (mk_htm_summary(PASS_HIS_NUM, name, c, T_BASE, wait_at_end) != 0) end_run(1);
     FitParams fp;
     const int sum_type = read_fit_params(name, c.kyuu, &fp);
-    if (!c.disp_only) add_fit_his(name, c.kyuu, c.category, fp, T_BASE, st.t_ed);
+    if (!c.disp_only)
+        add_fit_his(name, c.kyuu, c.category, fp, T_BASE, st.t_ed);
     mk_leg(name, c.kyuu);
     if (sum_type == 1 || sum_type == 2) sum_graph(c, name, fp, sum_type);
     std::string exam_text;

@@ -251,8 +251,7 @@ static void cmd_display(CommandContext &cx)
         nl.count = 3;
     }
     if (atoi_value(nl.tok[2]) != 0) {
-        std::printf(
-            "9-1級では表示日数を伸ばすときは日数の前に'm'か'k'か'w'かを指定してください。\n\n");
+        std::printf("9-1級では表示日数を伸ばすときは日数の前に'm'か'k'か'w'かを指定してください。\n\n");
         end_with_closing(1);
     }
     if (!starts_with_one_of(nl.tok[2], "mkw")) return; /* no defined purpose: category unset */
@@ -287,8 +286,8 @@ static void cmd_remove(CommandContext &cx)
 {
     const std::string &name = cx.line->tok[0];
     char question[512];
-    std::snprintf(question, sizeof question,
-                  "\"%s\"さん用のユーザファイルを削除しますか?(y/n): ", name.c_str());
+    std::snprintf(question, sizeof question, "\"%s\"さん用のユーザファイルを削除しますか?(y/n): ",
+                  name.c_str());
     std::string answer = ask_token(question);
     if (!answer.empty() && answer[0] == 'y') {
         cx.settings->close();
@@ -439,6 +438,7 @@ static const struct {
     {"mkw", cmd_practise}, {"d", cmd_display}, {"c", cmd_change_grade}, {"e", cmd_edit},
     {"r", cmd_remove},     {"s", cmd_exam},    {"a", cmd_anzan},        {nullptr, cmd_new_max},
 };
+
 
 /* Commands matched by the whole of tok1, before the first characters are
 ** looked at: a word that merely starts with the same letter is no such command. */

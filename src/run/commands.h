@@ -15,7 +15,7 @@ struct UserSettings;
 struct CommandResult {
     char category = 0; /* 'm', 'k', 'w' or 0 when unset */
     int disp_only = 0;
-    int disp_days = 1;   /* 1 means not given */
+    int disp_days = 1; /* 1 means not given */
     int pending_max = 0; /* a confirmed new grade-0 maximum, 0 for none */
     int exam = 0;        /* 1: sit the grade's mock examination */
     int anzan_kyuu = 0;  /* a 暗算 command: the learner's 暗算 grade 1..10 */

@@ -10,10 +10,9 @@
 #include "../fixtures/expected_texts.h"
 #include "harness.h"
 
-namespace
-{
+namespace {
 
-const long NOW = 1797467415; // 2026-12-17 09:30:15 at UTC+9
+const long NOW = 1797467415;  // 2026-12-17 09:30:15 at UTC+9
 const std::string NOW_FIELDS = " 850815015 26/12/17 09:30:15 ";
 
 std::map<std::string, std::string> clocks(const char *ticks = "1000,83456")
@@ -44,7 +43,7 @@ void grade5_kake(const Install &inst, DrillConditions *c)
 {
     inst.write("dat/taro/taro.txt", graded_settings(5));
     std::string conf = inst.read("kyuu_conf/5k.txt");
-    conf.replace(conf.find("1\t"), 1, "0"); // gpを使うか (line 7) is the first "1\t" line
+    conf.replace(conf.find("1\t"), 1, "0");  // gpを使うか (line 7) is the first "1\t" line
     *c = DrillConditions();
     c->kyuu = 5, c->category = 'k', c->max_num1 = 9999, c->max_num2 = 99, c->enzan_bits = 4;
     c->mondai_num = 20, c->kou_num = 2;
@@ -143,8 +142,7 @@ TEST(Drill, WrongAnswersAreCountedAndTheProblemShownAgain)
                    END_NO_GRAPH),
         std::string::npos)
         << r.out;
-    EXPECT_EQ(inst.read("dat/taro/taro_99_99_03_10_3.txt"),
-              NOW_FIELDS + "99 99 3 10 3 3   8.35  83.46\n");
+    EXPECT_EQ(inst.read("dat/taro/taro_99_99_03_10_3.txt"), NOW_FIELDS + "99 99 3 10 3 3   8.35  83.46\n");
 }
 
 // A drill left before its last answer is no practice: no record line, no
@@ -225,4 +223,4 @@ TEST(Drill, HeadlineNamesTheLargestAnswerOfBackwardSets)
     EXPECT_EQ(r.out.rfind("答の最大値は     99 です。\n", 0), 0u) << r.out;
 }
 
-} // namespace
+}  // namespace
