@@ -1,0 +1,241 @@
+// Whole runs of the kept mistakes: planned wrong answers in a drill and in a
+// sitting, their kinds under the drill's result, on the summary page and on
+// the console, and the drill of one's own mistakes (taro x) bringing the
+// missed problems back until each has been answered right twice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../fixtures/drill_answers.h"
+#include "../fixtures/exam_cases.h"
+#include "../fixtures/expected_texts.h"
+#include "harness.h"
+
+namespace {
+
+using exam_cases::NOW;
+
+const std::string YEN = "¥";
+const std::string MISTAKES = "dat/taro/taro_5_mistakes.txt";
+const long DAY = 86400;
+
+std::map<std::string, std::string> clock_at(long now, const std::string &ticks = "1000,83456")
+{
+    return {{"MIPA_FAKE_NOW", std::to_string(now)}, {"MIPA_FAKE_TICKS", ticks}};
+}
+
+// The conditions of a grade's category as the drill and the sheet draw its
+// problems (the sheet's problem count is the drill's at grade 5).
+DrillConditions conditions_of(int kyuu, char letter)
+{
+    DrillConditions c;
+    for (const exam_cases::Category &cat : exam_cases::CATEGORIES) {
+        if (cat.kyuu != kyuu || cat.letter != letter) continue;
+        c.kyuu = kyuu, c.category = letter, c.max_num1 = cat.max1, c.max_num2 = cat.max2;
+        c.enzan_bits = cat.bits, c.mondai_num = cat.mondai, c.kou_num = cat.kou;
+        c.hyouji_format = cat.format;
+    }
+    return c;
+}
+
+// The problems of the drill with conditions `c` drawn from `seed`.
+std::vector<Problem> drawn(const DrillConditions &c, long seed)
+{
+    MtState st;
+    init_MT(static_cast<std::uint32_t>(seed), &st);
+    DrillMarks marks;
+    make_slots(&st, c, &marks);
+    std::vector<Problem> v;
+    for (int i = 0; i < c.mondai_num; i++) {
+        Problem p;
+        make_mondai(&st, c, marks, i, &p);
+        v.push_back(p);
+    }
+    return v;
+}
+
+long long answer_of(const Problem &p)
+{
+    return p.acc[p.kou_num - 1];
+}
+
+// A 見取算 answer of grades 1-6 as written: a yen amount.
+std::string yen(long long v)
+{
+    return YEN + grouped(v);
+}
+
+// Term k with the sign it is added with.
+long long signed_term(const Problem &p, int k)
+{
+    return k == 0 || p.enzan[k - 1] == OPI_ADD ? p.kou[k] : -p.kou[k];
+}
+
+// The problem in one line as the page shows it: "1,234 + 5,678 - 910".
+std::string one_line(const Problem &p)
+{
+    std::string s = grouped(p.kou[0]);
+    for (int k = 1; k < p.kou_num; k++)
+        s += std::string(p.enzan[k - 1] == OPI_ADD ? " + " : " - ") + grouped(p.kou[k]);
+    return s;
+}
+
+// Ten times the answer is the shift kind only: no term's value (once or
+// twice) explains the difference of nine times the answer.
+void expect_only_a_shift(const Problem &p)
+{
+    const long long diff = 9 * answer_of(p);
+    for (int k = 0; k < p.kou_num; k++) {
+        ASSERT_NE(p.kou[k], diff);
+        ASSERT_NE(2 * p.kou[k], diff);
+    }
+}
+
+// The answer without term `t` names that term: no earlier term has its value.
+void expect_term_named(const Problem &p, int t)
+{
+    for (int k = 0; k < t; k++) ASSERT_NE(signed_term(p, k), signed_term(p, t));
+    ASSERT_GT(answer_of(p) - signed_term(p, t), 0);
+}
+
+// The rest of a drill's answers typed right: problems `from` on.
+std::string right_from(const std::vector<Problem> &ps, size_t from)
+{
+    std::string s;
+    for (size_t i = from; i < ps.size(); i++) s += yen(answer_of(ps[i])) + "\n";
+    return s;
+}
+
+const std::string X_HEAD_TAIL = "5級の見取り算\n1項目の数の最大値は     9999 です。\n";
+
+// A grade-5 learner sits the examination with three planned mistakes, then
+// practises 見取算 with four wrong entries (one problem missed twice the
+// same way). The drill shows the kinds under its count; the console's line
+// and the page's section show exactly the kinds of both, each problem of a
+// drill counted once. Then taro x brings back the four missed 見取算
+// problems, newest first, filled with new ones, until each has been
+// answered right twice since its last miss; a miss there reopens one.
+TEST(Mistakes, KeptShownAndPractisedUntilAnsweredRightTwice)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(5));
+    const std::vector<Problem> m = drawn(conditions_of(5, 'm'), NOW);
+    expect_only_a_shift(m[2]);
+    expect_only_a_shift(m[4]);
+    expect_term_named(m[1], 2);
+
+    // the sitting: 乗算 12 without its yen mark, 除算 5 left empty, 見取算 5
+    // ten times too large
+    std::string input = "\n";
+    for (const exam_cases::Item &it : exam_cases::sheet(5, YEN)) {
+        if (it.letter == 'k' && it.number == 12)
+            input += it.right.substr(YEN.size()) + "\n";
+        else if (it.letter == 'w' && it.number == 5)
+            input += "\n";
+        else if (it.letter == 'm' && it.number == 5)
+            input += yen(answer_of(m[4]) * 10) + "\n";
+        else
+            input += it.right + "\n";
+    }
+    RunResult r =
+        inst.run(input + std::string(400, '\n'), {"taro", "s"}, exam_cases::clocks("1000,10000"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_TRUE(inst.exists(MISTAKES));
+
+    // the drill: 1 without its yen mark, 2 without its third term (twice), 3
+    // ten times too large
+    const std::string no_third = yen(answer_of(m[1]) - signed_term(m[1], 2));
+    input = grouped(answer_of(m[0])) + "\n" + yen(answer_of(m[0])) + "\n" + no_third + "\n" +
+            no_third + "\n" + yen(answer_of(m[1])) + "\n" + yen(answer_of(m[2]) * 10) + "\n" +
+            right_from(m, 2);
+    r = inst.run(input, {"taro", "m"}, clock_at(NOW));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("4回まちがえました。\n  書き方(円記号) 1回\n  3項目の抜け 1回\n"
+                         "  けたのずれ(10倍) 1回\n\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("(合格点 210点)\n\nまちがいの傾向 (30日): 見取り算 けたのずれ(10倍) "
+                         "2回、書き方(円記号) 1回、3項目の抜け 1回 / 掛算 書き方(円記号) 1回 / "
+                         "割算 答えなし 1回\n\n練習記録のページ: file://"),
+              std::string::npos)
+        << r.out;
+
+    const std::vector<Problem> k = drawn(conditions_of(5, 'k'), NOW);
+    const std::vector<Problem> w = drawn(conditions_of(5, 'w'), NOW);
+    const std::string head = "<tr><th>まちがいの種類</th><th>回数</th><th>問題の例</th>"
+                             "<th>正しい答</th><th>入力した答</th></tr>\n";
+    auto row = [](const std::string &kind, int count, const std::string &problem,
+                  const std::string &right, const std::string &typed) {
+        return "<tr><td>" + kind + "</td><td align=\"right\">" + std::to_string(count) +
+               "回</td><td>" + problem + "</td><td align=\"right\">" + right +
+               "</td><td align=\"right\">" + typed + "</td></tr>\n";
+    };
+    const std::string section =
+        "<h3><center>まちがいの傾向 (この30日間)</center></h3>\n"
+        "<h4><center>見取り算</center></h4>\n<center><table border=\"1\">\n" +
+        head +
+        row("けたのずれ(10倍)", 2, one_line(m[2]), yen(answer_of(m[2])),
+            yen(answer_of(m[2]) * 10)) +
+        row("書き方(円記号)", 1, one_line(m[0]), yen(answer_of(m[0])), grouped(answer_of(m[0]))) +
+        row("3項目の抜け", 1, one_line(m[1]), yen(answer_of(m[1])), no_third) +
+        "</table></center>\n<h4><center>掛算</center></h4>\n<center><table border=\"1\">\n" + head +
+        row("書き方(円記号)", 1, YEN + " " + grouped(k[11].kou[0]) + " * " + grouped(k[11].kou[1]),
+            yen(answer_of(k[11])), grouped(answer_of(k[11]))) +
+        "</table></center>\n<h4><center>割算</center></h4>\n<center><table border=\"1\">\n" + head +
+        row("答えなし", 1, grouped(w[4].kou[0]) + " / " + grouped(w[4].kou[1]),
+            grouped(answer_of(w[4])), "(空欄)") +
+        "</table></center>\n";
+    const std::string page = inst.read("dat/taro/taro_5_2612.htm");
+    EXPECT_NE(page.find(section), std::string::npos) << page;
+    EXPECT_LT(page.find("<h4><center>試験</center></h4>"), page.find(section));
+
+    // taro x: the drill's 3, 2, 1 and the sitting's 5 (newest first), then
+    // the new problems 5-10 of a drill drawn at that moment
+    auto x_drill = [&](long now, const std::vector<Problem> &kept, const std::string &kept_input,
+                       const std::string &left) {
+        const std::vector<Problem> fresh = drawn(conditions_of(5, 'm'), now);
+        RunResult x = inst.run(kept_input + right_from(fresh, kept.size()), {"taro", "x", "m"},
+                               clock_at(now));
+        EXPECT_EQ(x.status, 0) << x.out;
+        char intro[256];
+        std::snprintf(intro, sizeof intro,
+                      "まちがえた問題の練習です(まちがえた問題 %zu問、新しい問題 %zu問)。\n",
+                      kept.size(), 10 - kept.size());
+        EXPECT_EQ(x.out.rfind(intro + X_HEAD_TAIL, 0), 0u) << x.out;
+        const std::string tail = left + "\n" + CLOSING;
+        EXPECT_EQ(x.out.substr(x.out.size() - std::min(x.out.size(), tail.size())), tail) << x.out;
+        return x.out;
+    };
+    const std::vector<Problem> four = {m[2], m[1], m[0], m[4]};
+    std::string out = x_drill(NOW + DAY, four, right_from(four, 0),
+                              "見取り算のまちがえた問題は、あと4問残っています。\n");
+    EXPECT_NE(out.find("全問正解です。\n\n見取り算のまちがえた"), std::string::npos) << out;
+
+    // a second right answer closes 3, 2 and 5; 1 missed again stays open
+    const std::string miss_one = yen(answer_of(m[2])) + "\n" + yen(answer_of(m[1])) + "\n" +
+                                 grouped(answer_of(m[0])) + "\n" + yen(answer_of(m[0])) + "\n" +
+                                 yen(answer_of(m[4])) + "\n";
+    out = x_drill(NOW + 2 * DAY, four, miss_one,
+                  "見取り算のまちがえた問題は、あと1問残っています。\n");
+    EXPECT_NE(out.find("1回まちがえました。\n  書き方(円記号) 1回\n\n見取り算"), std::string::npos)
+        << out;
+    x_drill(NOW + 3 * DAY, {m[0]}, yen(answer_of(m[0])) + "\n",
+            "見取り算のまちがえた問題は、あと1問残っています。\n");
+    x_drill(NOW + 4 * DAY, {m[0]}, yen(answer_of(m[0])) + "\n",
+            "見取り算のまちがえた問題は、どれも2回正解しました。\n");
+
+    r = inst.run("", {"taro", "x", "m"}, clock_at(NOW + 5 * DAY));
+    EXPECT_EQ(r.out,
+              "見取り算には、練習するまちがえた問題がありません。\n\n" + std::string(CLOSING));
+    EXPECT_EQ(r.status, 0);
+
+    // recorded apart: four lines of their own, the grade's record has the one drill
+    const std::string x_record = inst.read("dat/taro/taro_5m_x.txt");
+    EXPECT_EQ(std::count(x_record.begin(), x_record.end(), '\n'), 4) << x_record;
+    const std::string record = inst.read("dat/taro/taro_5m.txt");
+    EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 1) << record;
+}
+
+} // namespace
