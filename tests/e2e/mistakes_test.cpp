@@ -238,4 +238,93 @@ TEST(Mistakes, KeptShownAndPractisedUntilAnsweredRightTwice)
     EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 1) << record;
 }
 
-} // namespace
+// Only a finished drill or sitting keeps its mistakes, after its record or
+// history line: a drill left at the end of input keeps nothing; a mistakes
+// file that cannot be written is told with the lines to keep, the record
+// line stays, and the run ends as after a failed record (status 1).
+TEST(Mistakes, KeptOnlyAfterTheRecordLine)
+{
+    const std::vector<Problem> m = drawn(conditions_of(5, 'm'), NOW);
+    const std::string wrong_first = grouped(answer_of(m[0])) + "\n";
+    {
+        Install inst;
+        inst.write("dat/taro/taro.txt", graded_settings(5));
+        RunResult r =
+            inst.run(wrong_first + yen(answer_of(m[0])) + "\n", {"taro", "m"}, clock_at(NOW));
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("この練習は記録しません。"), std::string::npos) << r.out;
+        EXPECT_FALSE(inst.exists(MISTAKES));
+        EXPECT_FALSE(inst.exists("dat/taro/taro_5m.txt"));
+    }
+    const std::string kept_line = "850815015\td\t5m\t1\t";
+    {
+        Install inst;
+        inst.write("dat/taro/taro.txt", graded_settings(5));
+        RunResult r = inst.run(wrong_first + right_from(m, 0), {"taro", "m"},
+                               {{"MIPA_FAKE_NOW", std::to_string(NOW)},
+                                {"MIPA_FAKE_TICKS", "1000,83456"},
+                                {"MIPA_FAIL_WRITE", "_mistakes"}});
+        EXPECT_EQ(r.status, 1) << r.out;
+        const size_t told = r.out.find("1回まちがえました。\n  書き方(円記号) 1回\n\n"
+                                       "\"taro_5_mistakes.txt\"にまちがえた問題の記録を書き込めま"
+                                       "せんでした。(エラー");
+        ASSERT_NE(told, std::string::npos) << r.out;
+        const std::string rest = r.out.substr(told);
+        EXPECT_NE(
+            rest.find(")\n今回の記録は次のとおりです。必要なら書き留めてください。\n" + kept_line),
+            std::string::npos)
+            << r.out;
+        const std::string tail = "\t" + grouped(answer_of(m[0])) + "\n\n" + CLOSING;
+        EXPECT_EQ(rest.substr(rest.size() - std::min(rest.size(), tail.size())), tail) << r.out;
+        EXPECT_EQ(inst.read("dat/taro/taro_5m.txt"),
+                  exam_cases::NOW_FIELDS + "9999 9999 3 10 10 1   8.35  83.46\n");
+        EXPECT_FALSE(inst.exists(MISTAKES));
+    }
+    {
+        Install inst;
+        inst.write("dat/taro/taro.txt", graded_settings(5));
+        std::string input = "\n";
+        for (const exam_cases::Item &it : exam_cases::sheet(5, YEN))
+            input += (it.letter == 'm' && it.number == 1 ? "1" : it.right) + "\n";
+        RunResult r = inst.run(input + "\n", {"taro", "s"},
+                               {{"MIPA_FAKE_NOW", std::to_string(NOW)},
+                                {"MIPA_FAKE_TICKS", "1000,1000"},
+                                {"MIPA_FAIL_WRITE", "_mistakes"}});
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("\"dat/taro/taro_5_mistakes.txt\"にまちがえた問題の記録を書き込めま"
+                             "せんでした。"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("\n850815015\ts\t5m\t1\t"), std::string::npos) << r.out;
+        EXPECT_TRUE(inst.exists("dat/taro/taro_5_exam.txt"));
+        EXPECT_FALSE(inst.exists(MISTAKES));
+    }
+}
+
+// The wrong and empty answers of a 暗算 sitting go to the 暗算 grade's own
+// file, one line each: the one answered wrong with what was typed, the 49
+// left when the time was up with nothing.
+TEST(Mistakes, AnzanSittingKeptInItsGradesFile)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(5));
+    inst.write("dat/taro/taro_anzan.txt", "8\t\t\t\t# 暗算の級  (10-1級)\n");
+    RunResult r =
+        inst.run("\n1\n" + std::string(40, '\n'), {"taro", "as"}, clock_at(NOW, "0,40000"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(inst.exists(MISTAKES));
+    const std::string kept = inst.read("dat/taro/taro_8a_mistakes.txt");
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = kept.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(kept.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 50u) << kept;
+    EXPECT_EQ(lines[0].rfind("850815015\ts\t8am\t1\t", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 2), "\t1") << lines[0];
+    for (size_t i = 1; i < lines.size(); i++) {
+        EXPECT_EQ(lines[i].rfind("850815015\ts\t8am\t" + std::to_string(i + 1) + "\t", 0), 0u)
+            << lines[i];
+        EXPECT_EQ(lines[i].back(), '\t') << lines[i];
+    }
+}
+
+}  // namespace
