@@ -213,7 +213,7 @@ static const char BOM[] = "\xEF\xBB\xBF";
 static size_t kept_char_len(const std::string &s, size_t i)
 {
     if (s.compare(i, 3, BOM) == 0) return 0;
-    if (s[i] == '\\' || !plat_char_is_printable(s, i)) return 0;
+    if (s[i] == '\\' || !plat_char_is_printable(s, i) || !plat_char_is_well_formed(s, i)) return 0;
     return plat_char_len(s, i);
 }
 
@@ -227,10 +227,14 @@ std::string escape_typed(const std::string &typed)
             i += len;
             continue;
         }
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned char>(typed[i]));
-        out += buf;
-        i++;
+        /* a byte-order mark goes whole: its bytes could be characters alone */
+        const size_t n = typed.compare(i, 3, BOM) == 0 ? 3 : 1;
+        for (size_t k = 0; k < n; k++) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned char>(typed[i + k]));
+            out += buf;
+        }
+        i += n;
     }
     return out;
 }

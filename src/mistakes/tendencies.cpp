@@ -25,7 +25,7 @@ static std::vector<MistakeTendency> count_kinds(const std::vector<const Mistake 
         for (const MistakeKind &k : classify_mistake(*m)) {
             const std::string key = mistake_kind_key(k);
             MistakeTendency &t = by_key[key];
-            if (t.count == 0 || newer(*m, t.example)) t.example = *m;
+            if (t.count == 0 || !newer(t.example, *m)) t.example = *m; /* of equals, the later */
             if (t.count == 0) {
                 t.kind = k;
                 t.key = key;
@@ -50,7 +50,7 @@ std::vector<MistakeTendency> mistake_tendencies(const std::vector<Mistake> &all,
     const std::time_t from = now - static_cast<std::time_t>(days) * 86400;
     std::vector<const Mistake *> in;
     for (const Mistake &m : all)
-        if (m.category == category && m.when > from) in.push_back(&m);
+        if (m.category == category && m.when >= from) in.push_back(&m);
     return count_kinds(in);
 }
 

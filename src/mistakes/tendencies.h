@@ -34,8 +34,9 @@ struct MistakeTendency {
 };
 
 /* The kinds of the mistakes of `category` (as Mistake::category holds it)
-** made within the `days` days before `now`, the most frequent first (of
-** equal counts in the order of mistake_kind_before). */
+** made from `days` days before `now` on, the most frequent first (of equal
+** counts in the order of mistake_kind_before). The example of a kind is its
+** newest mistake, of one time the later in the list. */
 std::vector<MistakeTendency> mistake_tendencies(const std::vector<Mistake> &all, char category,
                                                 std::time_t now, int days);
 
