@@ -122,8 +122,6 @@ static bool is_mul_or_div(int op)
     return op == OPI_MUL || op == OPI_DIV;
 }
 
-/* Exponents of the first and the later terms in the one-line layout: the
-** kind's at grade 3 multiplication or division, 0 elsewhere. */
 static int first_term_exp(const DrillConditions &c, const Problem &p)
 {
     if (c.kyuu != 3) return 0;
@@ -139,10 +137,24 @@ static int later_term_exp(const DrillConditions &c, const Problem &p)
     return 0;
 }
 
+int shown_term_exp(const DrillConditions &c, const Problem &p, int k)
+{
+    return k == 0 ? first_term_exp(c, p) : later_term_exp(c, p);
+}
+
+bool line_shows_yen(const DrillConditions &c, const Problem &p, int i)
+{
+    return c.kyuu >= 1 && c.kyuu <= 6 && p.kou_num == 2 && is_mul_or_div(p.enzan[0]) && i >= 10;
+}
+
+bool column_shows_yen(const DrillConditions &c, const Problem &p)
+{
+    return c.kyuu >= 1 && c.kyuu <= 6 && p.kou_num == 10 && c.enzan_bits == (OP_ADD | OP_SUB);
+}
+
 static int show_line(const DrillConditions &c, const Problem &p, int i)
 {
-    if (c.kyuu >= 1 && c.kyuu <= 6 && p.kou_num == 2 && is_mul_or_div(p.enzan[0]) && i >= 10)
-        std::printf(PLAT_YEN " "); /* problems 11-20 are yen amounts */
+    if (line_shows_yen(c, p, i)) std::printf(PLAT_YEN " "); /* problems 11-20 are yen amounts */
     if (c.kyuu == 0) {
         std::printf("%lld ", p.kou[0]);
     } else {
@@ -190,7 +202,7 @@ static int show_column(const DrillConditions &c, const Problem &p)
 {
     int num_haba = column_width(c, p);
     std::printf("\n\n");
-    bool yen = c.kyuu >= 1 && c.kyuu <= 6 && p.kou_num == 10 && c.enzan_bits == (OP_ADD | OP_SUB);
+    bool yen = column_shows_yen(c, p);
     if (yen) std::printf(PLAT_YEN);
     print_sp3();
     if (!yen) std::printf(" ");

@@ -16,6 +16,17 @@ int printc2(long long v, int num_haba, int newline, int e);
 /* The number as printc2 prints it without alignment. */
 std::string grouped_text(long long v, int e);
 
+/* The decimal exponent term k of problem p is shown with in the one-line
+** layout: the kind's at grade 3 multiplication or division, 0 elsewhere. */
+int shown_term_exp(const DrillConditions &c, const Problem &p, int k);
+
+/* Whether problem i is a yen amount: in the one-line layout problems 11-20
+** of a multiplication or division of grades 1-6, in the column layout the
+** ten-term additions and subtractions of grades 1-6 (the mark before the
+** first term). */
+bool line_shows_yen(const DrillConditions &c, const Problem &p, int i);
+bool column_shows_yen(const DrillConditions &c, const Problem &p);
+
 /* "+", "-", "*", "/" for 0..3 (print_op2: a blank for 0). Return 0, or 1
 ** after the message for an impossible index. */
 int print_op(int op);

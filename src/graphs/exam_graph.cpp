@@ -1,6 +1,7 @@
 /*
 ** The examination graph: one point per sitting (its points), the pass mark
-** as a line, drawn on the screen and into the SVG file of the page.
+** as a line, drawn on the screen and into the SVG file of the page; the
+** marked paper sheets' graph the same way from their own files.
 */
 #include "graphs/exam_graph.h"
 
@@ -68,10 +69,12 @@ std::string exam_svg_name(int kyuu, bool anzan)
     return anzan ? std::to_string(kyuu) + "a_exam.svg" : graph_svg_name(kyuu, 0, "exam");
 }
 
-int exam_graph(const std::string &gp_file, int graph_wait, const std::string &name, int kyuu,
-               bool anzan, const std::vector<ExamSitting> &sittings)
+/* The graph of `sittings` with its data gxdat/<base>.dat, its script
+** <base>.dem and its SVG file `svg`, under `title`. */
+static int points_graph(const std::string &gp_file, int graph_wait, const std::string &base,
+                        const std::string &svg, const char *title,
+                        const std::vector<ExamSitting> &sittings)
 {
-    const std::string base = name + "_" + std::to_string(kyuu) + (anzan ? "a_exam" : "_exam");
     const std::string data = "gxdat" PLAT_SEP + base + ".dat";
     {
         TextFile f(data, "w");
@@ -80,17 +83,14 @@ int exam_graph(const std::string &gp_file, int graph_wait, const std::string &na
             return 1;
         }
     }
-    char title[64];
-    std::snprintf(title, sizeof title, anzan ? "暗算%d級の試験の得点" : "%d級の試験の得点", kyuu);
     /* The pass mark joins the sittings; sittings all at one moment give it a
     ** single point, which no line is drawn through: it is then drawn across
     ** the whole range. */
     const bool one_moment = sittings.front().end_time == sittings.back().end_time;
     const GpPlotItem pass_mark =
-        one_moment
-            ? GpPlotItem{"", std::to_string(sittings.back().pass_mark), " with lines lw 2 ",
-                         "合格点", "\n"}
-            : GpPlotItem{"", "''", " using 1:4 with lines lw 2 ", "合格点", "\n"};
+        one_moment ? GpPlotItem{"", std::to_string(sittings.back().pass_mark), " with lines lw 2 ",
+                                "合格点", "\n"}
+                   : GpPlotItem{"", "''", " using 1:4 with lines lw 2 ", "合格点", "\n"};
     const std::vector<GpPlotItem> items = {
         {data, "", " using 1:3 with linespoints pt 7 ", "得点", ", "}, pass_mark};
     const std::string plot = "plot " + gp_plot_items(items);
@@ -106,7 +106,7 @@ int exam_graph(const std::string &gp_file, int graph_wait, const std::string &na
     text += "plot " + gp_plot_items(items, GpForm::text_cells);
 
     std::string s = gp_script_head() + graph_axes(sittings);
-    s += gp_svg_output(exam_svg_name(kyuu, anzan), window);
+    s += gp_svg_output(svg, window);
     s += gp_shown(text, window);
     gp_appendf(s, "pause %d \"Enterキーを押してください\"\n", graph_wait);
     const std::string script = base + ".dem";
@@ -120,4 +120,28 @@ int exam_graph(const std::string &gp_file, int graph_wait, const std::string &na
         return 1;
     }
     return 0;
+}
+
+int exam_graph(const std::string &gp_file, int graph_wait, const std::string &name, int kyuu,
+               bool anzan, const std::vector<ExamSitting> &sittings)
+{
+    char title[64];
+    std::snprintf(title, sizeof title, anzan ? "暗算%d級の試験の得点" : "%d級の試験の得点", kyuu);
+    return points_graph(gp_file, graph_wait,
+                        name + "_" + std::to_string(kyuu) + (anzan ? "a_exam" : "_exam"),
+                        exam_svg_name(kyuu, anzan), title, sittings);
+}
+
+std::string paper_svg_name(int kyuu)
+{
+    return graph_svg_name(kyuu, 0, "paper_exam");
+}
+
+int paper_graph(const std::string &gp_file, int graph_wait, const std::string &name, int kyuu,
+                const std::vector<ExamSitting> &sittings)
+{
+    char title[64];
+    std::snprintf(title, sizeof title, "%d級の紙の試験の得点", kyuu);
+    return points_graph(gp_file, graph_wait, name + "_" + std::to_string(kyuu) + "_paper_exam",
+                        paper_svg_name(kyuu), title, sittings);
 }

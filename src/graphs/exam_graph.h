@@ -22,3 +22,14 @@ std::string exam_svg_name(int kyuu, bool anzan);
 ** be started (the run then ends, as for the other graphs). */
 int exam_graph(const std::string &gp_file, int graph_wait, const std::string &name, int kyuu,
                bool anzan, const std::vector<ExamSitting> &sittings);
+
+/* The marked paper sheets' graph beside the page: graph_svg_name(kyuu, 0,
+** "paper_exam"). */
+std::string paper_svg_name(int kyuu);
+
+/* The graph of the marked paper sheets of grade `kyuu`, drawn as
+** exam_graph draws the sittings, from gxdat/<name>_<grade>_paper_exam.dat
+** and <name>_<grade>_paper_exam.dem into paper_svg_name(kyuu). Returns as
+** exam_graph. */
+int paper_graph(const std::string &gp_file, int graph_wait, const std::string &name, int kyuu,
+                const std::vector<ExamSitting> &sittings);

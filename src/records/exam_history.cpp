@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/console.h"
 #include "console/textfile.h"
@@ -18,6 +19,34 @@
 std::string exam_history_file(const std::string &name, int kyuu, bool anzan)
 {
     return name + "_" + std::to_string(kyuu) + (anzan ? "a_exam.txt" : "_exam.txt");
+}
+
+std::string paper_history_file(const std::string &name, int kyuu)
+{
+    return name + "_" + std::to_string(kyuu) + "_paper.txt";
+}
+
+/* Whether word[from, from + n) are n digits. */
+static bool code_digits(const std::string &word, size_t from, size_t n)
+{
+    if (word.size() < from + n) return false;
+    for (size_t k = from; k < from + n; k++)
+        if (word[k] < '0' || word[k] > '9') return false;
+    return true;
+}
+
+bool exam_code_form(const std::string &word)
+{
+    const size_t grade = word.find('-');
+    if (grade == std::string::npos || grade < 1 || grade > 2 || word[0] == '0' ||
+        !code_digits(word, 0, grade))
+        return false;
+    const size_t check = grade + 6; /* after the seed's four digits and the '-' */
+    if (word.size() != check + 2 || !code_digits(word, grade + 1, 4) || word[check - 1] != '-')
+        return false;
+    for (size_t k = check; k < word.size(); k++)
+        if (word[k] == '\0' || std::strchr(EXAM_CODE_CHECK_CHARS, word[k]) == nullptr) return false;
+    return true;
 }
 
 std::string format_exam_line(const ExamSitting &s)
@@ -32,9 +61,11 @@ std::string format_exam_line(const ExamSitting &s)
         std::snprintf(buf, sizeof buf, " %c%d/%d", sc.category, sc.right, sc.count);
         line += buf;
     }
-    std::snprintf(buf, sizeof buf, " %d %d %d %d\n", s.points, s.total, s.pass_mark,
+    std::snprintf(buf, sizeof buf, " %d %d %d %d", s.points, s.total, s.pass_mark,
                   s.passed ? 1 : 0);
-    return line + buf;
+    line += buf;
+    if (!s.code.empty()) line += " " + s.code;
+    return line + "\n";
 }
 
 /* A whole number of the line with nothing after it; false otherwise. */
@@ -111,9 +142,15 @@ static bool sitting_consistent(const ExamSitting &r)
            r.passed == (r.points >= r.pass_mark);
 }
 
-bool read_exam_line(const std::string &line, ExamSitting *s)
+bool read_exam_line(const std::string &line, ExamSitting *s, bool paper)
 {
     std::vector<std::string> w = split_words(line);
+    std::string code;
+    if (paper) {
+        if (w.empty() || !exam_code_form(w.back())) return false;
+        code = w.back();
+        w.pop_back();
+    }
     if (w.size() < 9 || w.size() > 11) return false; /* 1 to 3 categories */
     long sec, used, points, total, pass, passed;
     if (!read_number(w[0], &sec) || !real_date_and_time(w[1], w[2]) || !read_number(w[3], &used) ||
@@ -136,6 +173,7 @@ bool read_exam_line(const std::string &line, ExamSitting *s)
     r.total = static_cast<int>(total);
     r.pass_mark = static_cast<int>(pass);
     r.passed = passed == 1;
+    r.code = code;
     if (!sitting_consistent(r)) return false;
     *s = r;
     return true;
@@ -146,14 +184,15 @@ int add_exam_sitting(const std::string &path, const ExamSitting &s)
     return append_or_show(path, format_exam_line(s), "試験の記録");
 }
 
-int read_exam_history(const std::string &path, std::vector<ExamSitting> *out, long long *skipped)
+int read_exam_history(const std::string &path, std::vector<ExamSitting> *out, long long *skipped,
+                      bool paper)
 {
     out->clear();
     read_form_lines(
         path,
-        [out](const std::string &line) {
+        [out, paper](const std::string &line) {
             ExamSitting s;
-            if (!read_exam_line(line, &s)) return false;
+            if (!read_exam_line(line, &s, paper)) return false;
             out->push_back(s);
             return true;
         },

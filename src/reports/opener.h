@@ -37,5 +37,12 @@ bool open_record_list();
 ** end with the closing wait (Windows: the page could not be opened). */
 bool open_help_page();
 
+/* Opens the printed sheet's page `file` of the current folder (the
+** learner's, or dat for a sheet without a learner) as open_record_list
+** opens the record list: on Linux when a display can be reached, with its
+** file URL in one line in any case; on Windows the page itself, the run
+** ending with status 1 after its report when that fails. */
+void open_paper_page(const std::string &file);
+
 /* The command that the record list's listing stands for in messages. */
 const char *record_listing_command();

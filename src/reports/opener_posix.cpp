@@ -63,6 +63,12 @@ bool open_help_page()
     return false;
 }
 
+void open_paper_page(const std::string &file)
+{
+    open_when_shown(file, file_url(plat_current_dir() + PLAT_SEP + file));
+    print_address("試験用紙のページ", file);
+}
+
 const char *record_listing_command()
 {
     return "find . -name *.mip | sort > rec_list.txt";

@@ -96,6 +96,18 @@ bool open_help_page()
     return rc == 1; /* no program opens the page: its report is to be read */
 }
 
+void open_paper_page(const std::string &file)
+{
+    int err = 0;
+    plat_flush_output();
+    const std::string path = plat_current_dir() + PLAT_SEP + file;
+    if (plat_open_document(path, &err) == -1) {
+        report_start_failure("start " + file, err);
+        end_with_closing(1);
+    }
+    std::printf("試験用紙のページ: %s\n", path.c_str());
+}
+
 const char *record_listing_command()
 {
     return "dir /s/b *.mip | sort > rec_list.txt";

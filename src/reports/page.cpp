@@ -184,7 +184,8 @@ static bool exam_section(const std::string &piece, std::string *text)
 }
 
 /* The section of the sittings of grade `kyuu` (of the 暗算 examination with
-** `anzan`): the points graph above the figures, or "" without sittings.
+** `anzan`): the points graph above the figures, or "" without sittings; of
+** a written grade the marked paper sheets' section after it.
 ** Returns false after the message that the piece cannot be read. */
 static bool exam_graphs(const std::string &name, int kyuu, bool anzan, std::string *html)
 {
@@ -198,6 +199,18 @@ static bool exam_graphs(const std::string &name, int kyuu, bool anzan, std::stri
         *html = graph_section(word,
                               {{exam_svg_name(kyuu, anzan), word + "の得点の推移", SVG_MISSING}}) +
                 *html;
+    if (anzan) return true;
+    /* the marked paper sheets apart, under a heading of their own */
+    const std::string paper_piece = "recdat" PLAT_SEP + paper_section_file(name, kyuu);
+    std::string paper;
+    if (!exam_section(paper_piece, &paper)) {
+        report_unopenable(paper_piece);
+        return false;
+    }
+    if (!paper.empty())
+        *html += graph_section("紙の試験 (採点した試験用紙)",
+                               {{paper_svg_name(kyuu), "紙の試験の得点の推移", SVG_MISSING}}) +
+                 paper;
     return true;
 }
 

@@ -1,5 +1,5 @@
 /*
-** The name-line commands: the whole-word ones (f, x), then by the first
+** The name-line commands: the whole-word ones (f, x, p, t), then by the first
 ** character of tok1 in the order m/k/w, d, c, e, r, s, anything else.
 */
 #include "run/commands.h"
@@ -350,6 +350,25 @@ static void cmd_mistakes(CommandContext &cx)
     end_with_closing(1);
 }
 
+/* p: print an examination sheet with its key, a new one of the learner's
+** grade or that of a code again. */
+static void cmd_paper(CommandContext &cx)
+{
+    cx.out->paper = 1;
+    if (cx.line->count >= 3) cx.out->paper_what = cx.line->tok[2];
+}
+
+/* t: mark a printed examination sheet (採点), for every grade: its code, when
+** written, is the one word after "t". */
+static void cmd_mark(CommandContext &cx)
+{
+    if (cx.line->count > 3) {
+        std::printf("「t」のあとには、試験用紙のコードを1つだけ書いてください。\n\n");
+        end_with_closing(1);
+    }
+    cx.out->mark = 1;
+}
+
 static const char *refuse_yes_no(const std::string &word)
 {
     return starts_with_one_of(word, "yn") ? nullptr : "(y/n)を入力してください。\n";
@@ -373,11 +392,15 @@ static const struct {
     {"  as        暗算の模擬試験を受けます\n", true},
     {"  f         フラッシュ暗算を練習します(f 7はレベル7、f 2x5 3.0は2桁5口を3.0秒で)\n", true},
     {"  x m       まちがえた見取り算の問題を練習します(k、w、am、ak、awも同じです)\n", true},
+    {"  p         試験用紙と解答を印刷用に作ります(p 5-1234-K7はその用紙をもう一度)\n", true},
+    {"  t         印刷した試験用紙を採点します(t 5-1234-K7のように用紙のコードを付けて)\n", true},
     {"  d         練習をしないで記録を表示します\n", false},
     {"  e         設定ファイルを編集します\n", false},
     {"  r         ユーザファイルを削除します\n", false},
     {"  120       「演算する数の最大値」を120にします\n", false},
     {"  f         フラッシュ暗算を練習します(f 7はレベル7、f 2x5 3.0は2桁5口を3.0秒で)\n", false},
+    {"  p         用紙のコード(p 5-1234-K7)の試験用紙と解答を印刷用に作ります\n", false},
+    {"  t         印刷した試験用紙を採点します(t 5-1234-K7のように用紙のコードを付けて)\n", false},
 };
 
 /* A token that is a number, as the new maximum is written: digits, with a sign. */
@@ -448,6 +471,8 @@ static const struct {
 } WORD_COMMAND_TABLE[] = {
     {"f", cmd_flash},
     {"x", cmd_mistakes},
+    {"p", cmd_paper},
+    {"t", cmd_mark},
 };
 
 bool names_a_command(const std::string &word)

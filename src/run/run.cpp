@@ -13,9 +13,12 @@
 #include "desktop/desktop.h"
 #include "drill/drill.h"
 #include "exam/exam.h"
+#include "exam/sheet.h"
 #include "flash/flash.h"
 #include "graphs/gp_run.h"
 #include "graphs/graph_phase.h"
+#include "paper/marking.h"
+#include "paper/paper.h"
 #include "platform/charset.h"
 #include "platform/platform.h"
 #include "records/record.h"
@@ -112,7 +115,27 @@ static void read_name_line(RunState &rs, int argc, char **argv)
 }
 
 /* The special names: "?" opens the help page, "@" asks about the plotting
-** settings, "#" shows the record list; each ends the run. */
+** settings, "#" shows the record list ("# p" makes an examination sheet
+** without a learner); each ends the run. */
+/* Ends a run that made, or refused to make, an examination sheet. */
+[[noreturn]] static void end_paper(PaperEnd e)
+{
+    if (e == PAPER_WAITED) end_run(1);
+    end_with_closing(e == PAPER_MADE ? 0 : 1);
+}
+
+/* "# p 5", "# p 5-1234-K7": a sheet for a whole class, kept in dat. */
+[[noreturn]] static void teacher_paper(const RunState &rs)
+{
+    if (rs.line.count < 3) {
+        std::printf("試験用紙を作るには、\"# p 5\"(5級の新しい用紙)や\"# p 5-1234-K7\""
+                    "(そのコードの用紙)のように、級か用紙のコードを指定してください。\n\n");
+        end_with_closing(1);
+    }
+    plat_make_dir("dat");
+    end_paper(print_paper(std::string(), 0, rs.line.tok[2]));
+}
+
 static void handle_special_names(RunState &rs)
 {
     const std::string &first = rs.line.tok[0];
@@ -120,6 +143,7 @@ static void handle_special_names(RunState &rs)
         if (open_help_page()) end_with_closing(0);
         end_run(0);
     }
+    if (first == "#" && rs.line.count >= 2 && rs.line.tok[1] == "p") teacher_paper(rs);
     if (first == "#") show_record_list();
     if (first == "@") ask_plot_settings_reset();
 }
@@ -222,6 +246,14 @@ static std::time_t drill_and_record(const DrillConditions &c, const std::string 
     end_with_closing(e == EXAM_RECORDED ? 0 : 1);
 }
 
+/* A printed examination sheet instead of a drill; the run ends with it. */
+[[noreturn]] static void paper_phase(const RunState &rs, int kyuu, const std::string &what,
+                                     TextFile &settings)
+{
+    settings.close();
+    end_paper(print_paper(rs.name, kyuu, what));
+}
+
 /* A flash session instead of a drill; the run ends with it. */
 [[noreturn]] static void flash_phase(const RunState &rs, TextFile &settings)
 {
@@ -231,6 +263,17 @@ static std::time_t drill_and_record(const DrillConditions &c, const std::string 
     FlashEnd e = run_flash(rs.name, args);
     if (e == FLASH_INTERRUPTED || e == FLASH_LEFT) end_run(1);
     end_with_closing(e == FLASH_FINISHED ? 0 : 1);
+}
+
+/* The marking of a printed sheet instead of a drill; the run ends with it.
+** The code, when written, is the word after "t". */
+[[noreturn]] static void mark_phase(const RunState &rs, TextFile &settings)
+{
+    settings.close();
+    Sheet marked;
+    MarkEnd e = run_marking(rs.name, rs.line.count > 2 ? rs.line.tok[2] : std::string(), &marked);
+    if (e == MARK_WAITED || e == MARK_INTERRUPTED) end_run(1);
+    end_with_closing(e == MARK_RECORDED ? 0 : 1);
 }
 
 /* The learner's settings, the name-line command and the drill conditions;
@@ -255,6 +298,8 @@ static DrillConditions settle_conditions(RunState &rs)
     if (cmd.exam)
         exam_phase(rs, cmd.anzan_kyuu ? cmd.anzan_kyuu : us.kyuu, cmd.anzan_kyuu != 0, settings);
     if (cmd.flash) flash_phase(rs, settings);
+    if (cmd.paper) paper_phase(rs, us.kyuu, cmd.paper_what, settings);
+    if (cmd.mark) mark_phase(rs, settings);
     rs.mistakes_drill = cmd.mistakes;
 
     DrillConditions cond;

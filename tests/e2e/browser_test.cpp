@@ -16,13 +16,6 @@
 namespace
 {
 
-std::string chromium()
-{
-    for (const char *p : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
-        if (access(p, X_OK) == 0) return p;
-    return "";
-}
-
 // A page of the test that loads `target` in a frame and, once everything
 // has loaded, writes what it found into its own body: one line per image
 // ("img <src> <loaded> <width>"), per table ("table <rows>"), per link
@@ -63,7 +56,7 @@ std::string probe(const Install &inst, const std::string &rel)
     std::string html = PROBE;
     html.replace(html.find("TARGET"), 6, page.filename().string());
     inst.write(std::filesystem::relative(probe_file, inst.root).string(), html);
-    std::vector<std::string> argv = {chromium(),
+    std::vector<std::string> argv = {chromium_program(),
                                      "--headless",
                                      "--disable-gpu",
                                      "--disable-quic",
@@ -86,7 +79,7 @@ std::string probe(const Install &inst, const std::string &rel)
 
 TEST(Browser, SummaryPageWithItsGraphsAndTheRecordList)
 {
-    if (chromium().empty()) GTEST_SKIP() << "Chromium is not installed: no browser test";
+    if (chromium_program().empty()) GTEST_SKIP() << "Chromium is not installed: no browser test";
     Install inst;
     learners::grade5_reports_learner(inst);
     for (const char *c : {"k", "w", "m"}) {

@@ -238,13 +238,19 @@ const std::string GRADED_COMMANDS =
     "  c a       暗算の級を変更します\n"
     "  as        暗算の模擬試験を受けます\n"
     "  f         フラッシュ暗算を練習します(f 7はレベル7、f 2x5 3.0は2桁5口を3.0秒で)\n"
-    "  x m       まちがえた見取り算の問題を練習します(k、w、am、ak、awも同じです)\n\n";
+    "  x m       まちがえた見取り算の問題を練習します(k、w、am、ak、awも同じです)\n"
+    "  p         試験用紙と解答を印刷用に作ります(p 5-1234-K7はその用紙をもう一度)\n"
+    "  t         印刷した試験用紙を採点します(t 5-1234-K7のように用紙のコードを付けて)\n\n";
 const std::string GRADE0_COMMANDS = "  d         練習をしないで記録を表示します\n"
                                     "  e         設定ファイルを編集します\n"
                                     "  r         ユーザファイルを削除します\n"
                                     "  120       「演算する数の最大値」を120にします\n"
                                     "  f         フラッシュ暗算を練習します(f 7はレベル7、f 2x5 "
-                                    "3.0は2桁5口を3.0秒で)\n\n";
+                                    "3.0は2桁5口を3.0秒で)\n"
+                                    "  p         用紙のコード(p 5-1234-K7)の試験用紙と解答を"
+                                    "印刷用に作ります\n"
+                                    "  t         印刷した試験用紙を採点します(t "
+                                    "5-1234-K7のように用紙のコードを付けて)\n\n";
 
 // A second word that neither begins with a command letter nor is a number is
 // most often the rest of a name: the learner is told so and shown the

@@ -321,6 +321,13 @@ bool Install::wait_for(const Running &r, const std::string &text) const
     return wait_until([&] { return output(r).find(text) != std::string::npos; });
 }
 
+std::string chromium_program()
+{
+    for (const char *p : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
+        if (access(p, X_OK) == 0) return p;
+    return "";
+}
+
 bool wait_until(const std::function<bool()> &done, int limit_ms)
 {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);

@@ -17,6 +17,9 @@ constexpr int WAIT_LIMIT_MS = 20000;
 // not after `limit_ms`.
 bool wait_until(const std::function<bool()> &done, int limit_ms = WAIT_LIMIT_MS);
 
+// The installed Chromium, or "" where there is none (the browser tests are skipped).
+std::string chromium_program();
+
 struct RunResult {
     int status = -1;
     std::string out;  // standard output, byte for byte

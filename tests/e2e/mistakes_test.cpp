@@ -11,6 +11,7 @@
 #include "../fixtures/drill_answers.h"
 #include "../fixtures/exam_cases.h"
 #include "../fixtures/expected_texts.h"
+#include "../fixtures/paper_mark_cases.h"
 #include "harness.h"
 
 namespace {
@@ -325,6 +326,38 @@ TEST(Mistakes, AnzanSittingKeptInItsGradesFile)
             << lines[i];
         EXPECT_EQ(lines[i].back(), '\t') << lines[i];
     }
+}
+
+// A marked paper sheet keeps its wrong and empty boxes as a sitting does, in
+// the file of the sheet's grade, whatever the learner's: the 乗算 box without
+// its yen mark with what was typed, the 見取算 box left empty with nothing.
+TEST(Mistakes, MarkedPaperSheetKeptInItsGradesFile)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(9));
+    const std::vector<exam_cases::Item> items = exam_cases::sheet(5, YEN, 1234);
+    std::string input;
+    std::string plain;
+    for (const exam_cases::Item &it : items) {
+        if (it.letter == 'k' && it.number == 13) {
+            plain = it.right.substr(YEN.size());
+            input += plain + "\n";
+        } else {
+            input += (it.letter == 'm' && it.number == 4 ? "" : it.right) + "\n";
+        }
+    }
+    RunResult r = inst.run(input + "\n\n", {"taro", "t", paper_mark_cases::code_of(5, 1234, items)},
+                           exam_cases::clocks());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(inst.exists("dat/taro/taro_9_mistakes.txt"));
+    const std::string kept = inst.read(MISTAKES);
+    const size_t second = kept.find('\n') + 1;
+    ASSERT_NE(second, 0u) << kept;
+    EXPECT_EQ(kept.rfind("850815015\tp\t5k\t13\t", 0), 0u) << kept;
+    EXPECT_EQ(kept.substr(second - plain.size() - 2, plain.size() + 2), "\t" + plain + "\n");
+    EXPECT_EQ(kept.compare(second, 17, "850815015\tp\t5m\t4\t"), 0) << kept;
+    EXPECT_EQ(kept.substr(kept.size() - 2), "\t\n") << kept;
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 2) << kept;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// The history of mock examinations read back: every line is a sitting or
-// skipped, every sitting kept is one a sheet can give and reads the same once
-// written again, and the summary's figures stay in their bounds.
+// The history of mock examinations read back, as a screen history and as a
+// paper one: every line is a sitting or skipped, every sitting kept is one a
+// sheet can give and reads the same once written again (a paper sitting with
+// its code of the code's form, a screen one without), no line is a sitting
+// of both histories, and the summary's figures stay in their bounds.
 #include "fuzz_util.h"
 #include "records/exam_history.h"
 #include "settings/exam_table.h"
@@ -15,15 +17,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const std::string text(reinterpret_cast<const char *>(data), size);
     fuzz::write_file("taro_5_exam.txt", text);
-    std::vector<ExamSitting> v;
+    std::vector<ExamSitting> screen;
     long long skipped = -1;
-    const int rc = read_exam_history("taro_5_exam.txt", &v, &skipped);
-    FUZZ_CHECK(rc == (v.empty() ? -1 : 0));
+    int rc = read_exam_history("taro_5_exam.txt", &screen, &skipped);
+    FUZZ_CHECK(rc == (screen.empty() ? -1 : 0));
     /* every line is a sitting or skipped */
-    FUZZ_CHECK(static_cast<long long>(v.size()) + skipped == fuzz::count_lines(text));
-    for (const ExamSitting &s : v) {
+    FUZZ_CHECK(static_cast<long long>(screen.size()) + skipped == fuzz::count_lines(text));
+    std::vector<ExamSitting> paper;
+    rc = read_exam_history("taro_5_exam.txt", &paper, &skipped, true);
+    FUZZ_CHECK(rc == (paper.empty() ? -1 : 0));
+    FUZZ_CHECK(static_cast<long long>(paper.size()) + skipped == fuzz::count_lines(text));
+    /* a line is a sitting of one history at most */
+    FUZZ_CHECK(static_cast<long long>(screen.size() + paper.size()) <= fuzz::count_lines(text));
+    std::vector<ExamSitting> v = screen;
+    v.insert(v.end(), paper.begin(), paper.end());
+    for (size_t k = 0; k < v.size(); k++) {
+        const ExamSitting &s = v[k];
+        const bool is_paper = k >= screen.size();
+        FUZZ_CHECK(s.code.empty() != is_paper);
+        if (is_paper) FUZZ_CHECK(exam_code_form(s.code));
         ExamSitting back;
-        FUZZ_CHECK(read_exam_line(format_exam_line(s), &back));
+        FUZZ_CHECK(read_exam_line(format_exam_line(s), &back, is_paper));
+        FUZZ_CHECK(!read_exam_line(format_exam_line(s), &back, !is_paper));
+        FUZZ_CHECK(read_exam_line(format_exam_line(s), &back, is_paper) && back.code == s.code);
         FUZZ_CHECK(back.end_time == s.end_time && back.used_sec == s.used_sec);
         FUZZ_CHECK(back.points == s.points && back.total == s.total);
         FUZZ_CHECK(back.pass_mark == s.pass_mark && back.passed == s.passed);

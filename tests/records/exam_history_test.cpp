@@ -151,6 +151,88 @@ TEST(ExamHistory, HistoryReadInBlocks)
     EXPECT_EQ(read_exam_history(file.path + ".none", &v, &skipped), -1);
 }
 
+// A marked paper sheet's line is the screen line with the sheet's code at
+// its end; each history takes only its own lines, and a code must be of the
+// code's form exactly.
+TEST(ExamHistory, PaperLinesCarryTheSheetsCode)
+{
+    setenv("TZ", "Asia/Tokyo", 1);
+    tzset();
+    ExamSitting s = sitting(850815015, 280, true);
+    s.used_sec = 0; // minutes not given
+    s.code = "5-1234-K7";
+    const std::string line = format_exam_line(s);
+    EXPECT_EQ(line, " 850815015 26/12/17 09:30:15 0 k18/20 w20/20 m9/10 280 300 240 1 5-1234-K7\n");
+    ExamSitting back;
+    ASSERT_TRUE(read_exam_line(line, &back, true));
+    EXPECT_EQ(back.code, "5-1234-K7");
+    EXPECT_EQ(format_exam_line(back), line);
+    EXPECT_FALSE(read_exam_line(line, &back)) << "a paper line in a screen history";
+    s.code.clear();
+    EXPECT_FALSE(read_exam_line(format_exam_line(s), &back, true)) << "a screen line, no code";
+
+    const std::string at = " 850815015 26/12/17 09:30:15 600 k18/20 w20/20 m9/10 280 300 240 1 ";
+    const struct {
+        std::string code;
+        bool read;
+    } cases[] = {
+        {"1-0000-22", true},
+        {"99-9999-ZZ", true},  // the last grade and seed
+        {"5-12345-K7", false}, // the seed in four digits exactly
+        {"5-123-K7", false},
+        {"100-1234-K7", false},
+        {"0-1234-K7", false},
+        {"05-1234-K7", false}, // a leading zero of the grade
+        {"5-1234-k7", false},  // check characters outside the alphabet
+        {"5-1234-K0", false},
+        {"5-1234-I7", false},
+        {"5-1234-U7", false},
+        {"5-1234-K", false},
+        {"5-1234-K77", false},
+        {"5-1234K7", false},
+        {"5--1234-K7", false},
+        {"-5-1234-K7", false},
+        {"+5-1234-K7", false},
+        {"5-+123-K7", false},
+        {"5-12 4-K7", false},
+        {"5-1234-K7-", false},
+        {"5-1234_K7", false},
+        {"５-1234-K7", false}, // full width
+        {"5-1234-K7 5-1234-K7", false},
+        {"280 5-1234-K7", false}, // a word too many before the code
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(exam_code_form(c.code), c.read) << c.code;
+        EXPECT_EQ(read_exam_line(at + c.code, &back, true), c.read) << c.code;
+    }
+    std::string nul = at + "5-1234-K7";
+    nul[nul.size() - 1] = '\0';
+    EXPECT_FALSE(read_exam_line(nul, &back, true));
+    EXPECT_EQ(paper_history_file("taro", 5), "taro_5_paper.txt");
+}
+
+// A paper history is read with the paper lines' rule: the screen lines in
+// it are skipped and counted, and the other way round.
+TEST(ExamHistory, EachHistoryReadsItsOwnLines)
+{
+    setenv("TZ", "Asia/Tokyo", 1);
+    tzset();
+    TempFile file("paper.txt");
+    ExamSitting paper = sitting(850815015, 280, true);
+    paper.code = "5-0077-AB";
+    const std::string screen = format_exam_line(sitting(850000000, 200, false));
+    std::ofstream(file.path, std::ios::binary) << screen + format_exam_line(paper) + screen;
+    std::vector<ExamSitting> v;
+    long long skipped = 0;
+    ASSERT_EQ(read_exam_history(file.path, &v, &skipped, true), 0);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].code, "5-0077-AB");
+    EXPECT_EQ(skipped, 2);
+    ASSERT_EQ(read_exam_history(file.path, &v, &skipped), 0);
+    EXPECT_EQ(v.size(), 2u);
+    EXPECT_EQ(skipped, 1);
+}
+
 TEST(ExamHistory, FiguresOfTheSittings)
 {
     std::vector<ExamSitting> v;
