@@ -326,6 +326,30 @@ TEST(Mistakes, AnzanSittingKeptInItsGradesFile)
             << lines[i];
         EXPECT_EQ(lines[i].back(), '\t') << lines[i];
     }
+
+    // taro x am brings them all back, the newest line first, in the 暗算
+    // drill's one-digit problems and their plain answers
+    DrillConditions c;
+    c.kyuu = KYUU_ANZAN_PROBLEMS, c.max_num1 = 9, c.max_num2 = 9, c.enzan_bits = 1;
+    c.mondai_num = 50, c.kou_num = 5, c.hyouji_format = 2;
+    c.kou_parts = {{3, 15}, {4, 15}, {5, 20}};
+    const std::vector<Problem> sheet = drawn(c, NOW);
+    std::string input;
+    for (size_t i = sheet.size(); i-- > 0;) input += std::to_string(answer_of(sheet[i])) + "\n";
+    r = inst.run(input, {"taro", "x", "am"}, clock_at(NOW + DAY));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.rfind("まちがえた問題の練習です(まちがえた問題 50問、新しい問題 0問)。\n"
+                          "8級のみとり暗算\n",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_EQ(r.out.find("もう一度"), std::string::npos) << r.out;
+    EXPECT_NE(
+        r.out.find("全問正解です。\n\nみとり暗算のまちがえた問題は、あと50問残っています。\n"),
+        std::string::npos)
+        << r.out;
+    EXPECT_TRUE(inst.exists("dat/taro/taro_8am_x.txt"));
+    EXPECT_FALSE(inst.exists("dat/taro/taro_8am.txt"));
 }
 
 // A marked paper sheet keeps its wrong and empty boxes as a sitting does, in
