@@ -45,27 +45,38 @@ static int draw_new_problems(const DrillConditions &c, int from, std::vector<Giv
 }
 
 /* The open problems of the category in the file at `path`, newest first;
-** none when there is no file. Lines of neither form are told. */
-static std::vector<Mistake> read_open_problems(const DrillConditions &c, const std::string &path)
+** none when there is no file. Lines of neither form are told when `tell`. */
+static std::vector<Mistake> read_open_problems(const DrillConditions &c, const std::string &path,
+                                               bool tell)
 {
     std::vector<Mistake> mistakes;
     std::vector<MistakeRight> rights;
     long long skipped = 0;
     if (read_mistakes(path, &mistakes, &rights, &skipped) != 0) return {};
-    report_skipped_lines(path, skipped, MISTAKES_FILE_KIND);
+    if (tell) report_skipped_lines(path, skipped, MISTAKES_FILE_KIND);
     return open_mistakes(mistakes, rights, c.category);
+}
+
+/* The open problems of the file at `path` that the conditions can show and
+** judge again (a grade file changed since may leave some out), newest
+** first, at most `most`; `tell` as for read_open_problems. */
+static std::vector<GivenProblem> kept_problems(const DrillConditions &c, const std::string &path,
+                                               size_t most, bool tell)
+{
+    std::vector<GivenProblem> kept;
+    for (const Mistake &m : read_open_problems(c, path, tell)) {
+        if (kept.size() >= most) break;
+        GivenProblem g;
+        if (rebuild_problem(m, c, &g.p, &g.i)) kept.push_back(g);
+    }
+    return kept;
 }
 
 void mistakes_drill_phase(const DrillConditions &c, const std::string &name)
 {
     const std::string path = mistakes_path(c, name);
-    const std::vector<Mistake> open = read_open_problems(c, path);
-    std::vector<GivenProblem> given;
-    for (const Mistake &m : open) {
-        if (static_cast<int>(given.size()) >= c.mondai_num) break;
-        GivenProblem g;
-        if (rebuild_problem(m, c, &g.p, &g.i)) given.push_back(g);
-    }
+    std::vector<GivenProblem> given =
+        kept_problems(c, path, static_cast<size_t>(c.mondai_num > 0 ? c.mondai_num : 0), true);
     const int kept = static_cast<int>(given.size());
     if (kept == 0) {
         std::printf("%sには、練習するまちがえた問題がありません。\n\n", category_word(c.category));
@@ -102,7 +113,7 @@ void mistakes_drill_phase(const DrillConditions &c, const std::string &name)
     }
     if (add_mistake_lines(path, made, rights) != 0) end_with_closing(1);
 
-    const size_t left = read_open_problems(c, path).size();
+    const size_t left = kept_problems(c, path, SIZE_MAX, false).size();
     if (left == 0)
         std::printf("%sのまちがえた問題は、どれも2回正解しました。\n\n", category_word(c.category));
     else

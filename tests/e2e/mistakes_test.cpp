@@ -384,4 +384,36 @@ TEST(Mistakes, MarkedPaperSheetKeptInItsGradesFile)
     EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 2) << kept;
 }
 
+// A kept problem that the grade's file no longer takes (its operators
+// changed since) is neither brought back nor counted as left; the others are.
+TEST(Mistakes, MistakesDrillLeavesOutWhatTheGradeNoLongerTakes)
+{
+    Install inst;
+    inst.write("dat/taro/taro.txt", graded_settings(5));
+    inst.write(MISTAKES, "850815015\td\t5m\t1\t4523+876-1290\t-\t4,109\t4,190\n"
+                         "850815015\td\t5m\t2\t4523+876+1290\t-\t6,689\t6,698\n");
+    std::string conf = inst.read("kyuu_conf/5m.txt");
+    conf.replace(conf.find("+-\t"), 2, "+");
+    inst.write("kyuu_conf/5m.txt", conf);
+    DrillConditions c = conditions_of(5, 'm');
+    c.enzan_bits = 1;
+    const long now = NOW + DAY;
+    std::string input = "6,689\n"; // with + alone the column is no yen amount
+    const std::vector<Problem> fresh = drawn(c, now);
+    for (size_t i = 1; i < fresh.size(); i++) input += grouped(answer_of(fresh[i])) + "\n";
+    RunResult r = inst.run(input, {"taro", "x", "m"}, clock_at(now));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.rfind("まちがえた問題の練習です(まちがえた問題 1問、新しい問題 9問)。\n", 0),
+              0u)
+        << r.out;
+    EXPECT_EQ(r.out.find("もう一度"), std::string::npos) << r.out;
+    // the one brought back was answered right once
+    const std::string kept = inst.read(MISTAKES);
+    EXPECT_EQ(kept.substr(kept.find('\n', kept.find('\n') + 1) + 1),
+              "850901415\to\t5m\t2\t4523+876+1290\t-\n");
+    const std::string tail =
+        "見取り算のまちがえた問題は、あと1問残っています。\n\n" + std::string(CLOSING);
+    EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), tail.size())), tail) << r.out;
+}
+
 }  // namespace
