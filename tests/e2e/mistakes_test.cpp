@@ -232,9 +232,24 @@ TEST(Mistakes, KeptShownAndPractisedUntilAnsweredRightTwice)
               "見取り算には、練習するまちがえた問題がありません。\n\n" + std::string(CLOSING));
     EXPECT_EQ(r.status, 0);
 
+    // the sitting's 乗算 12 comes back first as the yen amount its number
+    // makes it, before new problems 2-20 (11-20 yen amounts, 2-10 not)
+    const long later = NOW + 6 * DAY;
+    const std::vector<Problem> fresh = drawn(conditions_of(5, 'k'), later);
+    input = yen(answer_of(k[11])) + "\n";
+    for (size_t i = 1; i < fresh.size(); i++)
+        input += (i >= 10 ? yen(answer_of(fresh[i])) : grouped(answer_of(fresh[i]))) + "\n";
+    r = inst.run(input, {"taro", "x", "k"}, clock_at(later));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("もう一度"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("全問正解です。\n\n掛算のまちがえた問題は、あと1問残っています。\n"),
+              std::string::npos)
+        << r.out;
+
     // recorded apart: four lines of their own, the grade's record has the one drill
     const std::string x_record = inst.read("dat/taro/taro_5m_x.txt");
     EXPECT_EQ(std::count(x_record.begin(), x_record.end(), '\n'), 4) << x_record;
+    EXPECT_TRUE(inst.exists("dat/taro/taro_5k_x.txt"));
     const std::string record = inst.read("dat/taro/taro_5m.txt");
     EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 1) << record;
 }
