@@ -74,10 +74,11 @@ long long signed_term(const Problem &p, int k)
     return k == 0 || p.enzan[k - 1] == OPI_ADD ? p.kou[k] : -p.kou[k];
 }
 
-// The problem in one line as the page shows it: "1,234 + 5,678 - 910".
+// The column of a grade-5 見取算 problem in one line as the page shows it,
+// a yen amount: "¥ 1,234 + 5,678 - 910".
 std::string one_line(const Problem &p)
 {
-    std::string s = grouped(p.kou[0]);
+    std::string s = YEN + " " + grouped(p.kou[0]);
     for (int k = 1; k < p.kou_num; k++)
         s += std::string(p.enzan[k - 1] == OPI_ADD ? " + " : " - ") + grouped(p.kou[k]);
     return s;
