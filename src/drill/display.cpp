@@ -225,8 +225,13 @@ static int show_column(const DrillConditions &c, const Problem &p)
 
 int show_problem(const DrillConditions &c, const Problem &p, int i, bool first)
 {
+    return show_problem_left(c, p, i, c.mondai_num - i, first);
+}
+
+int show_problem_left(const DrillConditions &c, const Problem &p, int i, int left, bool first)
+{
     if (first && c.hyouji_format == 2) std::printf("\n");
-    std::printf("残り%3d問: ", c.mondai_num - i);
+    std::printf("残り%3d問: ", left);
     return show_layout(c, p, i);
 }
 

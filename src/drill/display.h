@@ -37,6 +37,10 @@ int print_op2(int op);
 ** Returns 0, or 1 on an impossible operator (the drill then ends with 1). */
 int show_problem(const DrillConditions &c, const Problem &p, int i, bool first);
 
+/* show_problem with the count of problems left given: `left` problems,
+** this one included. */
+int show_problem_left(const DrillConditions &c, const Problem &p, int i, int left, bool first);
+
 /* Shows problem i in the layout of c.hyouji_format without the count of
 ** problems left before it. Returns 0, or 1 on an impossible operator. */
 int show_layout(const DrillConditions &c, const Problem &p, int i);

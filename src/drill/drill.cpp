@@ -35,26 +35,35 @@ void print_headline(const DrillConditions &c)
     std::printf("\n項数は                  %d 項です。\n\n", c.kou_num);
 }
 
-/* Shows problem i and reads answers until one is correct. Returns 0, 1 on an
-** impossible operator, or 2 when input ended or the run was interrupted. */
-static int drill_problem(const DrillConditions &c, const Problem &p, int i, int *machigai_num)
+/* Shows problem i, the `at`th of the drill with `left` problems left, and
+** reads answers until one is correct, keeping each wrong entry. Returns 0,
+** 1 on an impossible operator, or 2 when input ended or the run was interrupted. */
+static int drill_problem(const DrillConditions &c, const Problem &p, int i, int at, int left,
+                         DrillResult *result)
 {
-    if (show_problem(c, p, i, true) != 0) return 1;
+    if (show_problem_left(c, p, i, left, true) != 0) return 1;
     for (;;) {
         std::string line;
         if (con_read_line(line) != 0) return 2;
         if (judge_entry(c, p, i, plat_fold_full_width(line))) return 0;
-        (*machigai_num)++;
+        result->machigai_num++;
+        DrillMiss miss;
+        miss.at = at;
+        miss.i = i;
+        miss.p = p;
+        miss.typed = line;
+        result->misses.push_back(miss);
         std::printf("もう一度\n\a"); /* the bell */
-        if (show_problem(c, p, i, false) != 0) return 1;
+        if (show_problem_left(c, p, i, left, false) != 0) return 1;
     }
 }
 
-int run_drill(const DrillConditions &drill, DrillResult *result)
+int run_drill(const DrillConditions &drill, DrillResult *result, const DrillPlan &plan)
 {
     const DrillConditions c = problem_conditions(drill);
     *result = DrillResult();
     if (!conditions_are_drillable(c)) return 1;
+    const int count = plan.given ? static_cast<int>(plan.given->size()) : c.mondai_num;
 
     MtState st;
     init_MT(static_cast<std::uint32_t>(plat_time_now()), &st);
@@ -64,14 +73,18 @@ int run_drill(const DrillConditions &drill, DrillResult *result)
     make_slots(&st, c, &marks);
 
     plat_catch_interrupts(true);
-    for (int i = 0; i < c.mondai_num; i++) {
+    for (int at = 0; at < count; at++) {
         Problem p;
-        if (make_mondai(&st, c, marks, i, &p) != 0) {
+        int i = at;
+        if (plan.given) {
+            p = (*plan.given)[static_cast<size_t>(at)].p;
+            i = (*plan.given)[static_cast<size_t>(at)].i;
+        } else if (make_mondai(&st, c, marks, i, &p) != 0) {
             plat_catch_interrupts(false);
             plat_read_byte(); /* calc_op's internal error: one character, then status 1 */
             end_run(1);
         }
-        int rc = drill_problem(c, p, i, &result->machigai_num);
+        int rc = drill_problem(c, p, i, at, count - at, result);
         if (rc == 0) continue;
         /* a drill left unanswered is no practice: nothing of it is kept */
         const bool interrupted = rc == 2 && plat_interrupted();
@@ -88,7 +101,7 @@ int run_drill(const DrillConditions &drill, DrillResult *result)
     result->end_time = plat_time_now();
     const std::uint32_t elapsed = plat_ticks_ms() - start; /* modulo 2^32: right across a wrap */
     const float ms = static_cast<float>(elapsed);
-    const float ichimon = ms / static_cast<float>(c.mondai_num) * 0.001f;
+    const float ichimon = ms / static_cast<float>(count) * 0.001f;
     const float zenmon = ms * 0.001f;
     result->ichimon_sec = ichimon;
     result->zenmon_sec = zenmon;
@@ -96,9 +109,11 @@ int run_drill(const DrillConditions &drill, DrillResult *result)
     std::printf("\n1問あたり: %6.2f秒 で解きました。\n", static_cast<double>(ichimon));
     std::printf("全問:      %6.2f秒, %6.2f分 で解きました。\n", static_cast<double>(zenmon),
                 static_cast<double>(zenmon * 0.0166666675f));
-    if (result->machigai_num != 0)
-        std::printf("%d回まちがえました。\n\n", result->machigai_num);
-    else
+    if (result->machigai_num != 0) {
+        std::printf("%d回まちがえました。\n", result->machigai_num);
+        if (plan.under_misses) plan.under_misses(*result);
+        std::printf("\n");
+    } else
         std::printf("全問正解です。\n\n");
     return 0;
 }

@@ -16,6 +16,8 @@
 #include "drill/display.h"
 #include "exam/exam_result.h"
 #include "exam/sheet.h"
+#include "exam/sheet_mistakes.h"
+#include "mistakes/mistake.h"
 #include "platform/charset.h"
 #include "platform/platform.h"
 #include "problems/mondai.h"
@@ -148,5 +150,7 @@ ExamEnd run_exam(int kyuu, const std::string &name, bool anzan)
     const std::string path =
         "dat" PLAT_SEP + name + PLAT_SEP + exam_history_file(name, kyuu, anzan);
     if (add_exam_sitting(path, s) != 0) return EXAM_CLOSING;
+    if (keep_sheet_mistakes(sh, "dat" PLAT_SEP + name, name, s.end_time, MISTAKE_SITTING) != 0)
+        return EXAM_CLOSING;
     return EXAM_RECORDED;
 }

@@ -11,6 +11,8 @@
 #include "drill/answer.h"
 #include "exam/exam_result.h"
 #include "exam/sheet.h"
+#include "exam/sheet_mistakes.h"
+#include "mistakes/mistake.h"
 #include "paper/sheet_code.h"
 #include "platform/charset.h"
 #include "platform/platform.h"
@@ -169,5 +171,7 @@ MarkEnd run_marking(const std::string &name, const std::string &given, Sheet *ma
     *marked = sh;
     const std::string path = "dat" PLAT_SEP + name + PLAT_SEP + paper_history_file(name, code.kyuu);
     if (add_exam_sitting(path, s) != 0) return MARK_CLOSING;
+    if (keep_sheet_mistakes(sh, "dat" PLAT_SEP + name, name, s.end_time, MISTAKE_PAPER) != 0)
+        return MARK_CLOSING;
     return MARK_RECORDED;
 }

@@ -17,6 +17,7 @@
 #include "reports/exam_section.h"
 #include "reports/flash_section.h"
 #include "reports/html.h"
+#include "reports/mistakes_section.h"
 #include "reports/summary.h"
 #include "settings/anzan_grade.h"
 #include "settings/conditions.h"
@@ -238,7 +239,7 @@ static bool anzan_graphs(const std::string &name, std::string *html)
             s += category_graphs(name, kyuu, anzan_category(letter));
     std::string exam;
     if (!exam_graphs(name, kyuu, true, &exam)) return false;
-    *html = s + exam;
+    *html = s + exam + mistakes_page_section(name, kyuu, true);
     return true;
 }
 
@@ -257,8 +258,11 @@ int cat_htm(const std::string &name, int kyuu, const std::string &yymm)
     const std::string pieces[4] = {recdat + name + "_head.txt", recdat + name + grade + "_body.txt",
                                    recdat + name + grade + "_leg.txt", recdat + name + "_foot.txt"};
     for (const std::string &piece : pieces) {
-        const std::string after =
-            piece == pieces[3] ? page_graphs(name, kyuu) + exam + anzan + flash_page_section(name) : "";
+        const std::string after = piece == pieces[3]
+                                      ? page_graphs(name, kyuu) + exam +
+                                            mistakes_page_section(name, kyuu, false) + anzan +
+                                            flash_page_section(name)
+                                      : "";
         if (!append_piece(page, piece, after)) {
             page.discard(); /* last month's page stays */
             report_unopenable(piece);

@@ -19,6 +19,7 @@
 #include "reports/exam_section.h"
 #include "reports/flash_section.h"
 #include "reports/legend.h"
+#include "reports/mistakes_section.h"
 #include "reports/opener.h"
 #include "reports/page.h"
 #include "reports/summary.h"
@@ -82,7 +83,9 @@ static std::string anzan_reports(const DrillConditions &c, const std::string &na
     if (kyuu == 0) return std::string();
     std::string exam_text;
     if (exam_report(c, name, kyuu, true, &exam_text, wait_at_end) != 0) end_run(1);
-    return anzan_summary_text(name, kyuu, T_BASE, pass_p) + exam_text;
+    std::string mistakes_text;
+    mistakes_report(name, kyuu, true, &mistakes_text, wait_at_end);
+    return anzan_summary_text(name, kyuu, T_BASE, pass_p) + exam_text + mistakes_text;
 }
 
 /* The conditions of the 暗算 categories of 暗算 grade `kyuu`, as their
@@ -140,6 +143,8 @@ static void page_reports(const DrillConditions &c, const std::string &name, cons
     if (sum_type == 1 || sum_type == 2) sum_graph(c, name, fp, sum_type);
     std::string exam_text;
     if (exam_report(c, name, c.kyuu, false, &exam_text, wait_at_end) != 0) end_run(1);
+    std::string mistakes_text;
+    mistakes_report(name, c.kyuu, false, &mistakes_text, wait_at_end);
     const std::string anzan_text = anzan_reports(c, name, anzan_kyuu, anzan_pass_p, wait_at_end);
     std::string flash_text;
     flash_report(name, &flash_text, wait_at_end);
@@ -151,7 +156,8 @@ static void page_reports(const DrillConditions &c, const std::string &name, cons
         end_run(1);
     }
     if (open_summary_page(name, c.kyuu, dates.yymm,
-                          console_summary(c, name) + exam_text + anzan_text + flash_text))
+                          console_summary(c, name) + exam_text + mistakes_text + anzan_text +
+                              flash_text))
         *wait_at_end = 1;
 }
 

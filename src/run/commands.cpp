@@ -1,5 +1,5 @@
 /*
-** The name-line commands: the whole-word ones (f), then by the first
+** The name-line commands: the whole-word ones (f, x, p, t), then by the first
 ** character of tok1 in the order m/k/w, d, c, e, r, s, anything else.
 */
 #include "run/commands.h"
@@ -321,6 +321,35 @@ static void cmd_flash(CommandContext &cx)
     cx.out->flash = 1;
 }
 
+/* x, x m, x am: a drill of the learner's own mistakes of one category of
+** the grade (or of the 暗算 grade), asked for like a plain run's when not
+** written. Not at grade 0, whose conditions are the learner's own. */
+static void cmd_mistakes(CommandContext &cx)
+{
+    NameLine &nl = *cx.line;
+    if (cx.us->kyuu == 0) {
+        std::printf("0級では、まちがえた問題の練習(x)はできません。\n\n");
+        end_with_closing(1);
+    }
+    cx.out->mistakes = 1;
+    if (nl.count == 2) {
+        cx.out->category = input_category(cx.us->kyuu);
+        return;
+    }
+    const std::string &word = nl.tok[2];
+    if (nl.count == 3 && anzan_word_letter(word)) {
+        cx.out->anzan_kyuu = learner_anzan_kyuu(cx);
+        cx.out->category = anzan_category(word[1]);
+        return;
+    }
+    if (nl.count == 3 && word.size() == 1 && std::strchr("mkw", word[0])) {
+        cx.out->category = word[0];
+        return;
+    }
+    std::printf("\"x\"のあとには種類(m、k、w、暗算ではam、ak、aw)だけを書いてください。\n\n");
+    end_with_closing(1);
+}
+
 /* p: print an examination sheet with its key, a new one of the learner's
 ** grade or that of a code again. */
 static void cmd_paper(CommandContext &cx)
@@ -362,6 +391,7 @@ static const struct {
     {"  c a       暗算の級を変更します\n", true},
     {"  as        暗算の模擬試験を受けます\n", true},
     {"  f         フラッシュ暗算を練習します(f 7はレベル7、f 2x5 3.0は2桁5口を3.0秒で)\n", true},
+    {"  x m       まちがえた見取り算の問題を練習します(k、w、am、ak、awも同じです)\n", true},
     {"  p         試験用紙と解答を印刷用に作ります(p 5-1234-K7はその用紙をもう一度)\n", true},
     {"  t         印刷した試験用紙を採点します(t 5-1234-K7のように用紙のコードを付けて)\n", true},
     {"  d         練習をしないで記録を表示します\n", false},
@@ -440,6 +470,7 @@ static const struct {
     void (*exec)(CommandContext &);
 } WORD_COMMAND_TABLE[] = {
     {"f", cmd_flash},
+    {"x", cmd_mistakes},
     {"p", cmd_paper},
     {"t", cmd_mark},
 };

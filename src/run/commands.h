@@ -20,6 +20,7 @@ struct CommandResult {
     int exam = 0;        /* 1: sit the grade's mock examination */
     int anzan_kyuu = 0;  /* a 暗算 command: the learner's 暗算 grade 1..10 */
     int flash = 0;       /* 1: a flash session; its words follow "f" on the name line */
+    int mistakes = 0;    /* 1: a drill of the learner's own mistakes of `category` (x) */
     int paper = 0;       /* 1: make a printed examination sheet */
     std::string paper_what; /* after "p": a sheet's code or a grade; empty: a new sheet */
     int mark = 0;        /* 1: mark a printed sheet; its code (if any) follows "t" */

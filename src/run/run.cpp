@@ -28,6 +28,8 @@
 #include "reports/rec_list.h"
 #include "reports/report_phase.h"
 #include "run/commands.h"
+#include "run/kept_mistakes.h"
+#include "run/mistakes_drill.h"
 #include "run/name_line.h"
 #include "settings/conditions.h"
 #include "settings/user_settings.h"
@@ -39,7 +41,8 @@ struct RunState {
     std::string name;
     size_t name_lost = std::string::npos; /* the byte of a character lost in it */
     int wait_at_end = 0;
-    UserSettings us; /* the written grade and targets, for a 暗算 run's reports */
+    UserSettings us;        /* the written grade and targets, for a 暗算 run's reports */
+    int mistakes_drill = 0; /* the drill of the learner's own mistakes (x) */
 };
 
 /* Ends the run when the installation folder is laid out for the other
@@ -216,24 +219,24 @@ static void end_if_busy_elsewhere(const RunState &rs, const std::string &path)
     end_run(0);
 }
 
-/* The drill and its record line; returns the drill's end time. */
-static std::time_t drill_and_record(const DrillConditions &c)
+/* The drill, the kinds of its mistakes under its result, its record line,
+** then its mistakes in the learner's mistakes file; returns the drill's end
+** time. A mistakes file that cannot be written ends the run as the record
+** does, the record line kept. */
+static std::time_t drill_and_record(const DrillConditions &c, const std::string &name)
 {
+    std::vector<Mistake> made;
+    DrillPlan plan;
+    plan.under_misses = [&](const DrillResult &r) {
+        made = drill_mistakes(c, r, MISTAKE_DRILL);
+        print_kind_lines(made);
+    };
     DrillResult dr;
-    int rc = run_drill(c, &dr);
+    int rc = run_drill(c, &dr, plan);
     if (rc == 2) end_run(1);
     if (rc != 0) end_with_closing(1);
-    PracticeRecord rec;
-    rec.end_time = dr.end_time;
-    rec.max_num1 = c.max_num1;
-    rec.max_num2 = c.max_num2;
-    rec.enzan_bits = c.enzan_bits;
-    rec.mondai_num = c.mondai_num;
-    rec.kou_num = c.kou_num;
-    rec.machigai_num = dr.machigai_num;
-    rec.ichimon_sec = dr.ichimon_sec;
-    rec.zenmon_sec = dr.zenmon_sec;
-    if (add_record(c.rec_file, rec) != 0) end_with_closing(1);
+    if (add_record(c.rec_file, record_of_drill(c, dr)) != 0) end_with_closing(1);
+    if (add_mistakes(mistakes_path(c, name), made) != 0) end_with_closing(1);
     return dr.end_time;
 }
 
@@ -309,6 +312,7 @@ static DrillConditions settle_conditions(RunState &rs)
     if (cmd.flash) flash_phase(rs, settings);
     if (cmd.paper) paper_phase(rs, us.kyuu, cmd.paper_what, settings);
     if (cmd.mark) mark_phase(rs, settings);
+    rs.mistakes_drill = cmd.mistakes;
 
     DrillConditions cond;
     cond.kyuu = cmd.anzan_kyuu ? cmd.anzan_kyuu : us.kyuu;
@@ -399,12 +403,14 @@ static DrillConditions written_conditions(const RunState &rs, const DrillConditi
         con_wait();
         end_run(1);
     }
-    cond.rec_file = form_rec_file(cond, rs.name);
+    cond.rec_file =
+        rs.mistakes_drill ? mistakes_drill_record(cond, rs.name) : form_rec_file(cond, rs.name);
     end_if_busy_elsewhere(rs, cond.rec_file);
+    if (rs.mistakes_drill) mistakes_drill_phase(cond, rs.name); /* no graphs: ends the run */
     gp_set_conf_file(cond.conf_file);
     if (prepare_plot_settings(cond.gp_file) != 0) end_run(1);
     print_headline(cond);
-    std::time_t now_time = cond.disp_only ? 0 : drill_and_record(cond);
+    std::time_t now_time = cond.disp_only ? 0 : drill_and_record(cond, rs.name);
     statistics_phase(rs, cond, now_time);
 }
 

@@ -238,6 +238,7 @@ const std::string GRADED_COMMANDS =
     "  c a       暗算の級を変更します\n"
     "  as        暗算の模擬試験を受けます\n"
     "  f         フラッシュ暗算を練習します(f 7はレベル7、f 2x5 3.0は2桁5口を3.0秒で)\n"
+    "  x m       まちがえた見取り算の問題を練習します(k、w、am、ak、awも同じです)\n"
     "  p         試験用紙と解答を印刷用に作ります(p 5-1234-K7はその用紙をもう一度)\n"
     "  t         印刷した試験用紙を採点します(t 5-1234-K7のように用紙のコードを付けて)\n\n";
 const std::string GRADE0_COMMANDS = "  d         練習をしないで記録を表示します\n"
@@ -285,6 +286,42 @@ TEST(Commands, AWordThatIsNoCommandIsSaid)
         {5, "taro １２０", "", "最大値の変更ができるのは0級(条件詳細設定時)だけです。\n\n" + C, 1},
         {0, "taro －３", "", "「演算する数の最大値」は5以上に設定してください。\n\n" + C, 1},
     });
+}
+
+// x is matched by its whole token: a longer word is no command. Its
+// category is asked like a plain run's or written after it (am for 暗算);
+// anything else after it is refused, and grade 0 has no such drill.
+TEST(Commands, MistakesDrillTakesItsCategory)
+{
+    const std::string C = CLOSING;
+    const std::string none = "見取り算には、練習するまちがえた問題がありません。\n\n" + C;
+    const std::string refused =
+        "\"x\"のあとには種類(m、k、w、暗算ではam、ak、aw)だけを書いてください。\n\n" + C;
+    run_cases({
+        {5, "taro x", "m\n", "種類を入力してください。(見取り算(m)/掛算(k)/割算(w)): \n" + none, 0},
+        {9, "taro x", "w\nm\n",
+         "種類を入力してください。(見取り算(m)/掛算(k)): \n(m/k)を入力してください。\n"
+         "種類を入力してください。(見取り算(m)/掛算(k)): \n" +
+             none,
+         0},
+        {5, "taro x m", "", none, 0},
+        {5, "taro x k", "", "掛算には、練習するまちがえた問題がありません。\n\n" + C, 0},
+        {5, "taro x q", "", refused, 1},
+        {5, "taro x m 3", "", refused, 1},
+        {5, "taro x mk", "", refused, 1},
+        {5, "taro xm", "",
+         "\"xm\"はコマンドではありません。\n" + NO_COMMAND_HEAD + GRADED_COMMANDS + C, 1},
+        {0, "taro x", "", "0級では、まちがえた問題の練習(x)はできません。\n\n" + C, 1},
+    });
+    // 暗算: the 暗算 grade is asked for first, as at any 暗算 command
+    Install inst;
+    inst.write(SETTINGS, graded_settings(5));
+    RunResult r = inst.run("3\n", {"taro", "x", "ak"});
+    EXPECT_EQ(r.out, "暗算の級がまだ決まっていません。\n暗算の級を入力してください。(1-10): \n"
+                     "暗算の級を3級にしました。\n\n"
+                     "かけ暗算には、練習するまちがえた問題がありません。\n\n" +
+                         C);
+    EXPECT_EQ(r.status, 0);
 }
 
 // A refused answer asks again, three times at most; upper-case letters are

@@ -135,7 +135,13 @@ TEST(Drill, WrongAnswersAreCountedAndTheProblemShownAgain)
     size_t bells = 0;
     for (size_t p = 0; (p = r.out.find("もう一度\n\a", p)) != std::string::npos; p++) bells++;
     EXPECT_EQ(bells, 3u);
-    EXPECT_NE(r.out.find("3回まちがえました。\n\n" + END_NO_GRAPH), std::string::npos) << r.out;
+    // under the count, the kind of each wrong entry: nothing typed, no
+    // number, and 56 for 55 (one digit wrong)
+    EXPECT_NE(
+        r.out.find("3回まちがえました。\n  答えなし 1回\n  一の位の数字 1回\n  その他 1回\n\n" +
+                   END_NO_GRAPH),
+        std::string::npos)
+        << r.out;
     EXPECT_EQ(inst.read("dat/taro/taro_99_99_03_10_3.txt"), NOW_FIELDS + "99 99 3 10 3 3   8.35  83.46\n");
 }
 

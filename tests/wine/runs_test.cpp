@@ -151,6 +151,45 @@ TEST(WineDrill, YenAmountsTypedWithTheBackslashByte)
                                                      "9999 99 4 20 2 0   4.17  83.46\n");
 }
 
+// A yen amount typed without its yen mark is kept as a mistake of that
+// kind, told under the drill's result, and taro x brings the problem back
+// first, typed right there with the backslash byte.
+TEST(WineDrill, AMistakeKeptAndBroughtBackByTheMistakesDrill)
+{
+    Install inst;
+    inst.write(SETTINGS, graded_settings(5));
+    graphs_off(inst, "kyuu_conf/5k.txt");
+    std::vector<int> ans = drill_answers(grade5_kake(), NOW);
+    std::string input;
+    for (size_t i = 0; i < ans.size(); i++) {
+        if (i == 11) input += grouped(ans[i]) + "\n";
+        input += (i >= 10 ? "\\" : "") + grouped(ans[i]) + "\n";
+    }
+    RunResult r = inst.run(input, {"taro", "k"}, clocks());
+    EXPECT_NE(r.out.find("1回まちがえました。\n  書き方(円記号) 1回\n\n"), std::string::npos)
+        << r.out;
+
+    const long later = NOW + 86400;
+    std::vector<int> fresh = drill_answers(grade5_kake(), later);
+    input = "\\" + grouped(ans[11]) + "\n";
+    for (size_t i = 1; i < fresh.size(); i++)
+        input += (i >= 10 ? "\\" : "") + grouped(fresh[i]) + "\n";
+    r = inst.run(input, {"taro", "x", "k"},
+                 {{"MIPA_FAKE_NOW", std::to_string(later)}, {"MIPA_FAKE_TICKS", "1000,83456"}});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.rfind("まちがえた問題の練習です(まちがえた問題 1問、新しい問題 19問)。\n"
+                          "5級の掛算\n",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_EQ(r.out.find("もう一度"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("全問正解です。\n\n掛算のまちがえた問題は、あと1問残っています。\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(inst.read("dat/taro/taro_5k.txt"), NOW_FIELDS + "9999 99 4 20 2 1   4.17  83.46\n");
+    EXPECT_TRUE(inst.exists("dat/taro/taro_5k_x.txt"));
+}
+
 // The full-width yen mark as the compiler writes "￥" is a yen mark too.
 TEST(WineDrill, YenAmountsTypedWithTheFullWidthYen)
 {
@@ -237,7 +276,10 @@ TEST(WineDrill, WrongAnswersAreCountedAndTheRecordEndsInCrlf)
     std::string input = "\nabc\n" + std::to_string(ans[0] + 1) + "\n";
     for (int a : ans) input += std::to_string(a) + "\n";
     RunResult r = inst.run(input, {"taro"}, clocks());
-    EXPECT_NE(r.out.find("3回まちがえました。\n\n"), std::string::npos) << r.out;
+    EXPECT_NE(
+        r.out.find("3回まちがえました。\n  答えなし 1回\n  一の位の数字 1回\n  その他 1回\n\n"),
+        std::string::npos)
+        << r.out;
     EXPECT_EQ(inst.read_raw("dat/taro/taro_99_99_03_10_3.txt"),
               NOW_FIELDS + "99 99 3 10 3 3   8.35  83.46\r\n");
 }
