@@ -37,5 +37,12 @@ bool open_record_list();
 ** end with the closing wait (Windows: the page could not be opened). */
 bool open_help_page();
 
+/* Opens the page `file` of the current folder (the learner's) in the
+** browser as the summary page opens; on Linux when a display can be
+** reached, and `label` and its file URL follow in one line in any case. On
+** Windows the page itself is opened. Returns true when the run is to end
+** with the closing wait (Windows: the page could not be opened). */
+bool open_report_page(const std::string &file, const char *label);
+
 /* The command that the record list's listing stands for in messages. */
 const char *record_listing_command();

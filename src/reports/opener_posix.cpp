@@ -63,6 +63,13 @@ bool open_help_page()
     return false;
 }
 
+bool open_report_page(const std::string &file, const char *label)
+{
+    open_when_shown(file, file_url(plat_current_dir() + PLAT_SEP + file));
+    print_address(label, file);
+    return false;
+}
+
 const char *record_listing_command()
 {
     return "find . -name *.mip | sort > rec_list.txt";

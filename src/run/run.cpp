@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "records/record.h"
 #include "reports/opener.h"
+#include "reports/parents_report.h"
 #include "reports/rec_list.h"
 #include "reports/report_phase.h"
 #include "run/commands.h"
@@ -109,7 +110,8 @@ static void read_name_line(RunState &rs, int argc, char **argv)
 }
 
 /* The special names: "?" opens the help page, "@" asks about the plotting
-** settings, "#" shows the record list; each ends the run. */
+** settings, "#" shows the record list ("# h" makes the parents' reports of
+** every learner); each ends the run. */
 static void handle_special_names(RunState &rs)
 {
     const std::string &first = rs.line.tok[0];
@@ -117,6 +119,7 @@ static void handle_special_names(RunState &rs)
         if (open_help_page()) end_with_closing(0);
         end_run(0);
     }
+    if (first == "#" && rs.line.count == 2 && rs.line.tok[1] == "h") make_all_parents_reports();
     if (first == "#") show_record_list();
     if (first == "@") ask_plot_settings_reset();
 }
