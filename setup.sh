@@ -86,10 +86,11 @@ need_japanese_locale() {
 
 # The Linux build with the address and undefined-behaviour sanitizers and
 # every test of it: unit, whole runs, real gnuplot, a real browser (headless
-# Chromium, with a Japanese font for the graphs), fuzz corpora, faults.
+# Chromium, with a Japanese font for the graphs; poppler-utils reads the
+# pages it prints to PDF), fuzz corpora, faults.
 linux_tests() {
     need_packages g++ cmake make libgtest-dev "$(gnuplot_package gnuplot)" fonts-ipafont-gothic \
-        chromium
+        chromium poppler-utils
     cmake -S "$here" -B "$here/build-test" -DCMAKE_BUILD_TYPE=Debug -DMIPA_SANITIZE=ON >/dev/null
     cmake --build "$here/build-test" -j "$jobs"
     (cd "$here/build-test" && ctest --output-on-failure -j "$jobs")

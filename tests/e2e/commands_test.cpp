@@ -281,7 +281,8 @@ TEST(Commands, AWordThatIsNoCommandIsSaid)
         // h and help are whole words: a word that merely begins with h is none
         {5, "taro hello", "",
          "\"hello\"はコマンドではありません。\n" + NO_COMMAND_HEAD + GRADED_COMMANDS + C, 1},
-        {0, "taro he", "", "\"he\"はコマンドではありません。\n" + NO_COMMAND_HEAD + GRADE0_COMMANDS + C, 1},
+        {0, "taro he", "",
+         "\"he\"はコマンドではありません。\n" + NO_COMMAND_HEAD + GRADE0_COMMANDS + C, 1},
         {5, "taro ｍ", "",
          "\"ｍ\"はコマンドではありません。\n" + NO_COMMAND_HEAD + GRADED_COMMANDS + C, 1},
         {5, "taro -3", "", "最大値の変更ができるのは0級(条件詳細設定時)だけです。\n\n" + C, 1},
