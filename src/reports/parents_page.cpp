@@ -2,6 +2,7 @@
 ** The parents' monthly report as a page for one A4 sheet, and the commands
 ** that make it: `name h` for one learner, `# h` for every learner.
 */
+#include <cmath>
 #include <cstdio>
 
 #include "console/console.h"
@@ -45,9 +46,10 @@ static const char *const STYLE =
 static std::string time_words(double sec)
 {
     char text[64];
-    if (!(sec >= 0.0) || sec > 1e7) sec = 0.0; /* times of a record a learner may edit */
-    const int minutes = static_cast<int>(sec / 60.0);
-    const double rest = sec - minutes * 60.0;
+    if (!(sec >= 0.0) || sec > 1e7) sec = 0.0;         /* times of a record a learner may edit */
+    const long long tenths = std::llround(sec * 10.0); /* 359.96 s is 6 minutes, not 5'60.0 */
+    const int minutes = static_cast<int>(tenths / 600);
+    const double rest = static_cast<double>(tenths % 600) / 10.0;
     if (minutes == 0)
         std::snprintf(text, sizeof text, "%.1f秒", rest);
     else

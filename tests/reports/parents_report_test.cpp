@@ -62,8 +62,8 @@ TEST(TrendWords, ThresholdsAndWords)
         double faster;
         std::string words;
     } cases[] = {
-        {4, 20.0, 300.0, true, 10.0, few},  // fewer than five practices
-        {10, 6.9, 300.0, true, 10.0, few},  // less than a week from first to last
+        {4, 20.0, 300.0, true, 10.0, few}, // fewer than five practices
+        {10, 6.9, 300.0, true, 10.0, few}, // less than a week from first to last
         {5, 7.0, 300.0, true, 3.2, "1週間に平均3.2秒速くなっています"}, // both just enough
         {12, 25.0, 300.0, true, -2.54, "1週間に平均2.5秒遅くなっています"},
         {12, 25.0, 300.0, true, 1.49, steady}, // below 0.5 % of 300 s a week
@@ -71,8 +71,8 @@ TEST(TrendWords, ThresholdsAndWords)
         {12, 25.0, 300.0, true, 1.5, "1週間に平均1.5秒速くなっています"},
         {12, 25.0, 12.0, true, 0.09, steady}, // a short drill: below 0.1 s is no change
         {12, 25.0, 12.0, true, 0.1, "1週間に平均0.1秒速くなっています"},
-        {12, 25.0, 300.0, false, 0.0, steady},   // every time alike
-        {12, 25.0, 300.0, true, NAN, steady},    // nothing that reads as a change
+        {12, 25.0, 300.0, false, 0.0, steady}, // every time alike
+        {12, 25.0, 300.0, true, NAN, steady},  // nothing that reads as a change
     };
     for (const auto &c : cases) {
         MonthTrend t;
@@ -180,7 +180,8 @@ TEST_F(ParentsReportDir, PassProbabilityInTheCurrentMonthOnly)
 {
     write("taro_5m.txt", practice(jst(2026, 11, 3), 300.0) + practice(jst(2026, 12, 3), 290.0));
     std::string his;
-    for (int i = 0; i < 30; i++) his += std::to_string(1500 + 10 * (i % 7)) + ".0\t26/12/03,18:00\n";
+    for (int i = 0; i < 30; i++)
+        his += std::to_string(1500 + 10 * (i % 7)) + ".0\t26/12/03,18:00\n";
     write("taro_5_nowd_all_his.txt", his);
     ParentsReport now, before;
     read_parents_report("taro", grade5(), 0, {2026, 12}, jst(2026, 12, 30), &now);
@@ -262,6 +263,38 @@ TEST(ParentsReportPage, OutsideTextIsEscaped)
         EXPECT_EQ(html.find("お名前: " + c.name + "　"), std::string::npos) << c.name;
         EXPECT_NE(html.find("※ &quot;" + c.shown + "_5m.txt&quot;"), std::string::npos) << c.name;
     }
+}
+
+// A drill's time in minutes and seconds, rounded to tenths before it is
+// split, a category not practised in the month said so.
+TEST(ParentsReportPage, TimesInWords)
+{
+    const struct {
+        double sec;
+        const char *shown;
+    } cases[] = {{359.96, "6分00.0秒"}, {359.94, "5分59.9秒"}, {48.25, "48.3秒"},
+                 {48.24, "48.2秒"},     {59.96, "1分00.0秒"},  {3600.0, "60分00.0秒"},
+                 {-3.0, "0.0秒"}};
+    for (const auto &c : cases) {
+        ParentsReport r;
+        r.kyuu = 5;
+        CategoryMonth cm;
+        cm.label = "見取り算", cm.practices = 1, cm.latest_sec = c.sec, cm.best_sec = c.sec;
+        r.written = {cm};
+        const std::string html = parents_report_html(r);
+        EXPECT_NE(html.find("<td>1回</td><td>" + std::string(c.shown) + "</td>"), std::string::npos)
+            << c.sec << "\n"
+            << html;
+    }
+    ParentsReport r;
+    r.kyuu = 5;
+    CategoryMonth cm;
+    cm.label = "割算", cm.target_sec = 240;
+    r.written = {cm};
+    EXPECT_NE(
+        parents_report_html(r).find("<td>割算</td><td>0回</td><td colspan=\"2\">今月は練習して"
+                                    "いません</td><td>4分00.0秒</td>"),
+        std::string::npos);
 }
 
 // The page is made for one A4 sheet: the sheet's size, its parts, and no
