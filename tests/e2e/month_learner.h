@@ -7,10 +7,9 @@
 #include <ctime>
 #include <string>
 
+#include "../fixtures/month_lines.h"
 #include "flash/flash_record.h"
 #include "harness.h"
-#include "records/exam_history.h"
-#include "records/record.h"
 
 namespace month_learner
 {
@@ -36,36 +35,15 @@ inline std::time_t december(int day, int hour = 18)
 // days, and one of November that the month leaves out.
 inline std::string month_record(double first, double step, int mondai)
 {
-    std::string text;
-    PracticeRecord r;
-    r.max_num1 = 9999, r.max_num2 = 99, r.enzan_bits = 3, r.mondai_num = mondai, r.kou_num = 2;
-    r.end_time = december(1) - 5 * 86400;
-    r.zenmon_sec = first + 40, r.ichimon_sec = r.zenmon_sec / mondai;
-    text += format_record_line(r);
-    for (int i = 0; i < 12; i++) {
-        r.end_time = december(2 + 2 * i);
-        r.machigai_num = i % 3 == 0;
-        r.zenmon_sec = first - step * i;
-        r.ichimon_sec = r.zenmon_sec / mondai;
-        text += format_record_line(r);
-    }
+    std::string text = month_lines::practice(december(1) - 5 * 86400, first + 40, mondai);
+    for (int i = 0; i < 12; i++)
+        text += month_lines::practice(december(2 + 2 * i), first - step * i, mondai, i % 3 == 0);
     return text;
 }
 
 inline std::string sitting(int day, int points, bool anzan)
 {
-    ExamSitting s;
-    s.end_time = december(day, 19);
-    s.used_sec = anzan ? 700 : 1750;
-    if (anzan)
-        s.scores = {{'m', 18, 20}, {'k', 27, 30}, {'w', 26, 30}};
-    else
-        s.scores = {{'k', 17, 20}, {'w', 16, 20}, {'m', 8, 10}};
-    s.total = anzan ? 500 : 300;
-    s.pass_mark = anzan ? 400 : 240;
-    s.points = points;
-    s.passed = points >= s.pass_mark;
-    return format_exam_line(s);
+    return month_lines::sitting(december(day, 19), points, anzan);
 }
 
 // Writes the learner `name` (targets 5, 3 and 4 minutes).

@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "../fixtures/month_lines.h"
 #include "flash/flash_record.h"
-#include "records/exam_history.h"
-#include "records/record.h"
 #include "report_dir.h"
 #include "settings/user_settings.h"
 
@@ -27,28 +26,12 @@ std::time_t jst(int y, int mo, int d, int h = 18, int mi = 0)
 
 std::string practice(std::time_t t, double drill_sec, int mondai = 10)
 {
-    PracticeRecord r;
-    r.end_time = t;
-    r.max_num1 = 9999, r.max_num2 = 9999, r.enzan_bits = 3, r.mondai_num = mondai, r.kou_num = 10;
-    r.ichimon_sec = drill_sec / mondai;
-    r.zenmon_sec = drill_sec;
-    return format_record_line(r);
+    return month_lines::practice(t, drill_sec, mondai);
 }
 
 std::string sitting(std::time_t t, int points, bool anzan = false)
 {
-    ExamSitting s;
-    s.end_time = t;
-    s.used_sec = 1700;
-    if (anzan)
-        s.scores = {{'m', 20, 20}};
-    else
-        s.scores = {{'k', 18, 20}, {'w', 17, 20}, {'m', 8, 10}};
-    s.total = anzan ? 500 : 300;
-    s.pass_mark = anzan ? 400 : 240;
-    s.points = points;
-    s.passed = points >= s.pass_mark;
-    return format_exam_line(s);
+    return month_lines::sitting(t, points, anzan);
 }
 
 TEST(TrendWords, ThresholdsAndWords)
