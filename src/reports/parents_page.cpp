@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/textfile.h"
+#include "platform/charset.h"
 #include "platform/platform.h"
 #include "reports/html.h"
 #include "reports/opener.h"
@@ -289,8 +290,10 @@ static std::vector<std::string> learner_names()
     for (const std::string &path : paths) {
         if (path.compare(0, dat.size(), dat) != 0) continue;
         const std::string rel = path.substr(dat.size());
-        const size_t sep = rel.find(PLAT_SEP);
-        if (sep == std::string::npos || sep == 0) continue;
+        /* by characters: in Shift_JIS a second byte may be the separator's */
+        size_t sep = 0;
+        while (sep < rel.size() && rel[sep] != PLAT_SEP[0]) sep += plat_char_len(rel, sep);
+        if (sep >= rel.size() || sep == 0) continue;
         const std::string name = rel.substr(0, sep);
         if (rel == name + PLAT_SEP + name + ".txt") names.push_back(name);
     }

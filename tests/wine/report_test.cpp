@@ -30,11 +30,17 @@ TEST(WineParentsReport, TheMonthsReportInShiftJisOpensItself)
                              "5級: 1回 (合格1回、最高251点 / 300点)", "先生からのコメント"})
         EXPECT_NE(html.find(text), std::string::npos) << text << "\n" << html;
 
+    // a name whose Shift_JIS second byte is the separator's byte is one learner
+    inst.write("dat/表/表.txt", "5\n5.0\n3.0\n4.0\n");
     r = inst.run("", {"#", "h"}, {{"MIPA_FAKE_NOW", std::to_string(NOW)}});
-    EXPECT_EQ(r.out.rfind("file:///", 0), 0u) << r.out;
-    const std::string tail = "/dat/taro/taro_5_report_2612.htm\n\n" + std::string(CLOSING);
-    ASSERT_GE(r.out.size(), tail.size());
-    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+    EXPECT_TRUE(inst.exists("dat/表/表_5_report_2612.htm")) << r.out;
+    // one address a line, which keeps a name's bytes together: 表 is %95%5C, not %95/
+    const std::string taro = "/dat/taro/taro_5_report_2612.htm\n";
+    const size_t at = r.out.find(taro);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::string top = r.out.substr(0, at);
+    EXPECT_EQ(top.rfind("file:///", 0), 0u) << r.out;
+    EXPECT_EQ(r.out, top + taro + top + "/dat/%95%5C/%95%5C_5_report_2612.htm\n\n" + CLOSING);
     EXPECT_EQ(r.status, 0);
 
     r = inst.run("", {"taro", "help"});
