@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "console/textfile.h"
 #include "flash/flash_record.h"
 #include "platform/platform.h"
 #include "records/record.h"
@@ -17,6 +18,7 @@
 #include "settings/anzan_grade.h"
 #include "settings/conditions.h"
 #include "settings/user_settings.h"
+#include "settings/values.h"
 
 ReportMonth month_of(std::time_t t)
 {
@@ -105,6 +107,21 @@ static void read_category_month(const std::string &rec_file, const ReportMonth &
     if (t.has_line) t.faster_per_week = -q * 604800.0;
 }
 
+/* The target of a 暗算 kind: the last of the settings (目標時間の値, seconds)
+** of kyuu_conf/anzan/<grade><letter>.txt of the installation two folders up;
+** 0 when it is none or cannot be read (the 暗算 commands tell its faults). */
+static double anzan_target(int kyuu, char letter)
+{
+    const std::string path = ".." PLAT_SEP ".." PLAT_SEP "kyuu_conf" PLAT_SEP "anzan" PLAT_SEP +
+                             std::to_string(kyuu) + letter + ".txt";
+    TextFile f(path, "r");
+    std::string line;
+    for (int i = 0; i < SETTING_COUNT; i++)
+        if (!f.is_open() || !f.read_line(line)) return 0.0;
+    float v = 0.0f;
+    return read_float_value(line, &v) && v > 0.0f && v <= 3600.0f ? v : 0.0;
+}
+
 /* The categories of written grade `kyuu`, or of 暗算 grade `kyuu` with `anzan`. */
 static void read_grade_months(const std::string &name, int kyuu, bool anzan, const UserSettings &us,
                               const ReportMonth &m, std::vector<CategoryMonth> *out,
@@ -120,7 +137,7 @@ static void read_grade_months(const std::string &name, int kyuu, bool anzan, con
         c.category = anzan ? anzan_category(letters[i]) : letters[i];
         CategoryMonth cm;
         cm.label = category_word(c.category);
-        cm.target_sec = anzan ? 0.0 : targets[i];
+        cm.target_sec = anzan ? anzan_target(kyuu, letters[i]) : targets[i];
         read_category_month(form_rec_file(c, name), m, &cm, r);
         out->push_back(cm);
     }

@@ -35,6 +35,11 @@ TEST(ParentsReport, TheMonthsReportOpensOrGivesItsAddress)
     const std::string html = inst.read(page);
     for (const char *text : month_learner::TEXTS)
         EXPECT_NE(html.find(text), std::string::npos) << text;
+    // a 暗算 kind against the target of its grade's file (kyuu_conf/anzan/3m.txt: 240 s)
+    EXPECT_NE(html.find("<tr><td>みとり暗算</td><td>12回</td><td>1分40.0秒</td><td>1分40.0秒<br>"
+                        "<span class=\"met\">目標達成</span></td><td>4分00.0秒</td>"),
+              std::string::npos)
+        << html;
     // the November practice is not this month's
     EXPECT_EQ(html.find("13回"), std::string::npos);
     EXPECT_EQ(inst.opened(), "");
