@@ -329,18 +329,21 @@ bool judge_entry(const DrillConditions &c, const Problem &p, int i, const std::s
     return j.fault == ANSWER_RIGHT;
 }
 
-void print_written_answer(const DrillConditions &c, const Problem &p, int i)
+std::string written_answer_text(const DrillConditions &c, const Problem &p, int i)
 {
     long long answer = p.acc[p.kou_num > 0 ? p.kou_num - 1 : 0];
     int yen = 0, decimals = 0;
     if (c.kyuu != 0) answer_form(c, p, i, &yen, &decimals);
-    if (yen) std::printf(PLAT_YEN);
-    if (c.kyuu == 0) {
-        std::printf("%lld", answer);
-    } else if (c.kyuu == 3 && is_mul_or_div(p.enzan[0])) {
+    std::string text = yen ? PLAT_YEN : "";
+    if (c.kyuu == 0) return text + std::to_string(answer);
+    if (c.kyuu == 3 && is_mul_or_div(p.enzan[0])) {
         DecPair d = written_pair(p, i, answer);
-        printc2(d.v, 0, 0, d.e);
-    } else {
-        printc2(answer, 0, 0, 0);
+        return text + grouped_text(d.v, d.e);
     }
+    return text + grouped_text(answer, 0);
+}
+
+void print_written_answer(const DrillConditions &c, const Problem &p, int i)
+{
+    std::printf("%s", written_answer_text(c, p, i).c_str());
 }

@@ -81,3 +81,6 @@ bool judge_entry(const DrillConditions &c, const Problem &p, int i, const std::s
 ** the answer needs it, comma groups, and at grade 3 the rounded decimals
 ** (trailing zeros of the fraction left out). No line end. */
 void print_written_answer(const DrillConditions &c, const Problem &p, int i);
+
+/* The answer of problem i as print_written_answer prints it. */
+std::string written_answer_text(const DrillConditions &c, const Problem &p, int i);

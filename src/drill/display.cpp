@@ -12,8 +12,17 @@
 #include "problems/mondai.h"
 #include "settings/conditions.h"
 
-int printc2(long long v, int num_haba, int newline, int e)
+/* The pieces of v x 10^e written with digit grouping: what stands before the
+** alignment blanks (the sign and the "0.0" of a number below one), the grouped
+** whole part, and the fraction with its point. */
+struct GroupedPieces {
+    std::string head, whole, tail;
+    int len = 0; /* sign and whole digits: what the alignment counts */
+};
+
+static GroupedPieces grouped_pieces(long long v, int e)
 {
+    GroupedPieces g;
     std::string s = std::to_string(v);
     std::string sign;
     if (s[0] == '-') { /* the sign stands before the groups, never in one */
@@ -33,7 +42,6 @@ int printc2(long long v, int num_haba, int newline, int e)
         }
     }
 
-    int count = 0;
     std::string frac;
     bool below_one = false; /* written "0.", zeros, then the digits */
     if (e < 0) {
@@ -43,45 +51,45 @@ int printc2(long long v, int num_haba, int newline, int e)
             s.resize(static_cast<size_t>(w));
         } else {
             below_one = true;
-            std::printf("%s0.%s", sign.c_str(), std::string(static_cast<size_t>(-w), '0').c_str());
-            count = static_cast<int>(sign.size()) + 2 - w;
+            g.head = sign + "0." + std::string(static_cast<size_t>(-w), '0');
         }
     }
+    g.len = static_cast<int>(sign.size() + s.size());
+    if (below_one) {
+        g.tail = s;
+        return g;
+    }
+    g.whole = sign;
+    for (size_t k = 0; k < s.size(); k++) {
+        size_t left = s.size() - k; /* this digit and those after it */
+        g.whole.push_back(s[k]);
+        if (left % 3 == 1 && left != 1) g.whole.push_back(',');
+    }
+    if (e < 0) g.tail = "." + frac;
+    return g;
+}
 
-    int len = static_cast<int>(sign.size() + s.size());
+std::string grouped_text(long long v, int e)
+{
+    GroupedPieces g = grouped_pieces(v, e);
+    return g.head + g.whole + g.tail;
+}
+
+int printc2(long long v, int num_haba, int newline, int e)
+{
+    GroupedPieces g = grouped_pieces(v, e);
+    std::printf("%s", g.head.c_str());
     if (num_haba != 0) {
-        if (num_haba < len) {
+        if (num_haba < g.len) {
             std::printf("num_haba_alloc < num_haba in printc2()\n");
         } else {
-            int blanks = (num_haba + (num_haba - 1) / 3) - (len + (len - 1) / 3);
+            int blanks = (num_haba + (num_haba - 1) / 3) - (g.len + (g.len - 1) / 3);
             std::printf("%*s", blanks, "");
         }
     }
-
-    if (!below_one) {
-        std::printf("%s", sign.c_str());
-        count += static_cast<int>(sign.size());
-        for (size_t k = 0; k < s.size(); k++) {
-            size_t left = s.size() - k; /* this digit and those after it */
-            std::printf("%c", s[k]);
-            count++;
-            if (left % 3 == 1 && left != 1) {
-                std::printf(",");
-                count++;
-            }
-        }
-    }
-    if (e < 0) {
-        if (below_one) {
-            std::printf("%s", s.c_str());
-            count += static_cast<int>(s.size());
-        } else {
-            std::printf(".%s", frac.c_str());
-            count += 1 + static_cast<int>(frac.size());
-        }
-    }
+    std::printf("%s%s", g.whole.c_str(), g.tail.c_str());
     if (newline == 1) std::printf("\n");
-    return count;
+    return static_cast<int>(g.head.size() + g.whole.size() + g.tail.size());
 }
 
 int print_op(int op)

@@ -3,6 +3,8 @@
 */
 #pragma once
 
+#include <string>
+
 struct DrillConditions;
 struct Problem;
 
@@ -10,6 +12,9 @@ struct Problem;
 ** digits (0: no alignment), ending the line when newline is 1. Returns the
 ** characters printed for the number itself. */
 int printc2(long long v, int num_haba, int newline, int e);
+
+/* The number as printc2 prints it without alignment. */
+std::string grouped_text(long long v, int e);
 
 /* "+", "-", "*", "/" for 0..3 (print_op2: a blank for 0). Return 0, or 1
 ** after the message for an impossible index. */

@@ -46,11 +46,11 @@ bool LineBlocks::next_line(const char **b, const char **e, bool *too_long)
         if (nl && !any) { /* the whole line lies in the block */
             *b = s;
             *e = nl;
-            *too_long = n > LINE_LIMIT;
+            *too_long = n > limit_;
             return true;
         }
         any = true;
-        if (!overlong && carry_.size() + n > LINE_LIMIT) overlong = true, carry_.clear();
+        if (!overlong && carry_.size() + n > limit_) overlong = true, carry_.clear();
         if (!overlong) carry_.append(s, n);
         if (nl) {
             *b = carry_.data();
@@ -64,11 +64,17 @@ bool LineBlocks::next_line(const char **b, const char **e, bool *too_long)
 int read_form_lines(const std::string &path, const std::function<bool(const std::string &)> &take,
                     long long *skipped)
 {
+    return read_form_lines(path, take, skipped, LINE_LIMIT);
+}
+
+int read_form_lines(const std::string &path, const std::function<bool(const std::string &)> &take,
+                    long long *skipped, size_t limit)
+{
     *skipped = 0;
     if (plat_dir_exists(path)) return -1;
     TextFile f(path, "rb");
     if (!f.is_open()) return -1;
-    LineBlocks lines(f);
+    LineBlocks lines(f, nullptr, limit);
     const char *b, *e;
     bool too_long;
     while (lines.next(&b, &e, &too_long))

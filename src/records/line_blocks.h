@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h" /* LINE_LIMIT */
 #include "console/textfile.h"
 
 /* A 64-bit hash of a stream of bytes, the same however the stream comes cut
@@ -69,14 +70,15 @@ class StreamHash
 /* The lines of a file opened "rb", without their line ends ("\n"; a "\r"
 ** before it stays in the line). A UTF-8 byte-order mark before the first
 ** line is left out, as TextFile::read_line leaves it. A line longer than
-** LINE_LIMIT comes without its text, however long it is, and the holes of a
-** sparse file are stepped over, not read: a hole holds NULs and no line end,
-** so the line around it is overlong. Memory stays the same whatever the
+** LINE_LIMIT (or the limit given) comes without its text, however long it
+** is, and the holes of a sparse file are stepped over, not read: a hole
+** holds NULs and no line end, so the line around it is overlong. Memory stays the same whatever the
 ** file's size. With `hash`, every byte read and every hole goes into it. */
 class LineBlocks
 {
   public:
-    explicit LineBlocks(TextFile &f, StreamHash *hash = nullptr) : f_(f), buf_(1 << 16), hash_(hash)
+    explicit LineBlocks(TextFile &f, StreamHash *hash = nullptr, size_t limit = LINE_LIMIT)
+        : f_(f), buf_(1 << 16), hash_(hash), limit_(limit)
     {
     }
     /* The next line in [*b, *e), *too_long set for an overlong one; false at
@@ -90,6 +92,7 @@ class LineBlocks
     TextFile &f_;
     std::vector<char> buf_;
     StreamHash *hash_;
+    size_t limit_; /* the longest line that comes with its text */
     size_t pos_ = 0, len_ = 0;
     bool first_ = true; /* no line returned yet */
     std::string carry_; /* a line that runs over the end of a block */
@@ -101,3 +104,7 @@ class LineBlocks
 ** when there is no file to read (a folder in its place included). */
 int read_form_lines(const std::string &path, const std::function<bool(const std::string &)> &take,
                     long long *skipped);
+
+/* The same for a file whose lines may be up to `limit` bytes long. */
+int read_form_lines(const std::string &path, const std::function<bool(const std::string &)> &take,
+                    long long *skipped, size_t limit);
