@@ -19,21 +19,21 @@
 ** stays one sheet however much was practised. */
 static constexpr size_t SHOWN_SITTINGS = 6;
 static constexpr size_t SHOWN_CONDITIONS = 6;
-static constexpr size_t SHOWN_FAULTS = 4;
+static constexpr size_t SHOWN_FAULTS = 3;
 
-/* Everything on the sheet is sized for A4 (210 x 297 mm, 12 mm margins). */
+/* Everything on the sheet is sized for A4 (210 x 297 mm, 10 and 12 mm margins). */
 static const char *const STYLE =
-    "@page { size: A4; margin: 12mm 14mm; }\n"
+    "@page { size: A4; margin: 10mm 12mm; }\n"
     "body { font-family: \"IPAGothic\", \"MS UI Gothic\", sans-serif; font-size: 10.5pt;"
     " margin: 0; color: #000; }\n"
     "@media screen { body { max-width: 182mm; margin: 8mm auto; } }\n"
     "h1 { font-size: 16pt; margin: 0 0 1.5mm; text-align: center; }\n"
     ".who { font-size: 11.5pt; margin: 0 0 1mm; overflow-wrap: anywhere; }\n"
     ".made { font-size: 9pt; text-align: right; margin: 0 0 2mm; }\n"
-    "h2 { font-size: 12pt; margin: 4mm 0 1.5mm; padding-bottom: 0.5mm;"
+    "h2 { font-size: 12pt; margin: 2.5mm 0 1mm; padding-bottom: 0.3mm;"
     " border-bottom: 1px solid #666; }\n"
     "table { border-collapse: collapse; width: 100%; }\n"
-    "th, td { border: 1px solid #888; padding: 0.8mm 1.5mm; text-align: center;"
+    "th, td { border: 1px solid #888; padding: 0.4mm 1.5mm; text-align: center;"
     " white-space: nowrap; }\n"
     "th { background: #e4f1f1; font-weight: normal; }\n"
     "td.words { text-align: left; white-space: normal; }\n"
@@ -41,7 +41,7 @@ static const char *const STYLE =
     "p { margin: 1mm 0; }\n"
     ".note { font-size: 8.5pt; color: #333; }\n"
     ".fault { font-size: 8.5pt; color: #900; overflow-wrap: anywhere; }\n"
-    ".comment { border: 1.5px solid #333; height: 48mm; }\n";
+    ".comment { border: 1.5px solid #333; height: 42mm; }\n";
 
 /* A drill's time in plain words: 「4分32.5秒」, under a minute 「48.2秒」. */
 static std::string time_words(double sec)
@@ -101,10 +101,10 @@ static std::string practice_section(const ParentsReport &r)
              "通りの条件で練習しました。</p>\n";
     char note[512];
     std::snprintf(note, sizeof note,
-                  "<p class=\"note\">時間は1回の練習(全問)にかかった時間です。上達のようすは、"
-                  "今月の練習の時間の変わり方を1週間あたりにしたもので、今月%d回以上、"
-                  "%.0f日以上にわたって練習すると表示されます。変わり方が今月の平均の時間の"
-                  "%.1f%%(0.1秒)より小さいときは「ほとんど変わっていません」としています。</p>\n",
+                  "<p class=\"note\">時間は1回の練習(全問)の時間です。上達のようすは今月の時間の"
+                  "変わり方を1週間あたりにしたもので、今月%d回以上・%.0f日以上の練習で表示し、"
+                  "変わり方が平均の時間の%.1f%%(0.1秒)未満なら「ほとんど変わっていません」として"
+                  "います。</p>\n",
                   TREND_MIN_PRACTICES, TREND_MIN_DAYS, TREND_STEADY_PART * 100);
     return s + note;
 }
@@ -208,6 +208,22 @@ static std::string flash_section(const FlashMonth &f)
     return text;
 }
 
+/* The kinds of the month's mistakes, one line per category; said briefly
+** when the learner keeps mistakes but made none this month. */
+static std::string tendency_section(const ParentsReport &r)
+{
+    if (!r.mistakes_kept) return "";
+    std::string s = "<h2>まちがいの傾向</h2>\n";
+    if (r.tendencies.empty()) return s + "<p>今月はまちがいがありませんでした。</p>\n";
+    for (const MonthTendency &t : r.tendencies) {
+        std::string line = t.summary;
+        if (t.more_kinds > 0) line += "、ほか" + std::to_string(t.more_kinds) + "種類";
+        s += "<p>" + html_escape(t.label) + "(今月のまちがい" + std::to_string(t.misses) +
+             "回): " + html_escape(line) + "</p>\n";
+    }
+    return s;
+}
+
 static std::string fault_section(const ParentsReport &r)
 {
     std::string s;
@@ -241,7 +257,8 @@ std::string parents_report_html(const ParentsReport &r)
     s += "<p class=\"who\">お名前: " + name + "　" + grade + "</p>\n";
     s += "<p class=\"made\">" + std::string(made_text) + "</p>\n";
     s += fault_section(r);
-    s += practice_section(r) + exam_section(r) + probability_section(r) + flash_section(r.flash);
+    s += practice_section(r) + exam_section(r) + probability_section(r) + flash_section(r.flash) +
+         tendency_section(r);
     s += "<h2>先生からのコメント</h2>\n<div class=\"comment\"></div>\n";
     s += "</body>\n</html>\n";
     return s;

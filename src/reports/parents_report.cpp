@@ -12,6 +12,8 @@
 
 #include "console/textfile.h"
 #include "flash/flash_record.h"
+#include "mistakes/mistake.h"
+#include "mistakes/tendencies.h"
 #include "platform/platform.h"
 #include "records/record.h"
 #include "reports/summary.h"
@@ -215,6 +217,47 @@ static void read_flash_month(const std::string &name, const ReportMonth &m, Flas
     }
 }
 
+/* The month's mistakes of the file `file` (of written grade `kyuu`, or of
+** 暗算 grade `kyuu` with `anzan`), counted by kind for each category. */
+static void read_month_mistakes(const std::string &file, int kyuu, bool anzan, const ReportMonth &m,
+                                ParentsReport *r)
+{
+    std::vector<Mistake> all, month;
+    std::vector<MistakeRight> rights;
+    long long skipped = 0;
+    const bool kept = read_mistakes(file, &all, &rights, &skipped) == 0;
+    note_skipped(r, file, skipped);
+    if (!kept) return;
+    r->mistakes_kept = true;
+    std::time_t latest = 0;
+    for (const Mistake &mi : all) {
+        if (!same_month(month_of(mi.when), m)) continue;
+        month.push_back(mi);
+        latest = std::max(latest, mi.when);
+    }
+    std::vector<char> categories;
+    if (kyuu == 0)
+        categories = {0};
+    else
+        for (char letter : {'m', 'k', 'w'})
+            if (anzan ? anzan_has_category(kyuu, letter) : letter != 'w' || kyuu != 9)
+                categories.push_back(anzan ? anzan_category(letter) : letter);
+    for (char category : categories) {
+        /* every mistake of the month lies within 31 days before its latest */
+        std::vector<MistakeTendency> kinds = mistake_tendencies(month, category, latest, 31);
+        if (kinds.empty()) continue;
+        MonthTendency t;
+        t.label = category ? category_word(category) : "0級の練習";
+        for (const MistakeTendency &k : kinds) t.misses += k.count;
+        if (kinds.size() > TENDENCY_KINDS_SHOWN) {
+            t.more_kinds = static_cast<int>(kinds.size() - TENDENCY_KINDS_SHOWN);
+            kinds.resize(TENDENCY_KINDS_SHOWN);
+        }
+        t.summary = tendency_summary(kinds);
+        r->tendencies.push_back(t);
+    }
+}
+
 void read_parents_report(const std::string &name, const UserSettings &us, int settings_fault,
                          const ReportMonth &m, std::time_t now, ParentsReport *r)
 {
@@ -231,15 +274,21 @@ void read_parents_report(const std::string &name, const UserSettings &us, int se
             r->faults.push_back(
                 "設定ファイルの目標時間が読めないので、目標時間は表示していません。");
     }
-    if (r->kyuu == 0) read_grade0_months(name, m, &r->written, r);
+    if (r->kyuu == 0) {
+        read_grade0_months(name, m, &r->written, r);
+        read_month_mistakes(mistakes_file_name(name, 0), 0, false, m, r);
+    }
     if (r->kyuu >= 1) {
         read_grade_months(name, r->kyuu, false, us, m, &r->written, r);
         read_month_sittings(exam_history_file(name, r->kyuu), false, m, r);
+        read_month_mistakes(mistakes_file_name(name, r->kyuu), r->kyuu, false, m, r);
         r->anzan_kyuu = peek_anzan_grade(name + "_anzan.txt");
     }
     if (r->anzan_kyuu > 0) {
         read_grade_months(name, r->anzan_kyuu, true, us, m, &r->anzan, r);
         read_month_sittings(exam_history_file(name, r->anzan_kyuu, true), true, m, r);
+        read_month_mistakes(mistakes_file_name(name, r->anzan_kyuu, true), r->anzan_kyuu, true, m,
+                            r);
     }
     std::stable_sort(r->sittings.begin(), r->sittings.end(),
                      [](const MonthSitting &a, const MonthSitting &b) {

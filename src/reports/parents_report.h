@@ -79,6 +79,17 @@ struct MonthSitting {
     bool anzan = false;
 };
 
+/* The kinds of the month's mistakes of one category. */
+struct MonthTendency {
+    std::string label;   /* the category's word (the grade's at grade 0) */
+    int misses = 0;      /* the month's mistakes of the category */
+    std::string summary; /* its most frequent kinds: 「十の位のくり上がり 3回、…」 */
+    int more_kinds = 0;  /* kinds beyond those of the summary */
+};
+
+/* How many kinds a category's line of the tendencies names. */
+constexpr size_t TENDENCY_KINDS_SHOWN = 3;
+
 /* Everything one report shows. */
 struct ParentsReport {
     std::string name;
@@ -93,7 +104,9 @@ struct ParentsReport {
     double pass_p = -1.0;               /* -1: not known */
     double anzan_pass_p = -1.0;
     FlashMonth flash;
-    std::vector<std::string> faults; /* what could not be read, in words */
+    std::vector<MonthTendency> tendencies; /* categories with mistakes in the month */
+    bool mistakes_kept = false;            /* the learner has a mistakes file */
+    std::vector<std::string> faults;       /* what could not be read, in words */
 };
 
 /* Reads the report of `name` for month `m` from the files of the current

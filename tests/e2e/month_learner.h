@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../fixtures/month_lines.h"
+#include "../mistakes/mistake_cases.h"
 #include "flash/flash_record.h"
 #include "harness.h"
 
@@ -71,6 +72,14 @@ inline void write(const Install &inst, const std::string &name)
     }
     inst.write(dir + name + "_flash.txt", flash);
     inst.write(dir + name + "_flash_level.txt", "7\n");
+    std::string mistakes;
+    for (const Mistake &m :
+         {mistake(5, 'm', 1, {4523, 876, 1290, 45}, "+-+", NO_RULE, "4154", december(4)),
+          mistake(5, 'm', 2, {4523, 876, 1290, 45}, "+-+", NO_RULE, "41,54", december(8)),
+          mistake(5, 'm', 3, {4523, 876, 1290, 45}, "+-+", NO_RULE, "4,109", december(8)),
+          mistake(5, 'k', 1, {4321, 56}, "*", NO_RULE, "241976", december(9))})
+        mistakes += format_mistake_line(m);
+    inst.write(dir + mistakes_file_name(name, 5), mistakes);
     std::string his;
     for (int i = 0; i < 30; i++)
         his += std::to_string(1500 + 10 * (i % 7)) + ".0\t26/12/20,18:00\n";
@@ -107,6 +116,9 @@ inline const char *const TEXTS[] = {
     "415点 / 500点",
     "5級の検定(30分)に合格する確率の目安",
     "現在のレベル7。今月は3回練習し、30問中23問正解でした(77%)。",
+    "まちがいの傾向",
+    "見取り算(今月のまちがい3回): 書き方(コンマ) 2回、4項目の抜け 1回",
+    "掛算(今月のまちがい1回): 書き方(コンマ) 1回",
     "先生からのコメント",
 };
 

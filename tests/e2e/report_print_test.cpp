@@ -118,6 +118,17 @@ TEST(ReportPrint, TheFullestMonthWithALongHostileName)
     inst.write(dir + "_3a_exam.txt", anzan + "cut\n");
     inst.write(dir + "_3ak.txt", month_learner::month_record(150.0, 1.0, 30));
     inst.write(dir + "_3aw.txt", month_learner::month_record(160.0, 1.2, 30) + "cut\n");
+    std::string mistakes; // a mistake of every 暗算 kind and of 割算 too
+    for (const Mistake &m :
+         {mistake(3, 'M', 1, {123, 456, 789}, "++", NO_RULE, "1,378", month_learner::december(3)),
+          mistake(3, 'K', 1, {12, 34}, "*", NO_RULE, "418", month_learner::december(3)),
+          mistake(3, 'W', 1, {408, 12}, "/", NO_RULE, "43", month_learner::december(3))})
+        mistakes += format_mistake_line(m);
+    inst.write(dir + "_3a_mistakes.txt", mistakes);
+    inst.write(dir + "_5_mistakes.txt",
+               inst.read(dir + "_5_mistakes.txt") +
+                   format_mistake_line(mistake(5, 'w', 1, {8034, 13}, "/", NO_RULE, "681",
+                                               month_learner::december(3))));
     for (const char *c : {"m", "k"})
         inst.write(dir + "_5" + c + ".txt", inst.read(dir + "_5" + c + ".txt") + "cut\n");
     ASSERT_EQ(
@@ -131,7 +142,9 @@ TEST(ReportPrint, TheFullestMonthWithALongHostileName)
           "12月27日 19:00", "最近の6回を表にしています。", "かけ暗算", "わり暗算",
           "1週間に平均4.2秒速くなっています", "1週間に平均3.5秒遅くなっています",
           "_5m.txt\"の1行は読めなかったので、数えていません。",
-          "ほかに1件、読めなかったものがあります。", "現在のレベル7", "先生からのコメント"})
+          "ほかに2件、読めなかったものがあります。", "現在のレベル7", "先生からのコメント",
+          "みとり暗算(今月のまちがい1回)", "かけ暗算(今月のまちがい1回)",
+          "わり暗算(今月のまちがい1回)", "割算(今月のまちがい1回)"})
         EXPECT_NE(p.text.find(joined(text)), std::string::npos) << text << "\n" << p.text;
 }
 

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "../fixtures/month_lines.h"
+#include "../mistakes/mistake_cases.h"
 #include "flash/flash_record.h"
 #include "report_dir.h"
 #include "settings/user_settings.h"
@@ -306,11 +307,59 @@ TEST(ParentsReportPage, OneA4SheetWhateverTheMonthHeld)
         rows++;
     EXPECT_EQ(rows, 6u); // the latest six
     EXPECT_NE(html.find("最近の6回を表にしています。"), std::string::npos);
-    EXPECT_NE(html.find("※ fault 3"), std::string::npos);
-    EXPECT_EQ(html.find("※ fault 4"), std::string::npos);
-    EXPECT_NE(html.find("※ ほかに5件、読めなかったものがあります。"), std::string::npos);
+    EXPECT_NE(html.find("※ fault 2"), std::string::npos);
+    EXPECT_EQ(html.find("※ fault 3"), std::string::npos);
+    EXPECT_NE(html.find("※ ほかに6件、読めなかったものがあります。"), std::string::npos);
     EXPECT_NE(html.find("<h2>先生からのコメント</h2>\n<div class=\"comment\"></div>"),
               std::string::npos);
+}
+
+} // namespace
+
+namespace
+{
+
+// The kinds of the month's mistakes per category, most frequent first; a
+// learner who keeps mistakes but made none this month is told so, one who
+// keeps none has no such section.
+TEST_F(ParentsReportDir, TheMonthsMistakesByKind)
+{
+    const std::time_t dec = jst(2026, 12, 10), nov = jst(2026, 11, 20);
+    std::vector<Mistake> ms = {
+        mistake(5, 'm', 1, {4523, 876, 1290, 45}, "+-+", NO_RULE, "4154", dec),  // no comma
+        mistake(5, 'm', 2, {4523, 876, 1290, 45}, "+-+", NO_RULE, "41,54", dec), // misplaced
+        mistake(5, 'm', 3, {4523, 876, 1290, 45}, "+-+", NO_RULE, "4,109", dec), // 45 left out
+        mistake(5, 'm', 4, {4523, 876, 1290, 45}, "+-+", NO_RULE, "4154", nov),  // November
+        mistake(5, 'k', 1, {4321, 56}, "*", NO_RULE, "24,1976", dec),
+    };
+    std::string lines;
+    for (const Mistake &m : ms) lines += format_mistake_line(m);
+    write(mistakes_file_name("taro", 5), lines + "no mistake line\n");
+
+    ParentsReport r;
+    read_parents_report("taro", grade5(), 0, {2026, 12}, jst(2026, 12, 30), &r);
+    ASSERT_EQ(r.tendencies.size(), 2u);
+    EXPECT_EQ(r.tendencies[0].label, "見取り算");
+    EXPECT_EQ(r.tendencies[0].misses, 3);
+    EXPECT_EQ(r.tendencies[0].summary, "書き方(コンマ) 2回、4項目の抜け 1回");
+    EXPECT_EQ(r.tendencies[1].label, "掛算");
+    EXPECT_EQ(r.tendencies[1].misses, 1);
+    ASSERT_EQ(r.faults.size(), 1u);
+    EXPECT_EQ(r.faults[0], "\"taro_5_mistakes.txt\"の1行は読めなかったので、数えていません。");
+    const std::string html = parents_report_html(r);
+    EXPECT_NE(html.find("<h2>まちがいの傾向</h2>\n<p>見取り算(今月のまちがい3回): 書き方(コンマ) "
+                        "2回、4項目の抜け 1回</p>"),
+              std::string::npos)
+        << html;
+
+    read_parents_report("taro", grade5(), 0, {2027, 1}, jst(2027, 1, 30), &r);
+    EXPECT_TRUE(r.tendencies.empty());
+    EXPECT_NE(parents_report_html(r).find(
+                  "<h2>まちがいの傾向</h2>\n<p>今月はまちがいがありませんでした。</p>"),
+              std::string::npos);
+    std::remove(mistakes_file_name("taro", 5).c_str());
+    read_parents_report("taro", grade5(), 0, {2026, 12}, jst(2026, 12, 30), &r);
+    EXPECT_EQ(parents_report_html(r).find("まちがいの傾向"), std::string::npos);
 }
 
 } // namespace
