@@ -19,7 +19,7 @@
 ** stays one sheet however much was practised. */
 static constexpr size_t SHOWN_SITTINGS = 6;
 static constexpr size_t SHOWN_CONDITIONS = 6;
-static constexpr size_t SHOWN_FAULTS = 3;
+static constexpr size_t SHOWN_SKIPPED_FILES = 6;
 
 /* Everything on the sheet is sized for A4 (210 x 297 mm, 10 and 12 mm margins). */
 static const char *const STYLE =
@@ -224,15 +224,22 @@ static std::string tendency_section(const ParentsReport &r)
     return s;
 }
 
+/* What could not be read: the settings' faults one a line, then the files
+** with lines that were not read, in one paragraph. */
 static std::string fault_section(const ParentsReport &r)
 {
     std::string s;
-    for (size_t k = 0; k < r.faults.size() && k < SHOWN_FAULTS; k++)
-        s += "<p class=\"fault\">※ " + html_escape(r.faults[k]) + "</p>\n";
-    if (r.faults.size() > SHOWN_FAULTS)
-        s += "<p class=\"fault\">※ ほかに" + std::to_string(r.faults.size() - SHOWN_FAULTS) +
-             "件、読めなかったものがあります。</p>\n";
-    return s;
+    for (const std::string &fault : r.faults)
+        s += "<p class=\"fault\">※ " + html_escape(fault) + "</p>\n";
+    if (r.skipped.empty()) return s;
+    std::string files;
+    for (size_t k = 0; k < r.skipped.size() && k < SHOWN_SKIPPED_FILES; k++)
+        files += (k ? "、\"" : "\"") + r.skipped[k].file + "\"(" +
+                 std::to_string(r.skipped[k].lines) + "行)";
+    if (r.skipped.size() > SHOWN_SKIPPED_FILES)
+        files += "、ほか" + std::to_string(r.skipped.size() - SHOWN_SKIPPED_FILES) + "ファイル";
+    return s + "<p class=\"fault\">※ 次のファイルの読めなかった行は数えていません: " +
+           html_escape(files) + "</p>\n";
 }
 
 std::string parents_report_html(const ParentsReport &r)

@@ -70,10 +70,7 @@ std::string trend_words(const MonthTrend &t)
 /* A note for the report that `file` had lines that were not read. */
 static void note_skipped(ParentsReport *r, const std::string &file, long long skipped)
 {
-    if (skipped == 0) return;
-    char text[64];
-    std::snprintf(text, sizeof text, "の%lld行は読めなかったので、数えていません。", skipped);
-    r->faults.push_back("\"" + file + "\"" + text);
+    if (skipped > 0) r->skipped.push_back({file, skipped});
 }
 
 /* The month's practices of the record `rec_file` into *cm. */

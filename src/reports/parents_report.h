@@ -90,6 +90,12 @@ struct MonthTendency {
 /* How many kinds a category's line of the tendencies names. */
 constexpr size_t TENDENCY_KINDS_SHOWN = 3;
 
+/* A file of the learner with lines that are none of its form. */
+struct SkippedLines {
+    std::string file;
+    long long lines = 0;
+};
+
 /* Everything one report shows. */
 struct ParentsReport {
     std::string name;
@@ -106,7 +112,8 @@ struct ParentsReport {
     FlashMonth flash;
     std::vector<MonthTendency> tendencies; /* categories with mistakes in the month */
     bool mistakes_kept = false;            /* the learner has a mistakes file */
-    std::vector<std::string> faults;       /* what could not be read, in words */
+    std::vector<std::string> faults;       /* the settings' faults, in words */
+    std::vector<SkippedLines> skipped;     /* files with lines that were not read */
 };
 
 /* Reads the report of `name` for month `m` from the files of the current

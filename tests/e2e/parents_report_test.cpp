@@ -128,9 +128,8 @@ TEST(ParentsReport, EveryLearnersReportsWithADamagedOne)
     const std::string mio = inst.read("dat/mio/mio_5_report_2612.htm");
     for (const char *mark :
          {"※ 設定ファイルの目標時間が読めないので、目標時間は表示していません。",
-          "※ &quot;mio_5m.txt&quot;の1行は読めなかったので、数えていません。",
-          "※ &quot;mio_5_exam.txt&quot;の1行は読めなかったので、数えていません。",
-          "※ &quot;mio_flash.txt&quot;の1行は読めなかったので、数えていません。"})
+          "※ 次のファイルの読めなかった行は数えていません: &quot;mio_5m.txt&quot;(1行)、"
+          "&quot;mio_5_exam.txt&quot;(1行)、&quot;mio_flash.txt&quot;(1行)</p>"})
         EXPECT_NE(mio.find(mark), std::string::npos) << mark << "\n" << mio;
     EXPECT_NE(mio.find("1週間に平均10.5秒速くなっています"), std::string::npos);
     EXPECT_NE(mio.find("5級: 3回 (合格2回、最高262点 / 300点)"), std::string::npos);

@@ -153,9 +153,15 @@ TEST_F(ParentsReportDir, TheMonthsFiguresFromTheRecords)
     EXPECT_EQ(r.flash.sessions, 2);
     EXPECT_EQ(r.flash.sets, 20);
     EXPECT_EQ(r.flash.right, 7 + 9);
-    ASSERT_EQ(r.faults.size(), 2u);
-    EXPECT_EQ(r.faults[0], "\"taro_5m.txt\"の1行は読めなかったので、数えていません。");
-    EXPECT_EQ(r.faults[1], "\"taro_5_exam.txt\"の1行は読めなかったので、数えていません。");
+    EXPECT_TRUE(r.faults.empty());
+    ASSERT_EQ(r.skipped.size(), 2u);
+    EXPECT_EQ(r.skipped[0].file, "taro_5m.txt");
+    EXPECT_EQ(r.skipped[0].lines, 1);
+    EXPECT_EQ(r.skipped[1].file, "taro_5_exam.txt");
+    EXPECT_NE(parents_report_html(r).find("<p class=\"fault\">※ 次のファイルの読めなかった行は数え"
+                                          "ていません: &quot;taro_5m.txt&quot;(1行)、&quot;"
+                                          "taro_5_exam.txt&quot;(1行)</p>"),
+              std::string::npos);
 }
 
 // An earlier month's report leaves out today's pass probability; the
@@ -238,14 +244,16 @@ TEST(ParentsReportPage, OutsideTextIsEscaped)
         r.name = c.name;
         r.kyuu = 5;
         r.month = {2026, 12};
-        r.faults.push_back("\"" + c.name + "_5m.txt\"の1行は読めなかったので、数えていません。");
+        r.skipped.push_back({c.name + "_5m.txt", 3});
         const std::string html = parents_report_html(r);
         EXPECT_NE(html.find("<title>\"" + c.shown + "\"さんの2026年12月の練習のご報告</title>"),
                   std::string::npos)
             << html;
         EXPECT_NE(html.find("お名前: " + c.shown + "　5級</p>"), std::string::npos) << c.name;
         EXPECT_EQ(html.find("お名前: " + c.name + "　"), std::string::npos) << c.name;
-        EXPECT_NE(html.find("※ &quot;" + c.shown + "_5m.txt&quot;"), std::string::npos) << c.name;
+        EXPECT_NE(html.find("数えていません: &quot;" + c.shown + "_5m.txt&quot;(3行)</p>"),
+                  std::string::npos)
+            << c.name;
     }
 }
 
@@ -297,7 +305,7 @@ TEST(ParentsReportPage, OneA4SheetWhateverTheMonthHeld)
         ms.sitting.passed = ms.sitting.points >= 240;
         r.sittings.push_back(ms);
     }
-    for (int i = 0; i < 9; i++) r.faults.push_back("fault " + std::to_string(i));
+    for (int i = 0; i < 9; i++) r.skipped.push_back({"f" + std::to_string(i), i + 1});
     const std::string html = parents_report_html(r);
     EXPECT_NE(html.find("@page { size: A4;"), std::string::npos);
     EXPECT_NE(html.find("5級: 40回 (合格0回、最高239点 / 300点)"), std::string::npos) << html;
@@ -307,9 +315,8 @@ TEST(ParentsReportPage, OneA4SheetWhateverTheMonthHeld)
         rows++;
     EXPECT_EQ(rows, 6u); // the latest six
     EXPECT_NE(html.find("最近の6回を表にしています。"), std::string::npos);
-    EXPECT_NE(html.find("※ fault 2"), std::string::npos);
-    EXPECT_EQ(html.find("※ fault 3"), std::string::npos);
-    EXPECT_NE(html.find("※ ほかに6件、読めなかったものがあります。"), std::string::npos);
+    EXPECT_NE(html.find("&quot;f5&quot;(6行)、ほか3ファイル</p>"), std::string::npos);
+    EXPECT_EQ(html.find("f6"), std::string::npos);
     EXPECT_NE(html.find("<h2>先生からのコメント</h2>\n<div class=\"comment\"></div>"),
               std::string::npos);
 }
@@ -344,8 +351,8 @@ TEST_F(ParentsReportDir, TheMonthsMistakesByKind)
     EXPECT_EQ(r.tendencies[0].summary, "書き方(コンマ) 2回、4項目の抜け 1回");
     EXPECT_EQ(r.tendencies[1].label, "掛算");
     EXPECT_EQ(r.tendencies[1].misses, 1);
-    ASSERT_EQ(r.faults.size(), 1u);
-    EXPECT_EQ(r.faults[0], "\"taro_5_mistakes.txt\"の1行は読めなかったので、数えていません。");
+    ASSERT_EQ(r.skipped.size(), 1u);
+    EXPECT_EQ(r.skipped[0].file, "taro_5_mistakes.txt");
     const std::string html = parents_report_html(r);
     EXPECT_NE(html.find("<h2>まちがいの傾向</h2>\n<p>見取り算(今月のまちがい3回): 書き方(コンマ) "
                         "2回、4項目の抜け 1回</p>"),
