@@ -152,6 +152,25 @@ static std::string operator_words(int bits)
     return s;
 }
 
+/* The conditions of a grade-0 record's name after the learner's,
+** "_<max1>_<max2>_<bits>_<count>_<terms>.txt", each a number of 1 to 9 digits. */
+static bool read_grade0_tail(const std::string &tail, DrillConditions *c)
+{
+    int *const fields[5] = {&c->max_num1, &c->max_num2, &c->enzan_bits, &c->mondai_num,
+                            &c->kou_num};
+    size_t at = 0;
+    for (int *field : fields) {
+        if (at >= tail.size() || tail[at] != '_') return false;
+        size_t digits = 0;
+        int v = 0;
+        while (++at < tail.size() && tail[at] >= '0' && tail[at] <= '9' && digits < 9)
+            v = v * 10 + (tail[at] - '0'), digits++;
+        if (digits == 0) return false;
+        *field = v;
+    }
+    return tail.compare(at, std::string::npos, ".txt") == 0;
+}
+
 /* The grade-0 records of the folder, "<name>_<max1>_<max2>_<bits>_<count>_<terms>.txt"
 ** as form_rec_file names them, each one row of its conditions. */
 static void read_grade0_months(const std::string &name, const ReportMonth &m,
@@ -166,10 +185,7 @@ static void read_grade0_months(const std::string &name, const ReportMonth &m,
         const std::string file = path.substr(here.size());
         if (file.compare(0, name.size() + 1, name + "_") != 0) continue;
         DrillConditions c;
-        char tail[8] = "";
-        if (std::sscanf(file.c_str() + name.size(), "_%d_%d_%d_%d_%d%7s", &c.max_num1, &c.max_num2,
-                        &c.enzan_bits, &c.mondai_num, &c.kou_num, tail) != 6)
-            continue;
+        if (!read_grade0_tail(file.substr(name.size()), &c)) continue;
         if (form_rec_file(c, name) != file) continue; /* only the names the drill gives */
         CategoryMonth cm;
         char label[160];
