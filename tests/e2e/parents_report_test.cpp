@@ -158,3 +158,44 @@ TEST(ParentsReport, HelpOpensTheHelpPageAsTheQuestionMarkDoes)
 }
 
 } // namespace
+
+namespace
+{
+
+// Names that a shell, printf or a browser would read as more than a name:
+// the report is the learner's own, its address printed, the name escaped
+// wherever the page shows it, and nothing else was run or written.
+TEST(ParentsReport, OutsideNamesAreOnlyText)
+{
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"a&b;c|$`x'\"", "a&amp;b;c|$`x&#39;&quot;"},
+        {"%s%n%99999d", "%s%n%99999d"},
+        {"漢字<b>&amp;'", "漢字&lt;b&gt;&amp;amp;&#39;"},
+        {"=SUM(A1),\"x\"", "=SUM(A1),&quot;x&quot;"},
+        {"-rf", "-rf"},
+        {"`touch${IFS}pwned`", "`touch${IFS}pwned`"},
+    };
+    for (const auto &c : cases) {
+        Install inst;
+        month_learner::write(inst, c.name);
+        RunResult r = inst.run("", {c.name, "h"}, at_now());
+        const std::string page = "dat/" + c.name + "/" + c.name + "_5_report_2612.htm";
+        EXPECT_EQ(r.status, 0) << c.name << "\n" << r.out;
+        EXPECT_EQ(r.out.rfind("保護者の方への報告のページ: file://", 0), 0u) << r.out;
+        const std::string html = inst.read(page);
+        EXPECT_NE(html.find("<title>\"" + c.shown + "\"さんの2026年12月の練習のご報告</title>"),
+                  std::string::npos)
+            << c.name;
+        EXPECT_NE(html.find("<p class=\"who\">お名前: " + c.shown + "　5級　暗算3級</p>"),
+                  std::string::npos)
+            << c.name;
+        for (const char *text : month_learner::TEXTS)
+            EXPECT_NE(html.find(text), std::string::npos) << c.name << " " << text;
+        EXPECT_FALSE(inst.exists("pwned")) << c.name;
+        EXPECT_FALSE(inst.exists("dat/" + c.name + "/pwned")) << c.name;
+    }
+}
+
+} // namespace
