@@ -26,6 +26,20 @@ std::string mistakes_file_name(const std::string &name, int kyuu, bool anzan)
     return name + "_" + std::to_string(kyuu) + (anzan ? "a_mistakes.txt" : "_mistakes.txt");
 }
 
+const char *mistake_source_word(char source)
+{
+    switch (source) {
+    case MISTAKE_SITTING:
+        return "試験";
+    case MISTAKE_PAPER:
+        return "試験(用紙)";
+    case MISTAKE_REVIEW:
+        return "まちがえた問題の練習";
+    default:
+        return "練習";
+    }
+}
+
 /* ---- The problem as shown ---- */
 
 /* The exponent a term of the problem is shown with: its kind's at grade 3
@@ -72,13 +86,16 @@ static std::string grade_field(int kyuu, char category)
     return std::to_string(kyuu) + (category ? category_tag(category) : "");
 }
 
+static bool starts_with(const std::string &s, const char *prefix)
+{
+    return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
 std::string mistake_problem_text(const Mistake &m)
 {
     const Problem &p = m.problem;
-    const bool mul_div = p.kou_num == 2 && (p.enzan[0] == OPI_MUL || p.enzan[0] == OPI_DIV);
-    std::string s;
-    if (!is_anzan(m.category) && m.kyuu >= 1 && m.kyuu <= 6 && mul_div && m.index >= 10)
-        s = PLAT_YEN " "; /* problems 11-20 are yen amounts */
+    /* a yen amount (products and quotients 11-20, a 10-term column) as its answer is */
+    std::string s = starts_with(m.answer, PLAT_YEN) ? PLAT_YEN " " : "";
     for (int k = 0; k < p.kou_num; k++) {
         if (k > 0) s += std::string(" ") + "+-*/"[p.enzan[k - 1]] + " ";
         s += m.kyuu == 0 ? std::to_string(p.kou[k]) : grouped_text(p.kou[k], term_exp(p, k));
@@ -137,11 +154,6 @@ static int ops_of(const Problem &p)
     int bits = 0;
     for (int k = 0; k + 1 < p.kou_num; k++) bits |= 1 << p.enzan[k];
     return bits;
-}
-
-static bool starts_with(const std::string &s, const char *prefix)
-{
-    return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
 /* The conditions of a kept problem, from its grade, category and problem;
@@ -213,7 +225,7 @@ static const char BOM[] = "\xEF\xBB\xBF";
 static size_t kept_char_len(const std::string &s, size_t i)
 {
     if (s.compare(i, 3, BOM) == 0) return 0;
-    if (s[i] == '\\' || !plat_char_is_printable(s, i)) return 0;
+    if (s[i] == '\\' || !plat_char_is_printable(s, i) || !plat_char_is_well_formed(s, i)) return 0;
     return plat_char_len(s, i);
 }
 
@@ -227,10 +239,14 @@ std::string escape_typed(const std::string &typed)
             i += len;
             continue;
         }
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned char>(typed[i]));
-        out += buf;
-        i++;
+        /* a byte-order mark goes whole: its bytes could be characters alone */
+        const size_t n = typed.compare(i, 3, BOM) == 0 ? 3 : 1;
+        for (size_t k = 0; k < n; k++) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned char>(typed[i + k]));
+            out += buf;
+        }
+        i += n;
     }
     return out;
 }

@@ -56,6 +56,9 @@ enum MistakeSource : char {
     MISTAKE_REVIEW = 'x',  /* the drill of one's own mistakes */
 };
 
+/* Where a mistake was made, in words: 練習, 試験, 試験(用紙), まちがえた問題の練習. */
+const char *mistake_source_word(char source);
+
 /* The longest typed text kept, in bytes (a console line holds no more). */
 constexpr size_t MISTAKE_TYPED_MAX = 255;
 
@@ -121,7 +124,8 @@ std::string mistake_key(const Mistake &m);
 std::string mistake_key(const MistakeRight &r);
 
 /* The problem in one line as the drill's one-line layout shows it, with
-** grouping commas: "4,523 + 876 - 1,290 + 45", "¥ 4,321 * 0.567". */
+** grouping commas, a yen amount after its yen mark (a 見取算 column too):
+** "4,523 + 876 - 1,290 + 45", "¥ 4,321 * 0.567". */
 std::string mistake_problem_text(const Mistake &m);
 
 /* `typed` escaped for the line, and back; unescape_typed is false for a

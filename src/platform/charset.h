@@ -24,6 +24,12 @@ size_t plat_char_len(const std::string &s, size_t i);
 ** U+009F) nor an ill-formed sequence (overlong, a surrogate, cut short). */
 bool plat_char_is_printable(const std::string &s, size_t i);
 
+/* Whether the character that starts at byte i is well formed: in UTF-8 as
+** plat_char_is_printable tells it (control characters aside), in Shift_JIS a
+** two-byte pair, an ASCII byte or a half-width katakana (0xA1-0xDF), never a
+** first byte alone or a byte that starts no character. */
+bool plat_char_is_well_formed(const std::string &s, size_t i);
+
 /* The ideographic (full-width) space U+3000, as an input method types it. */
 #ifdef _WIN32
 #define PLAT_WIDE_SPACE "\x81\x40"

@@ -53,6 +53,12 @@ bool plat_char_is_printable(const std::string &s, size_t i)
     return b >= 0x20 && b != 0x7F;
 }
 
+bool plat_char_is_well_formed(const std::string &s, size_t i)
+{
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    return char_len(s, i) == 2 || b < 0x80 || (b >= 0xA1 && b <= 0xDF);
+}
+
 size_t plat_text_width(const std::string &s)
 {
     /* The console shows a two-byte character in two columns and a one-byte

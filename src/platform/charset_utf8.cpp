@@ -66,6 +66,11 @@ bool plat_char_is_printable(const std::string &s, size_t i)
     return utf8_len(s, i) != 0;
 }
 
+bool plat_char_is_well_formed(const std::string &s, size_t i)
+{
+    return utf8_len(s, i) != 0;
+}
+
 /* Code points shown in two columns: the wide and fullwidth blocks of East
 ** Asian scripts, their punctuation and symbols, and the emoji. */
 static bool is_wide(unsigned long cp)

@@ -385,6 +385,7 @@ TEST(PrintWrittenAnswer, TheGradesWrittenForm)
     for (const auto &wc : cases) {
         std::string out = captured([&] { print_written_answer(wc.c, wc.p, wc.i); });
         EXPECT_EQ(out, wc.written);
+        EXPECT_EQ(written_answer_text(wc.c, wc.p, wc.i), wc.written); /* its string twin */
     }
 }
 

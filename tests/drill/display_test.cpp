@@ -48,12 +48,14 @@ TEST(Printc2, GroupsDigitsAndPlacesThePoint)
         {12, 7, 0, 0, "       12", 2},   // 7 digits and 2 commas wide
         {12345, 4, 0, 0, "num_haba_alloc < num_haba in printc2()\n12,345", 6},
         {-1234, 0, 0, 0, "-1,234", 6},
+        {123, 5, 0, -4, "0.0   123", 6}, // below one: the blanks after its "0.0"
     };
     for (const Case &c : cases) {
         int count = -1;
         std::string out = captured([&] { count = printc2(c.v, c.num_haba, c.newline, c.e); });
         EXPECT_EQ(out, c.text) << c.v << " e " << c.e;
         EXPECT_EQ(count, c.count) << c.v << " e " << c.e;
+        if (c.num_haba == 0 && c.newline == 0) EXPECT_EQ(grouped_text(c.v, c.e), c.text);
     }
 }
 

@@ -81,6 +81,13 @@ TEST(ClassifyMistake, EveryKindAndWhichWinsWhereTwoFit)
         {"swap", mistake(5, 'm', 1, A, "+-+", NO_RULE, "4,145"), "swap",
          "となりの数字の入れかわり"},
         {"other", mistake(5, 'm', 1, A, "+-+", NO_RULE, "5,000"), "other", "その他"},
+        // 4321 + 1002 + 3 = 5,326: leaving out or doubling the 3 changes one
+        // digit, and the term wins
+        {"a left-out term that is also one digit",
+         mistake(5, 'm', 1, {4321, 1002, 3}, "++", NO_RULE, "5,323"), "term-left-out-3",
+         "3項目の抜け"},
+        {"a doubled term that is also one digit",
+         mistake(5, 'm', 1, {4321, 1002, 3}, "++", NO_RULE, "5,329"), "term-twice-3", "3項目を2回"},
         {"letters", mistake(5, 'm', 1, A, "+-+", NO_RULE, "abc"), "other", "その他"},
         // 乗算: the carry of the digit products, never one term
         {"product: the carry into 万", mistake(5, 'k', 3, K, "*", NO_RULE, "231,976"), "carry:4",
@@ -130,6 +137,15 @@ TEST(ClassifyMistake, EveryKindAndWhichWinsWhereTwoFit)
          "shift:1", "けたのずれ(10倍)"},
         {"grade 3: swap of the places", mistake(3, 'k', 1, {123, 456}, "*", KAKE_SMALL, "0.65"),
          "swap", "となりの数字の入れかわり"},
+        // 0.0127 x 45.6 = 0.57912, written 0.58: cut off, it is also one digit
+        // and one unit off; the rounding wins
+        {"grade 3: cut off where it is rounded up",
+         mistake(3, 'k', 1, {127, 456}, "*", KAKE_SMALL, "0.57"), "form-rounding",
+         "書き方(四捨五入)"},
+        // 0.1111 x 0.456 = 0.0506616, written 0.05: 0.5 is a shift and, as
+        // 0.50 against 0.05, two digits exchanged; the shift wins
+        {"grade 3: a shift that is also a swap",
+         mistake(3, 'k', 1, {1111, 456}, "*", KAKE_SMALLER, "0.5"), "shift:1", "けたのずれ(10倍)"},
         // grade 3, yen: 4321 x 0.567 = 2450.007, written ¥2,450
         {"grade 3 yen: typed with its decimals",
          mistake(3, 'k', 12, {4321, 567}, "*", KAKE_YEN, "¥2,450.007"), "form-rounding",

@@ -15,6 +15,7 @@ namespace
 const TermRule NO_RULE = {};
 // grade 3: 0.0ddd * dd.d, problems 1-10; dddd * 0.ddd, problems 11-20 (yen)
 const TermRule KAKE_SMALL = {3, -4, 0, 3, -1, 0, 0, 0, 0, 0, 0};
+const TermRule KAKE_SMALLER = {4, -4, 0, 3, -3, 0, 0, 0, 0, 0, 0}; // 0.dddd * 0.ddd
 const TermRule KAKE_YEN = {4, 0, 0, 3, -3, 0, 0, 0, 0, 0, 0};
 // grade 3: 0.ddddd / 0.ddd, the quotient rounded to two places
 const TermRule WARI_ROUNDED = {6, -6, 10, 3, -3, 3, -3, 0, 0, 0, 1};

@@ -195,8 +195,40 @@ TEST(MistakeLine, TheLinesOfTheHeaderExamples)
               "853564200\ts\t3k\t12\t4321*0.567\t4,0,0,3,-3,0,0,0,0,0,0\t" PLAT_YEN
               "2,450\t2450\n");
     EXPECT_EQ(mistake_problem_text(y), PLAT_YEN " 4,321 * 0.567");
+    EXPECT_EQ(mistake_source_word(y.source), std::string("試験"));
+    // a yen column of ten terms shows its mark before the terms
+    Problem col;
+    col.kou_num = 10;
+    for (int k = 0; k < 10; k++) {
+        col.kou[k] = 1001 + k;
+        col.acc[k] = (k ? col.acc[k - 1] : 0) + col.kou[k];
+    }
+    const Mistake yc = make_mistake(c5, col, 0, "10,045", T_BASE);
+    EXPECT_EQ(yc.answer, PLAT_YEN "10,055");
+    EXPECT_EQ(mistake_problem_text(yc), PLAT_YEN " 1,001 + 1,002 + 1,003 + 1,004 + 1,005 + 1,006 + "
+                                                 "1,007 + 1,008 + 1,009 + 1,010");
     EXPECT_EQ(mistakes_file_name("taro", 5), "taro_5_mistakes.txt");
     EXPECT_EQ(mistakes_file_name("taro", 3, true), "taro_3a_mistakes.txt");
+}
+
+TEST(MistakeLine, ALongTypedLineIsCutBeforeACharacter)
+{
+    const DrillConditions c = grade(5, 'm', 9999, 9999, OP_ADD | OP_SUB, 10, 10);
+    const Problem p = drill_problems(c, 5)[0];
+    std::string wide;
+    for (int k = 0; k < 100; k++) wide += "あ"; // 300 bytes
+    for (const std::string &typed : {wide, "1" + wide, std::string(400, '7')}) {
+        const Mistake m = make_mistake(c, p, 0, typed, T_BASE);
+        EXPECT_LE(m.typed.size(), MISTAKE_TYPED_MAX);
+        EXPECT_GE(m.typed.size(), MISTAKE_TYPED_MAX - 2);
+        EXPECT_EQ(m.typed, typed.substr(0, m.typed.size()));
+        Mistake back;
+        MistakeRight r;
+        const std::string line = format_mistake_line(m);
+        ASSERT_EQ(read_mistakes_line(line.substr(0, line.size() - 1), &back, &r), 1);
+        EXPECT_EQ(back.typed, m.typed); // no character cut in two, nothing escaped
+        EXPECT_EQ(line.find("\\x"), std::string::npos);
+    }
 }
 
 TEST(MistakeLine, LinesNotOfTheFormAreRefused)

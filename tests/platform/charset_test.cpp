@@ -35,4 +35,25 @@ TEST(LostChar, UnicodeLosesNoCharacter)
     EXPECT_EQ(plat_lost_char_at("??田"), std::string::npos);
 }
 
+TEST(CharWellFormed, ControlsAreWellFormedBrokenSequencesAreNot)
+{
+    const struct {
+        const char *text;
+        bool well_formed;
+    } cases[] = {
+        {"a", true},
+        {"\t", true}, // a control character is well formed
+        {"\xC2\x85", true},
+        {"あ", true},
+        {"\xF0\x9F\x98\x80", true},
+        {"\xE3\x81", false},     // cut short
+        {"\xC0\xAF", false},     // overlong
+        {"\xED\xA0\x80", false}, // a surrogate
+        {"\xFF", false},
+        {"\x80", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(plat_char_is_well_formed(c.text, 0), c.well_formed) << c.text;
+}
+
 } // namespace
