@@ -74,8 +74,14 @@ static std::string category_row(const CategoryMonth &cm)
         return row + "<td>0回</td><td colspan=\"2\">今月は練習していません</td><td>" + target +
                "</td><td class=\"words\">-</td></tr>\n";
     std::string best = time_words(cm.best_sec);
-    if (cm.target_sec > 0 && cm.best_sec <= cm.target_sec)
-        best += "<br><span class=\"met\">目標達成</span>";
+    if (cm.target_sec > 0) {
+        /* in the tenths the cells show, so that the words agree with them */
+        const long long short_by =
+            std::llround(cm.best_sec * 10.0) - std::llround(cm.target_sec * 10.0);
+        best += short_by <= 0 ? "<br><span class=\"met\">目標達成</span>"
+                              : "<br><span class=\"met\">目標まであと" +
+                                    time_words(static_cast<double>(short_by) / 10.0) + "</span>";
+    }
     row += "<td>" + std::to_string(cm.practices) + "回</td><td>" + time_words(cm.latest_sec) +
            "</td><td>" + best + "</td><td>" + target + "</td><td class=\"words\">" +
            trend_words(cm.trend) + "</td></tr>\n";

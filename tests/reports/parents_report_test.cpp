@@ -258,7 +258,8 @@ TEST(ParentsReportPage, OutsideTextIsEscaped)
 }
 
 // A drill's time in minutes and seconds, rounded to tenths before it is
-// split, a category not practised in the month said so.
+// split; the best against the target; a category not practised in the
+// month said so.
 TEST(ParentsReportPage, TimesInWords)
 {
     const struct {
@@ -277,6 +278,26 @@ TEST(ParentsReportPage, TimesInWords)
         EXPECT_NE(html.find("<td>1回</td><td>" + std::string(c.shown) + "</td>"), std::string::npos)
             << c.sec << "\n"
             << html;
+    }
+    // the best against the target, in the tenths the cells show
+    const struct {
+        double best, target;
+        const char *shown;
+    } targets[] = {{299.96, 300.0, "5分00.0秒<br><span class=\"met\">目標達成</span>"},
+                   {300.04, 300.0, "5分00.0秒<br><span class=\"met\">目標達成</span>"},
+                   {300.06, 300.0, "5分00.1秒<br><span class=\"met\">目標まであと0.1秒</span>"},
+                   {372.5, 300.0, "6分12.5秒<br><span class=\"met\">目標まであと1分12.5秒</span>"},
+                   {372.5, 0.0, "6分12.5秒</td><td>-</td>"}};
+    for (const auto &t : targets) {
+        ParentsReport r;
+        r.kyuu = 5;
+        CategoryMonth cm;
+        cm.label = "見取り算", cm.practices = 3, cm.latest_sec = 400, cm.best_sec = t.best;
+        cm.target_sec = t.target;
+        r.written = {cm};
+        EXPECT_NE(parents_report_html(r).find("<td>6分40.0秒</td><td>" + std::string(t.shown)),
+                  std::string::npos)
+            << t.best;
     }
     ParentsReport r;
     r.kyuu = 5;
