@@ -310,7 +310,7 @@ void show_parents_report(const std::string &name, const UserSettings &us,
 }
 
 /* The learners below dat of the current folder: every folder dat/<name>
-** that holds the settings file <name>.txt, sorted by name. */
+** that holds the settings file <name>.txt, in the order of their paths. */
 static std::vector<std::string> learner_names()
 {
     std::vector<std::string> names, paths;
