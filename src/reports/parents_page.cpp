@@ -341,6 +341,7 @@ void make_all_parents_reports()
     const std::time_t now = plat_time_now();
     const ReportMonth m = month_of(now);
     int failed = 0;
+    std::string marked; /* the learners whose report says that something could not be read */
     for (const std::string &name : names) {
         UserSettings us;
         const int fault = peek_user_settings("dat" PLAT_SEP + name + PLAT_SEP + name + ".txt", &us);
@@ -356,11 +357,16 @@ void make_all_parents_reports()
             std::printf("%s\n", file_url(plat_current_dir() + PLAT_SEP + file).c_str());
         else
             failed = 1;
+        if (!r.faults.empty() || !r.skipped.empty()) marked += (marked.empty() ? "" : "、") + name;
         if (plat_change_dir(top) != 0) {
             std::printf("Error in chdir()\n");
             end_with_closing(1);
         }
     }
     std::printf("\n");
+    if (!marked.empty())
+        std::printf("次の方の報告には、読めなかったものがあります(報告の上に書いてあります): "
+                    "%s\n\n",
+                    marked.c_str());
     end_with_closing(failed);
 }

@@ -106,7 +106,10 @@ TEST(ParentsReport, EveryLearnersReportsWithADamagedOne)
                          url(inst, "dat/jiro/jiro_0_report_2612.htm") + "\n" +
                          url(inst, "dat/ken/ken_report_2612.htm") + "\n" +
                          url(inst, "dat/mio/mio_5_report_2612.htm") + "\n" +
-                         url(inst, "dat/taro/taro_5_report_2612.htm") + "\n\n" + CLOSING);
+                         url(inst, "dat/taro/taro_5_report_2612.htm") + "\n\n" +
+                         "次の方の報告には、読めなかったものがあります(報告の上に書いてあります): "
+                         "ken、mio\n\n" +
+                         CLOSING);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(inst.opened(), ""); // addresses only
     EXPECT_FALSE(inst.exists("dat/rec_list.htm"));
