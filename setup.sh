@@ -87,7 +87,7 @@ need_japanese_locale() {
 # The Linux build with the address and undefined-behaviour sanitizers and
 # every test of it: unit, whole runs, real gnuplot, a real browser (headless
 # Chromium, with a Japanese font for the graphs; poppler's PDF tools read the
-# printed sheet), fuzz corpora, faults.
+# printed sheet and the parents' report), fuzz corpora, faults.
 linux_tests() {
     need_packages g++ cmake make libgtest-dev "$(gnuplot_package gnuplot)" fonts-ipafont-gothic \
         chromium poppler-utils

@@ -355,6 +355,30 @@ int read_record(const std::string &rec_file, const RecordWants &want, RecordRead
     return 0;
 }
 
+int read_record_entries(const std::string &rec_file,
+                        const std::function<void(const RecordEntry &)> &take, long long *skipped)
+{
+    if (plat_dir_exists(rec_file)) return -1; /* a folder in its place holds no record */
+    TextFile f(rec_file, "rb");
+    if (!f.is_open()) return -1;
+    LineBlocks lines(f);
+    const char *b, *e;
+    bool too_long;
+    while (lines.next(&b, &e, &too_long)) {
+        RecordLine l;
+        if (too_long || !parse_record_line(b, e, &l)) {
+            (*skipped)++;
+            continue;
+        }
+        RecordEntry entry;
+        entry.end_time = static_cast<std::time_t>(l.rec_sec) + T_BASE;
+        entry.machigai = l.machigai;
+        entry.drill_sec = static_cast<double>(l.centis[1]) / 100.0;
+        take(entry);
+    }
+    return 0;
+}
+
 int read_record_stats(const std::string &rec_file, RecordStats *st)
 {
     RecordRead r;

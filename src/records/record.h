@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -111,6 +112,20 @@ struct RecordRead {
 ** copy is written only when the hash of the record's bytes differs, in a
 ** second read. */
 int read_record(const std::string &rec_file, const RecordWants &want, RecordRead *out);
+
+/* One practice as a record line holds it, for readers that go through the
+** practices one by one (the monthly report). */
+struct RecordEntry {
+    std::time_t end_time = 0; /* calendar time of the end of the drill */
+    int machigai = 0;         /* wrong answers */
+    double drill_sec = 0.0;   /* seconds of the whole drill (column 11) */
+};
+
+/* Hands every practice of rec_file that reads as a record line (the form
+** read_record takes) to `take`, in the file's order, in blocks; other lines
+** are counted in *skipped. Returns 0, or -1 when the file cannot be opened. */
+int read_record_entries(const std::string &rec_file,
+                        const std::function<void(const RecordEntry &)> &take, long long *skipped);
 
 /* Reads rec_file into *st (read_record without times or copy). Returns 0, or
 ** -1 when the file cannot be opened. */

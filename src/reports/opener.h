@@ -49,5 +49,12 @@ std::string page_address(const std::string &file);
 ** ending with status 1 after its report when that fails. */
 void open_paper_page(const std::string &file);
 
+/* Opens the page `file` of the current folder (the learner's) in the
+** browser as the summary page opens; on Linux when a display can be
+** reached, and `label` and its file URL follow in one line in any case. On
+** Windows the page itself is opened. Returns true when the run is to end
+** with the closing wait (Windows: the page could not be opened). */
+bool open_report_page(const std::string &file, const char *label);
+
 /* The command that the record list's listing stands for in messages. */
 const char *record_listing_command();

@@ -74,6 +74,13 @@ void open_paper_page(const std::string &file)
     print_address("試験用紙のページ", file);
 }
 
+bool open_report_page(const std::string &file, const char *label)
+{
+    open_when_shown(file, file_url(plat_current_dir() + PLAT_SEP + file));
+    print_address(label, file);
+    return false;
+}
+
 const char *record_listing_command()
 {
     return "find . -name *.mip | sort > rec_list.txt";

@@ -113,6 +113,18 @@ void open_paper_page(const std::string &file)
     std::printf("試験用紙のページ: %s\n", path.c_str());
 }
 
+bool open_report_page(const std::string &file, const char *)
+{
+    int err = 0;
+    plat_flush_output();
+    const int rc = plat_open_document(plat_current_dir() + PLAT_SEP + file, &err);
+    if (rc == -1) {
+        report_start_failure("start " + file, err);
+        end_with_closing(1);
+    }
+    return rc == 1; /* no program opens the page: its report is to be read */
+}
+
 const char *record_listing_command()
 {
     return "dir /s/b *.mip | sort > rec_list.txt";

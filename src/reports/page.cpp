@@ -11,6 +11,7 @@
 #include "console/textfile.h"
 #include "graphs/exam_graph.h"
 #include "graphs/gp_script.h"
+#include "platform/charset.h"
 #include "platform/platform.h"
 #include "records/graph_data.h"
 #include "records/status_files.h"
@@ -286,13 +287,18 @@ std::string file_url(const std::string &abs_path)
 {
     std::string url = "file://";
     if (abs_path.empty() || abs_path[0] != '/') url += '/'; /* a drive letter first */
-    for (unsigned char ch : abs_path) {
-        if (ch == PLAT_SEP[0])
+    /* by characters: in Shift_JIS a second byte may be the separator's */
+    for (size_t i = 0; i < abs_path.size();) {
+        const size_t len = plat_char_len(abs_path, i);
+        const unsigned char ch = static_cast<unsigned char>(abs_path[i]);
+        if (len == 1 && ch == PLAT_SEP[0])
             url += '/';
-        else if (url_safe(ch))
+        else if (len == 1 && url_safe(ch))
             url += static_cast<char>(ch);
         else
-            url_add_percent(url, ch);
+            for (size_t k = i; k < i + len; k++)
+                url_add_percent(url, static_cast<unsigned char>(abs_path[k]));
+        i += len;
     }
     return url;
 }

@@ -6,11 +6,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "console/console.h"
 #include "console/textfile.h"
 #include "desktop/editor.h"
 #include "platform/platform.h"
+#include "reports/opener.h"
+#include "reports/parents_report.h"
 #include "settings/anzan_grade.h"
 #include "settings/conditions.h"
 #include "settings/editing.h"
@@ -369,6 +372,22 @@ static void cmd_mark(CommandContext &cx)
     cx.out->mark = 1;
 }
 
+/* h: the monthly report for the learner's parents (h 2612: of December 2026). */
+static void cmd_report(CommandContext &cx)
+{
+    cx.settings->close();
+    std::vector<std::string> args;
+    for (int k = 2; k < cx.line->count; k++) args.push_back(cx.line->tok[k]);
+    show_parents_report(cx.line->tok[0], *cx.us, args);
+}
+
+/* help: the help page, as "?" opens it; the run then ends. */
+static void cmd_help(CommandContext &)
+{
+    if (open_help_page()) end_with_closing(0);
+    end_run(0);
+}
+
 static const char *refuse_yes_no(const std::string &word)
 {
     return starts_with_one_of(word, "yn") ? nullptr : "(y/n)を入力してください。\n";
@@ -394,6 +413,8 @@ static const struct {
     {"  x m       まちがえた見取り算の問題を練習します(k、w、am、ak、awも同じです)\n", true},
     {"  p         試験用紙と解答を印刷用に作ります(p 5-1234-K7はその用紙をもう一度)\n", true},
     {"  t         印刷した試験用紙を採点します(t 5-1234-K7のように用紙のコードを付けて)\n", true},
+    {"  h         保護者の方への今月の報告を作ります(h 2612は2026年12月の報告)\n", true},
+    {"  help      コマンド一覧のページを開きます\n", true},
     {"  d         練習をしないで記録を表示します\n", false},
     {"  e         設定ファイルを編集します\n", false},
     {"  r         ユーザファイルを削除します\n", false},
@@ -401,6 +422,8 @@ static const struct {
     {"  f         フラッシュ暗算を練習します(f 7はレベル7、f 2x5 3.0は2桁5口を3.0秒で)\n", false},
     {"  p         用紙のコード(p 5-1234-K7)の試験用紙と解答を印刷用に作ります\n", false},
     {"  t         印刷した試験用紙を採点します(t 5-1234-K7のように用紙のコードを付けて)\n", false},
+    {"  h         保護者の方への今月の報告を作ります(h 2612は2026年12月の報告)\n", false},
+    {"  help      コマンド一覧のページを開きます\n", false},
 };
 
 /* A token that is a number, as the new maximum is written: digits, with a sign. */
@@ -473,6 +496,8 @@ static const struct {
     {"x", cmd_mistakes},
     {"p", cmd_paper},
     {"t", cmd_mark},
+    {"h", cmd_report},
+    {"help", cmd_help},
 };
 
 bool names_a_command(const std::string &word)

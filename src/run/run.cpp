@@ -25,6 +25,7 @@
 #include "reports/class_summary.h"
 #include "reports/class_table.h"
 #include "reports/opener.h"
+#include "reports/parents_report.h"
 #include "reports/rec_list.h"
 #include "reports/report_phase.h"
 #include "run/commands.h"
@@ -118,7 +119,7 @@ static void read_name_line(RunState &rs, int argc, char **argv)
 
 /* The special names: "?" opens the help page, "@" asks about the plotting
 ** settings, "#" shows the record list ("# p" makes an examination sheet
-** without a learner); each ends the run. */
+** without a learner, "# h" the parents' reports of every learner); each ends the run. */
 /* Ends a run that made, or refused to make, an examination sheet. */
 [[noreturn]] static void end_paper(PaperEnd e)
 {
@@ -147,6 +148,7 @@ static void handle_special_names(RunState &rs)
     }
     if (first == "#" && rs.line.count > 1 && rs.line.tok[1] == "csv") show_class_csv();
     if (first == "#" && rs.line.count >= 2 && rs.line.tok[1] == "p") teacher_paper(rs);
+    if (first == "#" && rs.line.count == 2 && rs.line.tok[1] == "h") make_all_parents_reports();
     if (first == "#") show_record_list();
     if (first == "@") ask_plot_settings_reset();
 }

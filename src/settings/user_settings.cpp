@@ -76,6 +76,33 @@ int read_user_settings(TextFile &file, const std::string &path, UserSettings *ou
     return read_target(file, path, "割算目標時間", &out->target_sec_w);
 }
 
+/* A target line as read_target takes it, silently: minutes 0.1..60 as seconds. */
+static bool peek_target(TextFile &file, float *sec)
+{
+    std::string line;
+    float minutes;
+    if (!file.read_line(line) || !read_float_value(line, &minutes)) return false;
+    if (minutes < 0.1f || minutes > 60.0f) return false;
+    *sec = minutes * 60.0f;
+    return true;
+}
+
+int peek_user_settings(const std::string &path, UserSettings *out)
+{
+    *out = UserSettings();
+    TextFile file(path, "r");
+    std::string line;
+    int kyuu;
+    if (!file.is_open() || !file.read_line(line) || !read_int_value(line, &kyuu) || kyuu < 0 ||
+        kyuu > 9)
+        return 2;
+    out->kyuu = kyuu;
+    if (kyuu == 0) return 0;
+    if (!peek_target(file, &out->target_sec_m) || !peek_target(file, &out->target_sec_k)) return 1;
+    if (kyuu == 9) return 0;
+    return peek_target(file, &out->target_sec_w) ? 0 : 1;
+}
+
 /* The four lines of a graded settings file as the dialogue writes them. */
 static std::string graded_file_text(int kyuu)
 {

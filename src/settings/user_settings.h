@@ -22,6 +22,12 @@ struct UserSettings {
 ** after printing the fault's message with `path` and waiting for Enter. */
 int read_user_settings(TextFile &file, const std::string &path, UserSettings *out);
 
+/* The file at `path` read silently, for the reports of every learner at
+** once: 0 when it reads as read_user_settings takes it; 1 when its grade
+** reads but a target does not (the targets from there on left 0); 2 when
+** there is no file or no grade 0..9 in its first line (nothing set). */
+int peek_user_settings(const std::string &path, UserSettings *out);
+
 /* The new-learner dialogue for a settings file that does not exist, `path`
 ** being dat/<name>/<name>.txt. The learner's folder dat/<name> is made only
 ** to write the file, and removed again when it was new and the file could not

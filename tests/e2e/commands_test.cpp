@@ -240,7 +240,9 @@ const std::string GRADED_COMMANDS =
     "  f         フラッシュ暗算を練習します(f 7はレベル7、f 2x5 3.0は2桁5口を3.0秒で)\n"
     "  x m       まちがえた見取り算の問題を練習します(k、w、am、ak、awも同じです)\n"
     "  p         試験用紙と解答を印刷用に作ります(p 5-1234-K7はその用紙をもう一度)\n"
-    "  t         印刷した試験用紙を採点します(t 5-1234-K7のように用紙のコードを付けて)\n\n";
+    "  t         印刷した試験用紙を採点します(t 5-1234-K7のように用紙のコードを付けて)\n"
+    "  h         保護者の方への今月の報告を作ります(h 2612は2026年12月の報告)\n"
+    "  help      コマンド一覧のページを開きます\n\n";
 const std::string GRADE0_COMMANDS = "  d         練習をしないで記録を表示します\n"
                                     "  e         設定ファイルを編集します\n"
                                     "  r         ユーザファイルを削除します\n"
@@ -250,7 +252,10 @@ const std::string GRADE0_COMMANDS = "  d         練習をしないで記録を�
                                     "  p         用紙のコード(p 5-1234-K7)の試験用紙と解答を"
                                     "印刷用に作ります\n"
                                     "  t         印刷した試験用紙を採点します(t "
-                                    "5-1234-K7のように用紙のコードを付けて)\n\n";
+                                    "5-1234-K7のように用紙のコードを付けて)\n"
+                                    "  h         保護者の方への今月の報告を作ります(h "
+                                    "2612は2026年12月の報告)\n"
+                                    "  help      コマンド一覧のページを開きます\n\n";
 
 // A second word that neither begins with a command letter nor is a number is
 // most often the rest of a name: the learner is told so and shown the
@@ -280,6 +285,11 @@ TEST(Commands, AWordThatIsNoCommandIsSaid)
         {0, "taro 太郎", "", head + GRADE0_COMMANDS + C, 1},
         {5, "taro Kenji", "",
          "\"Kenji\"はコマンドではありません。\n" + NO_COMMAND_HEAD + GRADED_COMMANDS + C, 1},
+        // h and help are whole words: a word that merely begins with h is none
+        {5, "taro hello", "",
+         "\"hello\"はコマンドではありません。\n" + NO_COMMAND_HEAD + GRADED_COMMANDS + C, 1},
+        {0, "taro he", "",
+         "\"he\"はコマンドではありません。\n" + NO_COMMAND_HEAD + GRADE0_COMMANDS + C, 1},
         {5, "taro ｍ", "",
          "\"ｍ\"はコマンドではありません。\n" + NO_COMMAND_HEAD + GRADED_COMMANDS + C, 1},
         {5, "taro -3", "", "最大値の変更ができるのは0級(条件詳細設定時)だけです。\n\n" + C, 1},
