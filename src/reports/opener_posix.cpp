@@ -70,8 +70,7 @@ std::string page_address(const std::string &file)
 
 void open_paper_page(const std::string &file)
 {
-    open_when_shown(file, file_url(plat_current_dir() + PLAT_SEP + file));
-    print_address("試験用紙のページ", file);
+    open_report_page(file, "試験用紙のページ");
 }
 
 bool open_report_page(const std::string &file, const char *label)

@@ -103,14 +103,8 @@ std::string page_address(const std::string &file)
 
 void open_paper_page(const std::string &file)
 {
-    int err = 0;
-    plat_flush_output();
-    const std::string path = plat_current_dir() + PLAT_SEP + file;
-    if (plat_open_document(path, &err) == -1) {
-        report_start_failure("start " + file, err);
-        end_with_closing(1);
-    }
-    std::printf("試験用紙のページ: %s\n", path.c_str());
+    open_report_page(file, nullptr);
+    std::printf("試験用紙のページ: %s\n", page_address(file).c_str());
 }
 
 bool open_report_page(const std::string &file, const char *)
