@@ -115,17 +115,28 @@ static std::string practice_section(const ParentsReport &r)
     return s + note;
 }
 
-static std::string exam_name(const ParentsReport &r, bool anzan)
+/* The examinations of the report: the written one on the screen, the 暗算
+** one, and the printed sheets marked with "t". */
+enum SittingKind { SITTING_SCREEN, SITTING_ANZAN, SITTING_PAPER };
+
+static SittingKind kind_of(const MonthSitting &ms)
 {
-    return anzan ? "暗算" + std::to_string(r.anzan_kyuu) + "級" : std::to_string(r.kyuu) + "級";
+    if (ms.anzan) return SITTING_ANZAN;
+    return ms.sitting.code.empty() ? SITTING_SCREEN : SITTING_PAPER;
+}
+
+static std::string exam_name(const ParentsReport &r, SittingKind kind)
+{
+    if (kind == SITTING_ANZAN) return "暗算" + std::to_string(r.anzan_kyuu) + "級";
+    return std::to_string(r.kyuu) + (kind == SITTING_PAPER ? "級(試験用紙)" : "級");
 }
 
 /* The month's count, passes and best points of one examination, or "". */
-static std::string sittings_summary(const ParentsReport &r, bool anzan)
+static std::string sittings_summary(const ParentsReport &r, SittingKind kind)
 {
     int count = 0, passes = 0, best = 0, total = 0;
     for (const MonthSitting &ms : r.sittings) {
-        if (ms.anzan != anzan) continue;
+        if (kind_of(ms) != kind) continue;
         if (count == 0 || ms.sitting.points > best)
             best = ms.sitting.points, total = ms.sitting.total;
         count++;
@@ -134,7 +145,7 @@ static std::string sittings_summary(const ParentsReport &r, bool anzan)
     if (count == 0) return "";
     char text[256];
     std::snprintf(text, sizeof text, "%s: %d回 (合格%d回、最高%d点 / %d点)",
-                  exam_name(r, anzan).c_str(), count, passes, best, total);
+                  exam_name(r, kind).c_str(), count, passes, best, total);
     return text;
 }
 
@@ -144,8 +155,8 @@ static std::string exam_section(const ParentsReport &r)
     std::string s = "<h2>今月の模擬試験</h2>\n";
     if (r.sittings.empty()) return s + "<p>今月は模擬試験を受けていません。</p>\n";
     std::string line;
-    for (bool anzan : {false, true}) {
-        const std::string one = sittings_summary(r, anzan);
+    for (SittingKind kind : {SITTING_SCREEN, SITTING_PAPER, SITTING_ANZAN}) {
+        const std::string one = sittings_summary(r, kind);
         if (one.empty()) continue;
         line += line.empty() ? one : "、" + one;
     }
@@ -160,7 +171,7 @@ static std::string exam_section(const ParentsReport &r)
                       "<tr><td>%d月%d日 %d:%02d</td><td>%s</td><td>%d点 / %d点</td><td>%d点</td>"
                       "<td>%s</td></tr>\n",
                       lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min,
-                      exam_name(r, r.sittings[k].anzan).c_str(), e.points, e.total, e.pass_mark,
+                      exam_name(r, kind_of(r.sittings[k])).c_str(), e.points, e.total, e.pass_mark,
                       e.passed ? "合格" : "不合格");
         s += row;
     }

@@ -200,11 +200,11 @@ static void read_grade0_months(const std::string &name, const ReportMonth &m,
 
 /* The sittings of the month of the history `file` into r->sittings. */
 static void read_month_sittings(const std::string &file, bool anzan, const ReportMonth &m,
-                                ParentsReport *r)
+                                ParentsReport *r, bool paper = false)
 {
     std::vector<ExamSitting> all;
     long long skipped = 0;
-    read_exam_history(file, &all, &skipped);
+    read_exam_history(file, &all, &skipped, paper);
     note_skipped(r, file, skipped);
     for (const ExamSitting &s : all)
         if (same_month(month_of(s.end_time), m)) r->sittings.push_back({s, anzan});
@@ -294,6 +294,7 @@ void read_parents_report(const std::string &name, const UserSettings &us, int se
     if (r->kyuu >= 1) {
         read_grade_months(name, r->kyuu, false, us, m, &r->written, r);
         read_month_sittings(exam_history_file(name, r->kyuu), false, m, r);
+        read_month_sittings(paper_history_file(name, r->kyuu), false, m, r, true);
         read_month_mistakes(mistakes_file_name(name, r->kyuu), r->kyuu, false, m, r);
         r->anzan_kyuu = peek_anzan_grade(name + "_anzan.txt");
     }

@@ -107,6 +107,9 @@ TEST_F(ParentsReportDir, TheMonthsFiguresFromTheRecords)
     write("taro_5_exam.txt", sitting(jst(2026, 11, 28), 280) + sitting(jst(2026, 12, 20), 250) +
                                  sitting(jst(2026, 12, 12), 230) + "not a sitting\n");
     write("taro_3a_exam.txt", sitting(jst(2026, 12, 15), 420, true));
+    std::string paper = sitting(jst(2026, 12, 25), 265);
+    paper.insert(paper.size() - 1, " 5-1234-SR"); // a marked sheet's line ends in its code
+    write("taro_5_paper.txt", paper + sitting(jst(2026, 12, 26), 200)); // a screen line: skipped
     FlashSession fs;
     fs.level = 6, fs.sets = 10;
     std::string flash;
@@ -143,24 +146,33 @@ TEST_F(ParentsReportDir, TheMonthsFiguresFromTheRecords)
     EXPECT_EQ(r.anzan[0].practices, 1);
     EXPECT_DOUBLE_EQ(r.anzan[0].target_sec, 0.0);
     EXPECT_EQ(r.anzan[1].practices, 0);
-    ASSERT_EQ(r.sittings.size(), 3u);
+    ASSERT_EQ(r.sittings.size(), 4u);
     EXPECT_EQ(r.sittings[0].sitting.points, 230); // in time order
     EXPECT_EQ(r.sittings[1].sitting.points, 420);
     EXPECT_TRUE(r.sittings[1].anzan);
     EXPECT_EQ(r.sittings[2].sitting.points, 250);
+    EXPECT_EQ(r.sittings[3].sitting.points, 265);
+    EXPECT_EQ(r.sittings[3].sitting.code, "5-1234-SR");
+    const std::string html = parents_report_html(r);
+    EXPECT_NE(html.find("5級: 2回 (合格1回、最高250点 / 300点)、5級(試験用紙): 1回 (合格1回、"
+                        "最高265点 / 300点)、暗算3級: 1回"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<td>5級(試験用紙)</td><td>265点 / 300点</td>"), std::string::npos);
     EXPECT_TRUE(r.flash.present);
     EXPECT_EQ(r.flash.level, 7);
     EXPECT_EQ(r.flash.sessions, 2);
     EXPECT_EQ(r.flash.sets, 20);
     EXPECT_EQ(r.flash.right, 7 + 9);
     EXPECT_TRUE(r.faults.empty());
-    ASSERT_EQ(r.skipped.size(), 2u);
+    ASSERT_EQ(r.skipped.size(), 3u);
     EXPECT_EQ(r.skipped[0].file, "taro_5m.txt");
     EXPECT_EQ(r.skipped[0].lines, 1);
     EXPECT_EQ(r.skipped[1].file, "taro_5_exam.txt");
-    EXPECT_NE(parents_report_html(r).find("<p class=\"fault\">※ 次のファイルの読めなかった行は数え"
-                                          "ていません: &quot;taro_5m.txt&quot;(1行)、&quot;"
-                                          "taro_5_exam.txt&quot;(1行)</p>"),
+    EXPECT_EQ(r.skipped[2].file, "taro_5_paper.txt");
+    EXPECT_NE(html.find("<p class=\"fault\">※ 次のファイルの読めなかった行は数え"
+                        "ていません: &quot;taro_5m.txt&quot;(1行)、&quot;"
+                        "taro_5_exam.txt&quot;(1行)、&quot;taro_5_paper.txt&quot;(1行)</p>"),
               std::string::npos);
 }
 
