@@ -53,8 +53,17 @@ int main(int argc, char **argv)
         si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     }
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-        std::printf("cannot start %s\n", cmd.c_str());
+    /* wine's process creation now and then fails at once on a loaded
+    ** machine; a start is tried three times */
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 3 && !started; attempt++) {
+        if (attempt > 0) Sleep(500);
+        started = CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
+                                 &pi);
+    }
+    if (!started) {
+        std::printf("cannot start %s (error %lu)\n", cmd.c_str(),
+                    static_cast<unsigned long>(GetLastError()));
         return 2;
     }
     WaitForSingleObject(pi.hProcess, INFINITE);
