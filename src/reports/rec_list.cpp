@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/textfile.h"
+#include "platform/charset.h"
 #include "platform/platform.h"
 #include "reports/class_table.h"
 #include "reports/flash_section.h"
@@ -85,14 +86,24 @@ static void read_int(const std::string &rest, int *field)
     if (read_int_value(rest, &v)) *field = v;
 }
 
+/* Where the last separator of `path` stands, found by characters: a
+** Shift_JIS character of a name may hold the separator's byte. */
+static size_t last_sep(const std::string &path)
+{
+    size_t at = std::string::npos;
+    for (size_t i = 0; i < path.size(); i += plat_char_len(path, i))
+        if (path[i] == PLAT_SEP[0]) at = i;
+    return at;
+}
+
 /* The learner's folder of the summary file `mip_path`
 ** (<folder>/recdat/<name>_<kyuu>.mip); "" when it is no learner's. */
 static std::string learner_folder(const std::string &mip_path)
 {
-    const size_t file_at = mip_path.rfind(PLAT_SEP[0]);
+    const size_t file_at = last_sep(mip_path);
     if (file_at == std::string::npos) return "";
     const std::string recdat = mip_path.substr(0, file_at);
-    const size_t folder_end = recdat.rfind(PLAT_SEP[0]);
+    const size_t folder_end = last_sep(recdat);
     if (folder_end == std::string::npos || recdat.compare(folder_end + 1, 7, "recdat") != 0 ||
         recdat.size() != folder_end + 7)
         return "";
@@ -106,14 +117,14 @@ static std::string latest_page_link(const std::string &mip_path)
 {
     const std::string folder = learner_folder(mip_path);
     if (folder.empty()) return ""; /* not a learner's summary file */
-    const size_t file_at = mip_path.rfind(PLAT_SEP[0]);
+    const size_t file_at = last_sep(mip_path);
     const std::string stem = mip_path.substr(file_at + 1, mip_path.size() - file_at - 5) + "_";
     std::vector<std::string> pages;
     int err = 0;
     if (plat_list_files(folder, ".htm", pages, &err) != 0) return "";
     std::string newest;
     for (const std::string &p : pages) {
-        const size_t at = p.rfind(PLAT_SEP[0]);
+        const size_t at = last_sep(p);
         if (at == std::string::npos || p.compare(0, at, folder) != 0)
             continue; /* not in a subfolder */
         const std::string file = p.substr(at + 1);
@@ -123,7 +134,7 @@ static std::string latest_page_link(const std::string &mip_path)
         if (named && file > newest) newest = file; /* yymm: later months sort later */
     }
     if (newest.empty()) return "";
-    return folder.substr(folder.rfind(PLAT_SEP[0]) + 1) + "/" + newest;
+    return folder.substr(last_sep(folder) + 1) + "/" + newest;
 }
 
 /* The 暗算 grade of the learner of the summary file `mip_path`, from
@@ -132,7 +143,7 @@ static int row_anzan_kyuu(const std::string &mip_path)
 {
     const std::string folder = learner_folder(mip_path);
     if (folder.empty()) return 0;
-    const std::string name = folder.substr(folder.rfind(PLAT_SEP[0]) + 1);
+    const std::string name = folder.substr(last_sep(folder) + 1);
     return peek_anzan_grade(folder + PLAT_SEP + name + "_anzan.txt");
 }
 
@@ -235,7 +246,7 @@ static int flash_level_of(const std::string &mip_path)
 {
     const std::string folder = learner_folder(mip_path);
     if (folder.empty()) return 0;
-    const std::string name = folder.substr(folder.rfind(PLAT_SEP[0]) + 1);
+    const std::string name = folder.substr(last_sep(folder) + 1);
     int level = 0;
     std::vector<FlashLevelStats> stats;
     long long skipped = 0;

@@ -363,6 +363,21 @@ TEST(WineRecordList, TableInShiftJisOpenedThroughItsScript)
                            "\\dat\\taro\\recdat\\taro_9.mip\n");
 }
 
+// A name whose Shift_JIS second byte is the separator's (ソ: 0x83 0x5C)
+// still gets its latest page's link and its 暗算 grade in the record list.
+TEST(WineRecordList, NameWithTheSeparatorsByteKeepsItsLinkAndAnzanGrade)
+{
+    Install inst;
+    inst.write("dat/ソフト/recdat/ソフト_5.mip", mip("ソフト", 5, 3, 2, 1));
+    inst.write("dat/ソフト/ソフト_5_2612.htm", "<html></html>\n");
+    inst.write("dat/ソフト/ソフト_anzan.txt", "3\n");
+    RunResult r = inst.run("", {"#"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string htm = inst.read("dat/rec_list.htm");
+    EXPECT_NE(htm.find("_5_2612.htm\">"), std::string::npos) << htm;
+    EXPECT_NE(htm.find("<th>暗算の級</th>"), std::string::npos) << htm;
+}
+
 // "# csv" on Windows: the names and headings, Shift_JIS in the folder and
 // the program, reach the spreadsheet's file as UTF-8 after its byte-order
 // mark (ソ ends in the byte 0x5C), each line ending in CR LF.
