@@ -639,3 +639,19 @@ std::string Install::opened() const
     return slurp(home + "/opened.txt");
 }
 
+RunResult print_to_pdf(const Install &inst, const std::string &page, const std::string &pdf)
+{
+    std::vector<std::string> argv = {chromium_program(),
+                                     "--headless",
+                                     "--disable-gpu",
+                                     "--no-first-run",
+                                     "--disable-background-networking",
+                                     "--disable-component-update",
+                                     "--disable-sync",
+                                     "--user-data-dir=" + inst.home + "/chromium",
+                                     "--no-pdf-header-footer",
+                                     "--print-to-pdf=" + pdf,
+                                     "file://" + page};
+    if (geteuid() == 0) argv.insert(argv.begin() + 2, "--no-sandbox");
+    return inst.run_argv(argv, "");
+}

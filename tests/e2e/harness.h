@@ -166,3 +166,8 @@ class TerminalRun
     int job_ = -1;   // the run
     bool left_non_blocking_ = false;
 };
+
+// Prints the page at `page` (an absolute path) to the PDF file `pdf` with
+// headless Chromium, as a browser's print dialog would on A4 without the
+// header and footer lines; --no-sandbox only as root.
+RunResult print_to_pdf(const Install &inst, const std::string &page, const std::string &pdf);

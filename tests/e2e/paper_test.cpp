@@ -248,19 +248,7 @@ TEST(Paper, PrintedToPdfAsTheLayoutSays)
         const Drawn d = drawn_in(inst, code);
         const std::string page = inst.root + "/dat/paper_" + code + ".htm";
         const std::string pdf = inst.root + "/dat/paper_" + code + ".pdf";
-        std::vector<std::string> argv = {chromium_program(),
-                                         "--headless",
-                                         "--disable-gpu",
-                                         "--no-first-run",
-                                         "--disable-background-networking",
-                                         "--disable-component-update",
-                                         "--disable-sync",
-                                         "--user-data-dir=" + inst.home + "/chromium",
-                                         "--no-pdf-header-footer",
-                                         "--print-to-pdf=" + pdf,
-                                         "file://" + page};
-        if (geteuid() == 0) argv.insert(argv.begin() + 2, "--no-sandbox");
-        inst.run_argv(argv, "");
+        print_to_pdf(inst, page, pdf);
         ASSERT_TRUE(inst.exists("dat/paper_" + code + ".pdf")) << code;
 
         std::smatch m;

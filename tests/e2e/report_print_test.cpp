@@ -40,19 +40,7 @@ struct Printed {
 Printed print(const Install &inst, const std::string &rel)
 {
     const std::string pdf = inst.home + "/report.pdf";
-    std::vector<std::string> argv = {program({"/usr/bin/chromium", "/usr/bin/chromium-browser"}),
-                                     "--headless",
-                                     "--disable-gpu",
-                                     "--no-first-run",
-                                     "--disable-background-networking",
-                                     "--disable-component-update",
-                                     "--disable-sync",
-                                     "--user-data-dir=" + inst.home + "/chromium",
-                                     "--no-pdf-header-footer",
-                                     "--print-to-pdf=" + pdf,
-                                     "file://" + inst.root + "/" + rel};
-    if (geteuid() == 0) argv.insert(argv.begin() + 2, "--no-sandbox");
-    RunResult r = inst.run_argv(argv, "");
+    RunResult r = print_to_pdf(inst, inst.root + "/" + rel, pdf);
     EXPECT_EQ(r.status, 0) << r.err;
     Printed p;
     p.info = inst.run_argv({"/usr/bin/pdfinfo", pdf}, "").out;
@@ -73,7 +61,7 @@ void expect_one_a4_page(const Printed &p)
 
 bool tools_missing(std::string *why)
 {
-    if (program({"/usr/bin/chromium", "/usr/bin/chromium-browser"}).empty())
+    if (chromium_program().empty())
         *why = "Chromium is not installed: the report is not printed";
     else if (program({"/usr/bin/pdftotext"}).empty() || program({"/usr/bin/pdfinfo"}).empty())
         *why =
